@@ -1,0 +1,125 @@
+#include "LanguagesMenu.h"
+
+#include "IniFile.h"
+#include "LanguageFiles.h"
+#include "StringTable.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QMenu>
+
+namespace {
+
+// Names the group that BuildLanguagesMenu puts in the submenu, so a rebuild
+// finds and replaces it.
+const QString kGroupName = QStringLiteral("_languagesGroup");
+
+bool endsWithSeparator(const QString &path)
+{
+    return path.endsWith(u'/') || path.endsWith(QDir::separator());
+}
+
+// A menu caption shows "&" as a mnemonic marker; names taken from files are
+// shown as written.
+QString menuCaption(const TLanguage &language)
+{
+    QString caption = language.Language + QStringLiteral(" (") + language.FileName
+        + QStringLiteral(")");
+    return caption.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+void LocalInit(const QString &appName, const QString &dir, const QString &defaultLanguage,
+               const QString &defaultISO)
+{
+    LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
+    LocalAppName = appName;
+    LanguagesDir = dir;
+    if (!endsWithSeparator(LanguagesDir))
+        LanguagesDir += u'/';
+    Languages.clear();
+    Languages.push_back(
+        TLanguage{defaultLanguage, defaultLanguage + QStringLiteral(".ini"), {}, defaultISO, {}});
+    CurrentLanguage = 0;
+    SaveHints = true;
+    SaveEmptyHints = false;
+    SaveMenuHints = false;
+    SavePanels = false;
+    StripDigits = true;
+    SkipSeparators = true;
+    LocalEnabled = true;
+    ScanLanguageFiles();
+}
+
+void ScanLanguageFiles()
+{
+    if (!LocalEnabled || Languages.isEmpty())
+        return;
+    Languages.resize(1);
+    const QDir dir(LanguagesDir);
+    if (!dir.exists())
+        return;
+    // Unsorted: the order the folder listing returns. Hidden files count, as
+    // any file a user put there; folders named "*.ini" are no files.
+    const QStringList names = dir.entryList({QStringLiteral("*.ini")},
+                                            QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (name.compare(Languages.first().FileName, Qt::CaseInsensitive) == 0)
+            continue;
+        IniFile ini;
+        if (!ini.Load(dir.filePath(name)))
+            continue;
+        const QString over = QStringLiteral("Over");
+        if (ini.ReadString(over, QStringLiteral("Magic"))
+                .compare(QString::fromUtf16(kLanguageFileMagic), Qt::CaseInsensitive)
+            != 0)
+            continue;
+        Languages.push_back(TLanguage{ini.ReadString(over, QStringLiteral("Language")), name,
+                                      ini.ReadString(over, QStringLiteral("Author")),
+                                      ini.ReadString(over, QStringLiteral("ISO")), {}});
+    }
+}
+
+void BuildLanguagesMenu(QMenu *parent)
+{
+    if (!LocalEnabled || !parent)
+        return;
+    const QList<QAction *> old = parent->actions();
+    for (QAction *a : old) {
+        parent->removeAction(a);
+        if (a->parent() == parent)
+            delete a;
+    }
+    for (QActionGroup *g : parent->findChildren<QActionGroup *>(kGroupName, Qt::FindDirectChildrenOnly))
+        delete g;
+
+    auto *group = new QActionGroup(parent);
+    group->setObjectName(kGroupName);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int i = 0; i < Languages.size(); ++i) {
+        auto *entry = new QAction(menuCaption(Languages.at(i)), parent);
+        entry->setData(i);
+        entry->setCheckable(true);
+        group->addAction(entry);
+        entry->setChecked(i == CurrentLanguage);
+        QObject::connect(entry, &QAction::triggered, entry, [entry] { LanguageMenuClick(entry); });
+        parent->addAction(entry);
+        Languages[i].MenuItem = entry;
+    }
+}
+
+void LanguageMenuClick(QAction *entry)
+{
+    if (!LocalEnabled || !entry)
+        return;
+    LoadLanguageFile(entry->data().toInt());
+    entry->setChecked(true);
+}
+
+void ToggleAdvancedMenu(QAction *advancedEntry)
+{
+    if (advancedEntry)
+        advancedEntry->setVisible(!advancedEntry->isVisible());
+}

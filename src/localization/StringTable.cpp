@@ -1,0 +1,141 @@
+#include "StringTable.h"
+
+#include <QLocale>
+
+const std::array<TLngItem, 24> DefaultLngItems = {{
+    {QStringLiteral("Element"), QStringLiteral("Element")},
+    {QStringLiteral("Size"), QStringLiteral("Size")},
+    {QStringLiteral("Disk"), QStringLiteral("Disk")},
+    {QStringLiteral("Custom"), QStringLiteral("Custom...")},
+    {QStringLiteral("ElementsCount"), QStringLiteral("Elements count")},
+    {QStringLiteral("DiskCount"), QStringLiteral("Disks count")},
+    {QStringLiteral("DiskSize"), QStringLiteral("Disk size")},
+    {QStringLiteral("Elements"), QStringLiteral("elements")},
+    {QStringLiteral("SummarySize"), QStringLiteral("Summary size (occupancy percentage)")},
+    {QStringLiteral("OversizedElements"), QStringLiteral("Oversized elements")},
+    {QStringLiteral("OversizedSummarySize"), QStringLiteral("Summary size")},
+    {QStringLiteral("ResultTitle"), QStringLiteral("Result")},
+    {QStringLiteral("ElementsSize"), QStringLiteral("Elements total size")},
+    {QStringLiteral("TextFiles"), QStringLiteral("Text files")},
+    {QStringLiteral("AllFiles"), QStringLiteral("All files")},
+    {QStringLiteral("CurrentVersion"), QStringLiteral("Current version")},
+    {QStringLiteral("Selected"), QStringLiteral("Selected")},
+    {QStringLiteral("Of"), QStringLiteral("of")},
+    {QStringLiteral("Group"), QStringLiteral("Group")},
+    {QStringLiteral("SelectFolder"), QStringLiteral("Select folder:")},
+    {QStringLiteral("SureClear"), QStringLiteral("Are you sure you want to clear elements list?")},
+    {QStringLiteral("SelectedSize"), QStringLiteral("Selected size")},
+    {QStringLiteral("CurrentSize"), QStringLiteral("Current size")},
+    {QStringLiteral("TotalSize"), QStringLiteral("Total size")},
+}};
+
+QList<TLngItem> LngItems;
+QList<TLanguage> Languages;
+int CurrentLanguage = 0;
+QString LanguagesDir;
+QString LocalAppName;
+bool LocalEnabled = false;
+
+bool SaveHints = true;
+bool SaveEmptyHints = false;
+bool SaveMenuHints = false;
+bool SavePanels = false;
+bool StripDigits = true;
+bool SkipSeparators = true;
+
+std::function<void(int)> OnLanguageLoading;
+std::function<void(int)> OnLanguageLoaded;
+std::function<void(int)> OnLanguageSaving;
+std::function<void(int)> OnLanguageSaved;
+
+namespace {
+
+// Keys are compared folding only the letters A to Z, so that no locale rule
+// can make two different keys equal.
+char16_t foldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
+
+bool sameKey(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldAscii(a.at(i).unicode()) != foldAscii(b.at(i).unicode()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString LocalText(const QString &key, const QStringList &args)
+{
+    if (!LocalEnabled)
+        return {};
+    const TLngItem *item = nullptr;
+    for (const TLngItem &i : LngItems) {
+        if (sameKey(i.Key, key)) {
+            item = &i;
+            break;
+        }
+    }
+    if (!item)
+        return key;
+
+    const QString &text = item->Text;
+    const qsizetype argCount = qMin<qsizetype>(args.size(), 10);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'%' && i + 1 < text.size()) {
+            const int d = int(text.at(i + 1).unicode()) - int(u'0');
+            if (d >= 0 && d < argCount) {
+                out += args.at(d);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+const TLanguage *GetLanguage(int index)
+{
+    if (index < 0 || index >= Languages.size())
+        return nullptr;
+    return &Languages.at(index);
+}
+
+int FindLanguageByFile(const QString &name)
+{
+    for (int i = 0; i < Languages.size(); ++i)
+        if (Languages.at(i).FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+int FindLanguageByISO(const QString &code)
+{
+    // No code names no language: a file that states no ISO must not be taken
+    // for the system's language when the system names none either.
+    if (code.isEmpty())
+        return 0;
+    for (int i = 0; i < Languages.size(); ++i)
+        if (Languages.at(i).ISO.compare(code, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+QString SystemLanguageISO()
+{
+    const QLocale::Language language = QLocale::system().language();
+    if (language == QLocale::C || language == QLocale::AnyLanguage)
+        return {};
+    const QString code = QLocale::languageToCode(language);
+    if (code.isEmpty() || code.size() > 3)
+        return {};
+    return code;
+}

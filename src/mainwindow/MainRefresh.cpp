@@ -1,0 +1,4 @@
+// Up: the one refresh of the main window.
+#include "MainForm.h"
+
+void TMain::Up() {}

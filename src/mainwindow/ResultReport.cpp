@@ -1,0 +1,1 @@
+// Report generator (in progress).

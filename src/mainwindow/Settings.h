@@ -1,0 +1,66 @@
+// The main window's settings, kept in settings.ini next to the program, and
+// the disk-size presets built from them at start.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+class IniFile;
+
+struct TSettings {
+    QString AppDir;            // folder of the executable, ending in the separator
+    int DiskCount = 1;         // disks to fill when their number is limited
+    qint64 CustomDiskSize = 0; // size offered by the Custom preset at the next start
+    int DiskProfile = 3;       // selected row of DiskSizePresets
+    bool UnlimitedDisks = true;
+    bool FastMethod = false;
+    bool ShortNamesInTable = false;
+    bool ShortNamesInResult = false;
+    int SplitterPos = 500;     // table panel's share of the width, per mille
+    QString LanguageName;      // file name of the language applied last
+};
+
+// The main window's restored rectangle and show state (1 normal, 2 minimized,
+// 3 maximized). A value absent from settings.ini stays empty and the window
+// keeps its own.
+struct TWindowPlacement {
+    std::optional<int> Left, Top, Right, Bottom, Cmd;
+};
+
+struct TDiskSize {
+    QString Name;
+    qint64 Bytes = 0;
+};
+
+constexpr int DiskSizePresetCount = 6;
+constexpr int CustomPresetIndex = DiskSizePresetCount - 1;
+using TDiskSizePresets = std::array<TDiskSize, DiskSizePresetCount>;
+
+// The one settings record of the running program.
+extern TSettings Settings;
+extern TDiskSizePresets DiskSizePresets;
+
+// The six presets: three CDs, two DVDs and the Custom row with customBytes.
+TDiskSizePresets BuildDiskSizePresets(const QString &customName, qint64 customBytes);
+
+// Reads the settings in the order settings.ini keeps them; absent or unreadable
+// values give the defaults. Does not touch AppDir.
+void ReadSettings(const IniFile &ini, TSettings &settings);
+TWindowPlacement ReadWindowPlacement(const IniFile &ini);
+
+// Writes the settings and the placement into ini in the order of a file
+// written from scratch: [disk] unlimiteddisks, diskcount, diskcustomlo,
+// diskcustomhi, diskprofile; [main] fastmethod, language; [view]
+// shortnameintable, shortnameinresult, splitter; [window] left, top, right,
+// bottom, cmd. Existing keys are replaced in place.
+void WriteSettings(IniFile &ini, const TSettings &settings, const TWindowPlacement &placement);
+
+// Reads fileName (a missing file gives the defaults; an unreadable one too).
+void LoadSettingsFile(const QString &fileName, TSettings &settings, TWindowPlacement &placement);
+// Rewrites fileName whole, keeping what else it held. Throws TFileError with
+// "Unable to write to <fileName>" when it cannot be written; the previous file
+// then stays as it was.
+void SaveSettingsFile(const QString &fileName, const TSettings &settings, const TWindowPlacement &placement);

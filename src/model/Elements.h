@@ -1,0 +1,171 @@
+// The element list: the data every command of the program works on.
+//
+// An element is one row of the main table: a single file or folder, or a group
+// of paths that must end up on the same disk. The list owns its elements; each
+// element owns its paths. The disk table (`Disks`) is derived from the
+// elements' disk numbers by CalcDisks and holds non-owning pointers that are
+// valid only until the membership of the list changes.
+//
+// Nothing in here shows a message. Indices outside the list are ignored and
+// queries answer none (nullptr), -1 or 0. File errors are thrown as TFileError.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+struct TEntry; // one directory entry as the file system reports it (FileSystem.h)
+class CandidateIndex; // the unplaced elements of a collating run (CandidateIndex.h)
+
+// One path inside an element.
+struct TItem {
+    QString Path;         // the full path as given (trimmed)
+    QString Name;         // entry name as stored on disk, or the last path component when not found
+    qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
+    quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
+};
+
+// Sort modes of TElements::Sort; SortMode remembers the last one applied.
+enum TSortMode : quint8 {
+    smNone = 0,
+    smNameAsc = 1,
+    smNameDesc = 2,
+    smSizeDesc = 3,
+    smSizeAsc = 4,
+    smDiskAsc = 5,
+    smDiskDesc = 6,
+};
+
+// Disk numbers that mean "on no disk".
+constexpr int DiskNotPlaced = 0;
+constexpr int DiskOversized = -2;
+constexpr int DiskEmpty = -3;
+
+class TElement {
+public:
+    std::vector<TItem> Items;
+    bool Deleted = false;
+    qint64 Bytes = -1;
+    bool Missing = false;
+    bool Expanded = false;
+    bool Checked = true;
+    int DiskNo = 0;
+    bool IsSelected = false; // set at creation only; Clear leaves it alone
+
+    int ItemCount() const { return int(Items.size()); }
+
+    void Clear();
+    TItem *GetItem(int i);
+    const TItem *GetItem(int i) const;
+    void SetItemCount(int n);
+    QString GetPaths() const;
+    void SetPaths(const QString &text);
+    void SetFromEntry(const QString &path, const TEntry &entry);
+    QString GetFullName() const;
+    QString GetShortName() const;
+    int IndexOf(const QString &path) const;
+
+    // File-system side (measuring and re-reading).
+    void CalcSize();
+    void Refresh();
+    bool RemoveMissingItems();
+    bool RemoveEmptyItems();
+};
+
+// One entry of the disk table: a real disk (Number >= 1) or one of the four
+// buckets for elements on no disk (Number 0).
+struct TDisk {
+    int Number = 0;
+    qint64 UsedBytes = 0;
+    float Fill = 0.0f;               // UsedBytes / DiskCapacity; 0 when the capacity is 0
+    std::vector<TElement *> Members; // not owned; list order at the last CalcDisks
+};
+
+class TElements {
+public:
+    TElements();
+    ~TElements();
+    TElements(const TElements &) = delete;
+    TElements &operator=(const TElements &) = delete;
+
+    qint64 TotalBytes = 0;
+    qint64 DiskCapacity = 0;
+    int UsedDiskCount = 0;
+    int Current = -1;
+    int Anchor = 0;
+    std::vector<std::unique_ptr<TElement>> Items;
+    quint8 SortMode = smNone;
+    bool Stale = true;
+    bool Distributable = false;
+    bool CtrlKeepsCurrent = true;
+    std::vector<TDisk> Disks;
+
+    int Count() const { return int(Items.size()); }
+
+    void Clear();
+    void SetCount(int n);
+    TElement *GetElement(int i) const;
+    TElement *GetCurrent() const;
+    qint64 GetCurrentBytes() const;
+    int GetSelectedCount() const;
+    qint64 GetSelectedBytes() const;
+    void Add(const QString &path);
+    void DeleteRange(int first, int last);
+    bool Pack();
+    bool DeleteSelected();
+    void SetCurrent(int i);
+
+    // Keyboard and mouse selection; the modifier state is passed in as it is
+    // held at the moment of the event.
+    void ClickSelect(int i, bool ctrl, bool shift);
+    void MoveNext(bool shift);
+    void MovePrior(bool shift);
+    void MoveFirst(bool shift);
+    void MoveLast(bool shift);
+    void SelectNone();
+    void SelectAll();
+    void InvertSelection();
+    void ToggleCheck(int i, bool applyToSelection);
+    bool SetChecked(bool value, bool onlySelected);
+    void Sort(int mode);
+
+    // Measuring and re-reading the file system.
+    void CalcSizes();
+    void RefreshAll();
+    bool RemoveMissing();
+    bool RemoveEmpty();
+    void AddFromFolder(const QString &folder);
+
+    // The element list file. Both throw TFileError; a failed load keeps the list.
+    void SaveToFile(const QString &fileName) const;
+    void LoadFromFile(const QString &fileName);
+
+    // Grouping.
+    bool GroupSelected();
+    bool UngroupSelected();
+
+    // Disk table and collating.
+    void CalcDisks();
+    TDisk *GetDisk(int i);
+    TDisk *GetOversized();
+    void ResetDisks(bool onlyChecked);
+    void CollateStandard(int maxDisks);
+    void CollateFast(int maxDisks);
+
+private:
+    void SplitGroup(int i);
+    qint64 FillFrom(int start, int diskNo, qint64 capacity);
+    // Private helpers (lookup indexes, fast collating state) are added here as
+    // the implementation needs them.
+
+    // Collating: the steps both methods share before the first disk is made.
+    // Returns the position of the first element to distribute, or -1 when the
+    // run ends there.
+    int beginCollating(int maxDisks);
+    // Gives n the next disk number that no fixed disk uses; k walks the fixed
+    // disks of the table, which is not rebuilt during a run.
+    void nextDiskNumber(int &n, int &k) const;
+    CandidateIndex *m_candidates = nullptr; // set only while a run distributes
+};

@@ -1,0 +1,18 @@
+// Small helpers shared by the tests: real files in real temporary folders.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// Writes bytes to a file, creating the folders on the way; fails the test when it cannot.
+void writeFile(const QString &path, const QByteArray &bytes);
+// The whole file as bytes; an empty array when it cannot be read.
+QByteArray readFile(const QString &path);
+// UTF-16LE bytes of a text, without a byte-order mark.
+QByteArray utf16le(const QString &text);
+// The folder of test fixtures kept in the repository (tests/data).
+QString dataDir();
+
+} // namespace testsupport
