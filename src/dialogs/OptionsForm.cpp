@@ -1,13 +1,139 @@
 #include "OptionsForm.h"
 
+#include "RadioGroup.h"
+#include "Settings.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The two button symbols, drawn rather than taken from the style, so that
+// they look the same on every platform.
+QIcon buttonSymbol(bool done)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(done ? QColor(0x1e, 0x8c, 0x2d) : QColor(0xc8, 0x28, 0x28), 2.6);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    if (done) {
+        const QPointF tick[] = {{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
+        p.drawPolyline(tick, 3);
+    } else {
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    }
+    return QIcon(pixmap);
+}
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
 TOptions::TOptions(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    QFont dialogFont(QStringLiteral("MS Sans Serif"));
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+    setFixedSize(313, 201);
+
+    // Created in the order the language file lists the elements.
+    Bevel1 = named(new QFrame(this), "Bevel1");
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setGeometry(0, 0, 313, 201);
+
+    rdgMethod = named(new TRadioGroup(this), "rdgMethod");
+    rdgMethod->setTitle(QStringLiteral("Collating method"));
+    rdgMethod->SetItems({QStringLiteral("Standard method (Recommended)"),
+                         QStringLiteral("Fast method (For slow machines)")});
+    rdgMethod->setGeometry(8, 8, 297, 73);
+
+    btnDone = named(new QPushButton(buttonSymbol(true), QStringLiteral("Done"), this), "btnDone");
+    btnDone->setGeometry(121, 168, 89, 25);
+    btnDone->setDefault(true);
+    btnDone->setAutoDefault(true);
+    connect(btnDone, &QPushButton::clicked, this, &TOptions::btnDoneClick);
+
+    btnCancel = named(new QPushButton(buttonSymbol(false), QStringLiteral("Cancel"), this), "btnCancel");
+    btnCancel->setGeometry(216, 168, 89, 25);
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    grpShortNames = named(new QGroupBox(QStringLiteral("Short names"), this), "grpShortNames");
+    grpShortNames->setGeometry(8, 89, 297, 73);
+    chkShortNamesTable = named(new QCheckBox(QStringLiteral("Show short names in table"), grpShortNames),
+                               "chkShortNamesTable");
+    chkShortNamesTable->setGeometry(8, 21, 281, 17);
+    chkShortNamesResult = named(new QCheckBox(QStringLiteral("Show short names in result"), grpShortNames),
+                                "chkShortNamesResult");
+    chkShortNamesResult->setGeometry(8, 44, 281, 17);
+
+    m_elements = {Bevel1, rdgMethod, btnDone, btnCancel, grpShortNames, chkShortNamesTable,
+                  chkShortNamesResult};
+
+    // Focus: the method, the two buttons, then the check boxes. Within the
+    // radio group the arrow keys move between the items.
+    QWidget *previous = nullptr;
+    QList<QWidget *> chain;
+    for (QRadioButton *item : rdgMethod->findChildren<QRadioButton *>())
+        chain << item;
+    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult;
+    for (QWidget *w : std::as_const(chain)) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+
     RegisterLocalizedWindow(this);
 }
 
 QList<QObject *> TOptions::LocalizedElements() const
 {
-    return {};
+    return m_elements;
+}
+
+void TOptions::FormActivate()
+{
+    rdgMethod->SetItemIndex(Settings.FastMethod ? 1 : 0);
+    chkShortNamesTable->setChecked(Settings.ShortNamesInTable);
+    chkShortNamesResult->setChecked(Settings.ShortNamesInResult);
+}
+
+void TOptions::btnDoneClick()
+{
+    Settings.FastMethod = rdgMethod->ItemIndex() == 1;
+    Settings.ShortNamesInTable = chkShortNamesTable->isChecked();
+    Settings.ShortNamesInResult = chkShortNamesResult->isChecked();
+    accept();
+}
+
+void TOptions::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+bool TOptions::event(QEvent *event)
+{
+    // Coming back to the open dialog shows the settings as they are now.
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        FormActivate();
+    return QDialog::event(event);
 }

@@ -1,13 +1,45 @@
-// The Options dialog.
+// The Options dialog: the collating method and where short names are shown.
+//
+// The dialog mirrors three Settings fields while it is open. It loads them
+// each time it is shown and each time it becomes the active window again, and
+// stores them only when "Done" is pressed; "Cancel", Esc and the close box
+// store nothing. Settings.ini is not written here (the main window does that
+// at exit).
 #pragma once
 
 #include "LocalizedWindow.h"
 
 #include <QDialog>
 
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QPushButton;
+class TRadioGroup;
+
 class TOptions : public QDialog, public TLocalizedWindow {
     Q_OBJECT
 public:
     explicit TOptions(QWidget *parent = nullptr);
     QList<QObject *> LocalizedElements() const override;
+
+    QFrame *Bevel1;
+    TRadioGroup *rdgMethod;
+    QPushButton *btnDone;
+    QPushButton *btnCancel;
+    QGroupBox *grpShortNames;
+    QCheckBox *chkShortNamesTable;
+    QCheckBox *chkShortNamesResult;
+
+    // Controls := Settings.
+    void FormActivate();
+    // Settings := controls, then the dialog closes with the result OK.
+    void btnDoneClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QList<QObject *> m_elements;
 };

@@ -14,10 +14,13 @@ namespace {
 constexpr char kHintProperty[] = "hint";
 
 // Qt shows a tool tip as rich text when it looks like markup; such a hint is
-// turned into markup that displays it as written.
+// turned into markup that displays it as written, blanks and breaks included.
 QString toolTipFor(const QString &hint)
 {
-    return Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal) : hint;
+    if (!Qt::mightBeRichText(hint))
+        return hint;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + hint.toHtmlEscaped()
+        + QStringLiteral("</p>");
 }
 
 } // namespace

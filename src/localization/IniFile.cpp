@@ -14,6 +14,16 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A written text must stay on its line: a line break in it would end the line
+// early and let the rest be read as further keys or sections.
+QString oneLine(QString text)
+{
+    for (QChar &c : text)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    return text;
+}
+
 } // namespace
 
 bool IniFile::Load(const QString &fileName)
@@ -160,8 +170,11 @@ bool IniFile::ReadBool(const QString &section, const QString &key, bool def) con
     return ok ? v != 0 : def;
 }
 
-void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void IniFile::WriteString(const QString &rawSection, const QString &rawKey, const QString &rawValue)
 {
+    const QString section = oneLine(rawSection);
+    const QString key = oneLine(rawKey);
+    const QString value = oneLine(rawValue);
     Section *s = findSection(section);
     if (!s) {
         m_sections.push_back(Section{QLatin1Char('[') + section + QLatin1Char(']'), section, {}});

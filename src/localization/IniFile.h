@@ -47,6 +47,8 @@ public:
     // Any non-zero integer reads as true; a value that does not parse gives def.
     bool ReadBool(const QString &section, const QString &key, bool def) const;
 
+    // A line break in the section, key or value is written as a blank: a
+    // value is one line of text, without quoting or escaping.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, qint64 value);
     void WriteBool(const QString &section, const QString &key, bool value);

@@ -122,7 +122,7 @@ void SaveLanguageFile(int index)
 {
     if (!LocalEnabled)
         return;
-    if (index < 0)
+    if (index == -1)
         index = CurrentLanguage;
     const TLanguage *language = GetLanguage(index);
     if (!language)

@@ -23,7 +23,8 @@ inline constexpr char16_t kLanguageFileMagic[] = u"KTRLOCAL01";
 // creating that folder (one level) when needed, from the texts shown now.
 // Actions, panels (unless SavePanels), separators, menu-entry hints (unless
 // SaveMenuHints), elements whose kind has no caption and names beginning with
-// "_" are left out. An index that names no language writes nothing; a folder
+// "_" are left out. An index that is neither -1 nor a position in Languages
+// writes nothing; a folder
 // that cannot be created writes nothing. Throws TFileError ("Cannot create
 // file ...") when the file cannot be written; the previous file then stays
 // as it was and OnLanguageSaved is not called.

@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -20,12 +21,15 @@ bool endsWithSeparator(const QString &path)
     return path.endsWith(u'/') || path.endsWith(QDir::separator());
 }
 
-// A menu caption shows "&" as a mnemonic marker; names taken from files are
-// shown as written.
+// Names taken from files are shown as written: a menu would take "&" for a
+// mnemonic marker and a tab for the start of a shortcut.
 QString menuCaption(const TLanguage &language)
 {
     QString caption = language.Language + QStringLiteral(" (") + language.FileName
         + QStringLiteral(")");
+    for (QChar &c : caption)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
     return caption.replace(u'&', QStringLiteral("&&"));
 }
 
@@ -86,14 +90,19 @@ void BuildLanguagesMenu(QMenu *parent)
 {
     if (!LocalEnabled || !parent)
         return;
+    // The old entries are destroyed later, not here: the menu may be rebuilt
+    // from within the click handler of one of them.
     const QList<QAction *> old = parent->actions();
     for (QAction *a : old) {
         parent->removeAction(a);
         if (a->parent() == parent)
-            delete a;
+            a->deleteLater();
     }
-    for (QActionGroup *g : parent->findChildren<QActionGroup *>(kGroupName, Qt::FindDirectChildrenOnly))
-        delete g;
+    const auto groups = parent->findChildren<QActionGroup *>(kGroupName, Qt::FindDirectChildrenOnly);
+    for (QActionGroup *g : groups) {
+        g->setObjectName(QString());
+        g->deleteLater();
+    }
 
     auto *group = new QActionGroup(parent);
     group->setObjectName(kGroupName);
@@ -114,8 +123,11 @@ void LanguageMenuClick(QAction *entry)
 {
     if (!LocalEnabled || !entry)
         return;
+    // The hook run by LoadLanguageFile may rebuild the menu.
+    const QPointer<QAction> clicked(entry);
     LoadLanguageFile(entry->data().toInt());
-    entry->setChecked(true);
+    if (clicked)
+        clicked->setChecked(true);
 }
 
 void ToggleAdvancedMenu(QAction *advancedEntry)

@@ -25,6 +25,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -189,6 +190,13 @@ public:
 
     // Layout (MainLayout.cpp).
     void Reposition();
+
+    // Assistant tab (AssistantPanel.cpp): placement of its controls at the
+    // tab's width, Enter in the set-disk edit (true when the key was taken)
+    // and leaving that edit.
+    void tbsAssistantResize();
+    bool edtSetDiskKeyPress(QKeyEvent *event);
+    void edtSetDiskExit();
 
     // Language (LanguageStartup.cpp).
     void Timer1Timer();

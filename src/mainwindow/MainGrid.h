@@ -1,15 +1,101 @@
-// The element table: a custom-painted grid over the element list.
+// The element table: a custom-painted grid over the main window's element
+// list. It holds no data of its own: every paint reads the list and Settings,
+// and every change goes through a list operation followed by TMain::Up.
+//
+// Row 0 is the header and stays at the top; row r >= 1 shows element r - 1.
+// Scrolling is by whole rows (TopRow is the first element row shown under the
+// header). Everything it does per paint, click or key is bounded by the rows
+// on screen, so a long list costs only the list operations themselves.
 #pragma once
 
-#include <QWidget>
+#include <QAbstractScrollArea>
+#include <QColor>
 
+class TElement;
 class TMain;
 
-class TMainGrid : public QWidget {
+class TMainGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TMainGrid(TMain *main, QWidget *parent = nullptr);
 
+    static constexpr int RowHeight = 16;
+    static constexpr int ColumnCount = 3; // Element, Size, Disk
+
+    // Rows including the header; Up keeps it at the element count plus one.
+    int RowCount() const { return m_rowCount; }
+    void SetRowCount(int rows);
+    // The cursor row. Setting it scrolls that row fully into view.
+    int Row() const { return m_row; }
+    void SetRow(int row);
+    // The first element row shown under the header, 1 at the least; the
+    // largest value is the one that shows the last row at the bottom.
+    int TopRow() const { return m_topRow; }
+    void SetTopRow(int row);
+    // Element rows fully visible from TopRow on.
+    int VisibleRowCount() const;
+    // The height a row is painted with: an open group takes one extra line
+    // per path; the header and rows without an element take RowHeight.
+    int RowHeightOf(int row) const;
+
+    int ColWidth(int col) const { return m_colWidths[col]; }
+    void SetColWidth(int col, int width);
+
+    // The cell rectangle in viewport coordinates, empty when the row is not
+    // on screen.
+    QRect CellRect(int col, int row) const;
+    // The cell under a viewport point; false below the last row shown.
+    bool CellAt(const QPoint &pos, int &col, int &row) const;
+
+    // Brings the scroll range up to date with the list (row heights change
+    // when groups open or the list changes) and repaints the visible rows.
+    void Repaint();
+
+    // Colours of the table.
+    static const QColor HeaderColor, HeaderStripColor, SelectedColor, OddRowColor, EvenRowColor,
+        SelectedFrameColor, GrayTextColor;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
+    // Painting (MainGridPaint.cpp).
+    void adjustColumnWidths();
+    void paintHeaderCell(QPainter &p, int col, const QRect &rect);
+    void paintElementCell(QPainter &p, int col, int row, const QRect &rect, const TElement &e, qint64 roomLeft);
+    void paintElementColumn(QPainter &p, const QRect &rect, const TElement &e);
+
+    // Mouse and keys (MainGridInput.cpp).
+    void headerPress(QMouseEvent *event, int col);
+    void elementPress(QMouseEvent *event, int row);
+    bool digitKey(QKeyEvent *event);
+    // The header border under x whose drag resizes a column, or -1.
+    int resizeBorderAt(const QPoint &pos) const;
+
+    // Scrolling.
+    int availableHeight() const; // viewport height under the header
+    int maxTopRow() const;
+    void updateScrollBar();
+    void scrollToRow(int row);
+
     TMain *m_main;
+    int m_rowCount = 1;
+    int m_row = 1;
+    int m_topRow = 1;
+    int m_colWidths[ColumnCount] = {318, 77, 39};
+    int m_wheelDelta = 0;  // wheel movement not yet a full notch
+    int m_resizeCol = -1;  // column being resized by a header drag
+    int m_resizeStartX = 0;
+    int m_resizeStartWidth = 0;
+    QColor m_lineColor;    // the colour of the last frame line drawn
+    bool m_syncingScrollBar = false;
 };

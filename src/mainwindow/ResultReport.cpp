@@ -1,1 +1,241 @@
-// Report generator (in progress).
+#include "ResultReport.h"
+
+#include "CompareNoCase.h"
+#include "Elements.h"
+#include "FileError.h"
+#include "SizeFormat.h"
+#include "StringTable.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+const QString HtmlLineTemplate = QStringLiteral("\r<tr><td colspan=\"2\" bgcolor=\"#$Color\">$Element</td></tr>");
+const QString TextLineTemplate = QStringLiteral("$Element\r");
+
+namespace {
+
+constexpr int OversizedBucket = 2;
+constexpr int FirstRealDisk = 4;
+
+bool isNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+char16_t foldAscii(char16_t u)
+{
+    return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
+}
+
+// Equal without regard to the case of A-Z only; other letters must match exactly.
+bool equalAsciiNoCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (foldAscii(a[i].unicode()) != foldAscii(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+void appendResolved(QString &out, QStringView name, const TPlaceholderTable &table)
+{
+    for (const TPlaceholder &p : table) {
+        if (equalAsciiNoCase(p.Name, name)) {
+            out += p.Value;
+            return;
+        }
+    }
+    out += u'$';
+    out += name;
+}
+
+QString htmlOrPlain(const QString &text, bool html)
+{
+    return html ? EscapeHtml(text) : text;
+}
+
+// "0.00": two decimals, the user's decimal separator, no digit groups.
+QString formatPercent(double value)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 2);
+}
+
+const QString BorderColor = QStringLiteral("223333");
+const QString BlockTitleColor = QStringLiteral("C6D7D7");
+const QString SizeColor = QStringLiteral("C6D7D7");
+const QString LineColor = QStringLiteral("88AAAA");
+
+QString buildBlock(const QString &blockTemplate, const QString &title, const QString &list, const QString &size,
+                   const QString &titleSize)
+{
+    return ReplacePlaceholders(blockTemplate, {
+                                                  {QStringLiteral("Title"), title},
+                                                  {QStringLiteral("List"), list},
+                                                  {QStringLiteral("Size"), size},
+                                                  {QStringLiteral("Title_size"), titleSize},
+                                                  {QStringLiteral("Border_color"), BorderColor},
+                                                  {QStringLiteral("Title_color"), BlockTitleColor},
+                                                  {QStringLiteral("Size_color"), SizeColor},
+                                                  {QStringLiteral("Line_color"), LineColor},
+                                              });
+}
+
+} // namespace
+
+QString EscapeHtml(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString ReplacePlaceholders(const QString &templateText, const TPlaceholderTable &table)
+{
+    if (table.isEmpty())
+        return templateText;
+    QString out;
+    out.reserve(templateText.size());
+    bool inName = false;
+    qsizetype nameStart = 0;
+    const qsizetype n = templateText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = templateText.at(i);
+        if (inName) {
+            if (isNameChar(c))
+                continue;
+            appendResolved(out, QStringView(templateText).mid(nameStart, i - nameStart), table);
+            inName = false;
+        }
+        if (c == u'$') {
+            inName = true;
+            nameStart = i + 1;
+        } else {
+            out += c;
+        }
+    }
+    if (inName)
+        appendResolved(out, QStringView(templateText).mid(nameStart), table);
+    return out;
+}
+
+QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool shortNames, bool html)
+{
+    if (!disk)
+        return QString();
+    // Sorting by collation keys gives the order of CompareNoCase with one
+    // collator call per name; equal names keep the order of the members.
+    std::vector<std::pair<QByteArray, QString>> names;
+    for (const TElement *element : disk->Members) {
+        for (const TItem &item : element->Items) {
+            const QString &name = shortNames ? item.Name : item.Path;
+            names.emplace_back(CollationKey(name), name);
+        }
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    const QString oddColor = QStringLiteral("E4EDED");
+    const QString evenColor = QStringLiteral("FFFFFF");
+    QString out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        out += ReplacePlaceholders(lineTemplate, {
+                                                     {QStringLiteral("Color"), k % 2 == 0 ? oddColor : evenColor},
+                                                     {QStringLiteral("Element"), htmlOrPlain(names[k].second, html)},
+                                                 });
+    }
+    return out;
+}
+
+QString LoadReportTemplate(const QString &name)
+{
+    QFile file(QStringLiteral(":/templates/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TFileError(QStringLiteral("Resource %1 not found").arg(name));
+    const QByteArray bytes = file.readAll();
+    // UTF-16LE without a byte-order mark; a stray odd byte at the end is no character.
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(quint8(bytes[2 * i]) | (quint8(bytes[2 * i + 1]) << 8)));
+    return text;
+}
+
+QString GenerateResult(const TElements &elements, bool html, bool shortNames)
+{
+    const QString lineTemplate = html ? HtmlLineTemplate : TextLineTemplate;
+    const QString pageTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_RESULT") : QStringLiteral("TEXT_RESULT"));
+    const QString blockTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_ELEM") : QStringLiteral("TEXT_ELEM"));
+
+    // Texts of the string table come from language files: in the HTML form
+    // they are escaped like the names, so that only the report's own markup
+    // (the bold disk number) is markup.
+    const auto text = [html](const char *key) { return htmlOrPlain(LocalText(QString::fromLatin1(key)), html); };
+
+    const bool haveTable = int(elements.Disks.size()) >= FirstRealDisk;
+    const int diskCount = haveTable ? elements.UsedDiskCount : 0;
+
+    QString blocks;
+    for (int i = 0; i < diskCount; ++i) {
+        const std::size_t index = std::size_t(FirstRealDisk + i);
+        if (index >= elements.Disks.size())
+            break;
+        const TDisk &disk = elements.Disks[index];
+        const QString number = QString::number(disk.Number);
+        const QString title = html ? text("Disk") + QStringLiteral(" #<b>") + number + QStringLiteral("</b> ")
+                                   : text("Disk") + QStringLiteral(" #") + number + QStringLiteral(":");
+        const QString size = FormatSizeMB(disk.UsedBytes, true) + QStringLiteral(" (")
+                             + formatPercent(double(disk.Fill) * 100.0) + QStringLiteral("%)");
+        blocks += buildBlock(blockTemplate, title, BuildElementList(&disk, lineTemplate, shortNames, html), size,
+                             text("SummarySize") + QStringLiteral(":"));
+    }
+    if (haveTable) {
+        const TDisk &oversized = elements.Disks[OversizedBucket];
+        if (oversized.UsedBytes > 0) {
+            blocks += buildBlock(blockTemplate, text("OversizedElements") + QStringLiteral(":"),
+                                 BuildElementList(&oversized, lineTemplate, shortNames, html),
+                                 FormatSizeMB(oversized.UsedBytes, true),
+                                 text("OversizedSummarySize") + QStringLiteral(":"));
+        }
+    }
+
+    return ReplacePlaceholders(pageTemplate, {
+                                                 {QStringLiteral("Elements_Count"), QString::number(elements.Count())},
+                                                 {QStringLiteral("Elements_Size"), FormatSizeMB(elements.TotalBytes, true)},
+                                                 {QStringLiteral("Disk_Size"), FormatSizeMB(elements.DiskCapacity, true)},
+                                                 {QStringLiteral("Elements"), blocks},
+                                                 {QStringLiteral("Border_Color"), QStringLiteral("556666")},
+                                                 {QStringLiteral("Title_color"), QStringLiteral("C6D7D7")},
+                                                 {QStringLiteral("Result_Title"), text("ResultTitle")},
+                                                 {QStringLiteral("Elements_Count_Title"), text("ElementsCount")},
+                                                 {QStringLiteral("Elements_Size_Title"), text("ElementsSize")},
+                                                 {QStringLiteral("Disk_Size_Title"), text("DiskSize")},
+                                                 {QStringLiteral("Disk_Count_Title"), text("DiskCount")},
+                                                 {QStringLiteral("Disk_Count"), QString::number(diskCount)},
+                                             });
+}

@@ -1,5 +1,7 @@
 #include "CandidateIndex.h"
 
+#include "Elements.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -22,6 +24,19 @@ CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool
             m_tree[parent] += m_tree[i];
     }
     m_topBit = n > 0 ? int(std::bit_floor(unsigned(n))) : 0;
+}
+
+CandidateIndex CandidateIndex::forRun(const TElements &list)
+{
+    std::vector<qint64> bytes;
+    std::vector<bool> isCandidate;
+    bytes.reserve(list.Items.size());
+    isCandidate.reserve(list.Items.size());
+    for (const auto &e : list.Items) {
+        bytes.push_back(e->Bytes);
+        isCandidate.push_back(e->DiskNo == DiskNotPlaced && e->Checked);
+    }
+    return CandidateIndex(std::move(bytes), isCandidate);
 }
 
 int CandidateIndex::nextCandidate(int pos)
@@ -134,12 +149,13 @@ int CandidateIndex::nextDistinctTrial(int start, qint64 room)
     if (next >= size() || m_bytes[next] != b)
         return next;
     // The candidates from start to the end of the block of size b: a trial
-    // from any of them that still has more than room / b of the block ahead
-    // takes room / b of them and then continues exactly like the first one.
+    // from any of them that has at least room / b of the block ahead (itself
+    // included) takes room / b of them, has less than b left, and from there
+    // walks on exactly like the trial from start.
     const qint64 perDisk = room / b;
     const qint64 base = prefix(start);
     const qint64 inBlock = (prefix(firstNotLarger(b - 1)) - base) / b;
-    const qint64 same = inBlock - perDisk;
+    const qint64 same = inBlock - perDisk + 1;
     if (same <= 1)
         return next;
     qint64 reached = 0;

@@ -13,9 +13,14 @@
 
 #include <vector>
 
+class TElements;
+
 class CandidateIndex {
 public:
     CandidateIndex(std::vector<qint64> bytes, const std::vector<bool> &isCandidate);
+    // The candidates of a run over the list as it is now: checked elements
+    // that are not placed (DiskNo 0).
+    static CandidateIndex forRun(const TElements &list);
 
     int size() const { return int(m_bytes.size()); }
     qint64 bytesAt(int pos) const { return m_bytes[pos]; }
@@ -36,11 +41,10 @@ public:
     qint64 trial(int start, qint64 room);
     qint64 place(int start, qint64 room, std::vector<int> &placed);
 
-    // After a trial from the candidate start, the next candidate whose trial
-    // can end differently. Trials from candidates of one size that all fill
-    // room with that same size alone, with another one of it left over, take
-    // the same run and then the same smaller ones, so only the first of them
-    // needs to be tried.
+    // After a trial from the candidate start (whose size fits room), the next
+    // candidate whose trial can end differently. Trials from candidates of one
+    // size that fill room with that size alone take the same smaller ones
+    // after it, so only the first of them needs to be tried.
     int nextDistinctTrial(int start, qint64 room);
 
 private:

@@ -18,6 +18,7 @@
 
 struct TEntry; // one directory entry as the file system reports it (FileSystem.h)
 class CandidateIndex; // the unplaced elements of a collating run (CandidateIndex.h)
+class PathIndex; // every item path of a list by collation key (PathIndex.h)
 
 // One path inside an element.
 struct TItem {
@@ -168,4 +169,6 @@ private:
     // disks of the table, which is not rebuilt during a run.
     void nextDiskNumber(int &n, int &k) const;
     CandidateIndex *m_candidates = nullptr; // set only while a run distributes
+    // Lookups of Add and AddFromFolder; rebuilt lazily after any change.
+    std::unique_ptr<PathIndex> m_pathIndex;
 };

@@ -1,0 +1,245 @@
+// Mouse, keys and wheel of the element table. Every change goes through an
+// operation of the element list (or a command) and ends with Up.
+#include "MainGrid.h"
+
+#include "MainForm.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int CheckBoxRight = 16;      // x < 16: the check box
+constexpr int ToggleLeft = 34;         // 34 < x < 46: a group's open/close box
+constexpr int ToggleRight = 46;
+constexpr int BorderGrip = 2;          // pixels either side of a header border
+constexpr int WheelNotch = 120;
+
+bool ctrlHeld(const QInputEvent *e) { return e->modifiers() & Qt::ControlModifier; }
+bool shiftHeld(const QInputEvent *e) { return e->modifiers() & Qt::ShiftModifier; }
+
+} // namespace
+
+int TMainGrid::resizeBorderAt(const QPoint &pos) const
+{
+    if (pos.y() < 0 || pos.y() >= RowHeight)
+        return -1;
+    // The border left of the Size or Disk column; the column right of it is
+    // resized, so that the Element column gives or takes the difference.
+    int x = 0;
+    for (int col = 1; col < ColumnCount; ++col) {
+        x += m_colWidths[col - 1];
+        if (qAbs(pos.x() - x) <= BorderGrip)
+            return col;
+    }
+    return -1;
+}
+
+void TMainGrid::mousePressEvent(QMouseEvent *event)
+{
+    // The press that completes a double-click arrives after it.
+    if (m_main->IgnoreNextMouseDown) {
+        m_main->IgnoreNextMouseDown = false;
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pos = event->position().toPoint();
+    if (event->button() != Qt::RightButton) {
+        const int border = resizeBorderAt(pos);
+        if (border >= 0) {
+            m_resizeCol = border;
+            m_resizeStartX = pos.x();
+            m_resizeStartWidth = m_colWidths[border];
+            return;
+        }
+    }
+    int col, row;
+    if (!CellAt(pos, col, row))
+        return;
+    if (row == 0)
+        headerPress(event, col);
+    else
+        elementPress(event, row);
+}
+
+void TMainGrid::headerPress(QMouseEvent *event, int col)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+    QAction *sort[ColumnCount] = {m_main->actSortByName, m_main->actSortBySize, m_main->actSortByDisk};
+    sort[col]->trigger();
+}
+
+void TMainGrid::elementPress(QMouseEvent *event, int row)
+{
+    TElements &list = m_main->Elements();
+    const int index = row - 1;
+    TElement *e = list.GetElement(index);
+    if (!e)
+        return;
+    if (event->button() == Qt::RightButton) {
+        if (!e->IsSelected)
+            list.SelectNone();
+        list.SetCurrent(index);
+        m_main->Up();
+        m_main->PopupMenu->popup(viewport()->mapToGlobal(event->position().toPoint()));
+        return;
+    }
+    const int x = int(event->position().x());
+    if (x < CheckBoxRight)
+        list.ToggleCheck(index, true);
+    else if (e->ItemCount() >= 2 && x > ToggleLeft && x < ToggleRight)
+        e->Expanded = !e->Expanded;
+    else
+        list.ClickSelect(index, ctrlHeld(event), shiftHeld(event));
+    m_main->Up();
+}
+
+void TMainGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_resizeCol >= 0 && (event->buttons() & Qt::LeftButton)) {
+        m_colWidths[m_resizeCol] = qMax(0, m_resizeStartWidth - (pos.x() - m_resizeStartX));
+        viewport()->update();
+        return;
+    }
+    if (resizeBorderAt(pos) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void TMainGrid::mouseReleaseEvent(QMouseEvent *)
+{
+    m_resizeCol = -1;
+}
+
+void TMainGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        TElements &list = m_main->Elements();
+        const TElement *current = list.GetCurrent();
+        bool done = true;
+        if (ctrlHeld(event) || shiftHeld(event)) {
+            // Select the elements that share the current one's disk (Ctrl)
+            // or check state (Shift).
+            if (current) {
+                const bool byDisk = ctrlHeld(event);
+                const int diskNo = current->DiskNo;
+                const bool checked = current->Checked;
+                for (const auto &e : list.Items)
+                    e->IsSelected = byDisk ? e->DiskNo == diskNo : e->Checked == checked;
+            } else {
+                done = false;
+            }
+        } else {
+            m_main->actExecute->trigger();
+        }
+        if (done) {
+            m_main->IgnoreNextMouseDown = true;
+            m_main->Up();
+        }
+    }
+    // The toolkit delivers the second press of a double-click as this event
+    // alone; handing it on as a press keeps the order the table's rules assume.
+    mousePressEvent(event);
+}
+
+// A digit of the main keyboard starts a disk number in the Assistant's
+// "Set to:" field; Enter there assigns it and returns to the table.
+bool TMainGrid::digitKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key < Qt::Key_0 || key > Qt::Key_9 || (event->modifiers() & Qt::KeypadModifier))
+        return false;
+    m_main->DiskEntryFromTable = true;
+    m_main->PageControl1->setCurrentWidget(m_main->tbsAssistant);
+    m_main->edtSetDisk->setFocus(Qt::OtherFocusReason);
+    m_main->edtSetDisk->setText(QString(QChar(u'0' + (key - Qt::Key_0))));
+    m_main->edtSetDisk->setCursorPosition(1);
+    return true;
+}
+
+void TMainGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool digit = digitKey(event);
+    TElements &list = m_main->Elements();
+    const bool shift = shiftHeld(event);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_main->actExecute->trigger();
+        break;
+    case Qt::Key_Escape:
+        list.SelectNone();
+        m_main->Up();
+        break;
+    case Qt::Key_Space:
+        if (TElement *current = list.GetCurrent())
+            current->IsSelected = !current->IsSelected;
+        m_main->Up();
+        break;
+    case Qt::Key_Down:
+        list.MoveNext(shift);
+        m_main->Up();
+        break;
+    case Qt::Key_Up:
+        list.MovePrior(shift);
+        m_main->Up();
+        break;
+    case Qt::Key_Home:
+        list.MoveFirst(shift);
+        m_main->Up();
+        break;
+    case Qt::Key_End:
+        list.MoveLast(shift);
+        m_main->Up();
+        break;
+    case Qt::Key_Delete:
+        m_main->actRemoveSelected->trigger();
+        break;
+    case Qt::Key_PageUp:
+        SetTopRow(m_topRow - qMax(1, VisibleRowCount()));
+        break;
+    case Qt::Key_PageDown:
+        SetTopRow(m_topRow + qMax(1, VisibleRowCount()));
+        break;
+    default:
+        if (!digit) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        break;
+    }
+    event->accept();
+}
+
+void TMainGrid::wheelEvent(QWheelEvent *event)
+{
+    // Handled here, so the view scrolls without moving the cursor.
+    event->accept();
+    m_wheelDelta += event->angleDelta().y();
+    while (qAbs(m_wheelDelta) >= WheelNotch) {
+        const bool down = m_wheelDelta < 0;
+        m_wheelDelta += down ? WheelNotch : -WheelNotch;
+        m_main->WheelStep = qMax(1, VisibleRowCount() / 3);
+        if (down) {
+            if (m_topRow != m_rowCount)
+                SetTopRow(qMin(m_topRow + m_main->WheelStep, maxTopRow()));
+        } else if (m_topRow != 1) {
+            SetTopRow(qMax(m_topRow - m_main->WheelStep, 1));
+        }
+    }
+}
+
+void TMainGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The context menu is opened by the right-button press itself.
+    event->accept();
+}

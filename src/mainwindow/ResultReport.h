@@ -1,0 +1,48 @@
+// The result report: the disk table of an element list as an HTML page or as
+// plain text, assembled from the four embedded templates (":/templates/...").
+//
+// Needs no widgets. Every call reads the templates and the list anew; nothing
+// is cached. Texts of the string table are looked up at the moment of the call.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TElements;
+struct TDisk;
+
+// One placeholder name and the text that replaces it.
+struct TPlaceholder {
+    QString Name;
+    QString Value;
+};
+using TPlaceholderTable = QList<TPlaceholder>;
+
+// One list row of a disk block, filled with $Color and $Element.
+extern const QString HtmlLineTemplate; // starts with a CR, then a row of the block table
+extern const QString TextLineTemplate; // "$Element" and a bare CR
+
+// Replaces every "$Name" in templateText (a name is a run of ASCII letters,
+// digits and underscores) by the value of the first entry of table whose name
+// equals it without regard to ASCII case. Values are inserted as they stand,
+// never scanned again. Unknown names, and a "$" followed by no name character,
+// stay as written. An empty table gives templateText unchanged.
+QString ReplacePlaceholders(const QString &templateText, const TPlaceholderTable &table);
+
+// The list rows of a disk: one row per path of its members (the entry name
+// when shortNames, else the full path), sorted by CompareNoCase, rows
+// alternating between the colours E4EDED and FFFFFF. In the HTML form the
+// names are written with & < > " as character references. No disk, or one
+// whose members hold no path, gives an empty text.
+QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool shortNames, bool html);
+
+// The report of the list's disk table as it stands (CalcDisks must have run
+// since the list last changed its membership). Throws TFileError
+// "Resource <name> not found" when a template is missing from the program.
+QString GenerateResult(const TElements &elements, bool html, bool shortNames);
+
+// The embedded template of that name, read whole. Throws like GenerateResult.
+QString LoadReportTemplate(const QString &name);
+
+// text with & < > " replaced by their HTML character references.
+QString EscapeHtml(const QString &text);

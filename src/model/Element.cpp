@@ -1,0 +1,135 @@
+// TElement: building an element from paths and naming it.
+#include "Elements.h"
+
+#include "CompareNoCase.h"
+#include "FileSystem.h"
+#include "PathIndex.h"
+
+namespace {
+
+// The characters SetPaths trims: blanks and control characters (code 32 or less).
+QString trimmedPath(QStringView piece)
+{
+    qsizetype first = 0;
+    qsizetype last = piece.size();
+    while (first < last && piece[first].unicode() <= 32)
+        ++first;
+    while (last > first && piece[last - 1].unicode() <= 32)
+        --last;
+    return piece.mid(first, last - first).toString();
+}
+
+// The name of a path that was not found: what follows the last separator or drive colon.
+QString lastComponent(const QString &path)
+{
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char(':')));
+    return path.mid(cut + 1);
+}
+
+QString joinedNames(const std::vector<TItem> &items)
+{
+    QString text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += QLatin1String(", ");
+        text += items[i].Name;
+    }
+    return text;
+}
+
+} // namespace
+
+void TElement::Clear()
+{
+    touchItems();
+    Items.clear();
+    Deleted = false;
+    Bytes = -1;
+    Missing = false;
+    Expanded = false;
+    Checked = true;
+    DiskNo = 0;
+}
+
+TItem *TElement::GetItem(int i)
+{
+    if (i < 0 || i >= ItemCount())
+        return nullptr;
+    touchItems(); // the caller may rewrite the path
+    return &Items[size_t(i)];
+}
+
+const TItem *TElement::GetItem(int i) const
+{
+    if (i < 0 || i >= ItemCount())
+        return nullptr;
+    return &Items[size_t(i)];
+}
+
+void TElement::SetItemCount(int n)
+{
+    touchItems();
+    Items.resize(size_t(qMax(0, n)));
+    if (n <= 0)
+        Deleted = true;
+}
+
+QString TElement::GetPaths() const
+{
+    QString text;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(';');
+        text += Items[i].Path;
+    }
+    return text;
+}
+
+void TElement::SetPaths(const QString &text)
+{
+    Clear();
+    const QList<QStringView> pieces = QStringView(text).split(QLatin1Char(';'));
+    Items.resize(size_t(pieces.size()));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        TItem &item = Items[size_t(i)];
+        item.Path = trimmedPath(pieces[i]);
+        item.Bytes = -1;
+        if (const auto entry = LookupEntry(item.Path)) {
+            item.Name = entry->Name;
+            item.Attributes = entry->Attributes;
+        } else {
+            Checked = false;
+            Missing = true;
+            item.Name = lastComponent(item.Path);
+            item.Attributes = 0;
+        }
+    }
+}
+
+void TElement::SetFromEntry(const QString &path, const TEntry &entry)
+{
+    Clear();
+    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes});
+}
+
+QString TElement::GetFullName() const
+{
+    if (Items.size() == 1)
+        return Items.front().Path;
+    return joinedNames(Items);
+}
+
+QString TElement::GetShortName() const
+{
+    if (Items.size() == 1)
+        return Items.front().Name;
+    return joinedNames(Items);
+}
+
+int TElement::IndexOf(const QString &path) const
+{
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (CompareNoCase(Items[i].Path, path) == 0)
+            return int(i);
+    return -1;
+}

@@ -1,0 +1,123 @@
+// TElements: membership of the list and the queries over it.
+#include "Elements.h"
+
+#include "CompareNoCase.h"
+#include "PathIndex.h"
+
+#include <algorithm>
+
+TElements::TElements()
+    : m_pathIndex(std::make_unique<PathIndex>())
+{
+}
+
+TElements::~TElements()
+{
+    touchItems();
+}
+
+void TElements::Clear()
+{
+    touchItems();
+    Items.clear();
+    Current = -1;
+    SortMode = smNone;
+    Stale = true;
+}
+
+void TElements::SetCount(int n)
+{
+    if (n < 0 || n == Count())
+        return;
+    touchItems();
+    if (n < Count()) {
+        Items.resize(size_t(n));
+        return;
+    }
+    Items.reserve(size_t(n));
+    while (Count() < n)
+        Items.push_back(std::make_unique<TElement>());
+}
+
+TElement *TElements::GetElement(int i) const
+{
+    if (i < 0 || i >= Count())
+        return nullptr;
+    return Items[size_t(i)].get();
+}
+
+TElement *TElements::GetCurrent() const
+{
+    return GetElement(Current);
+}
+
+qint64 TElements::GetCurrentBytes() const
+{
+    const TElement *current = GetCurrent();
+    return current ? current->Bytes : -1;
+}
+
+int TElements::GetSelectedCount() const
+{
+    int n = 0;
+    for (const auto &element : Items)
+        n += element->IsSelected ? 1 : 0;
+    return n;
+}
+
+qint64 TElements::GetSelectedBytes() const
+{
+    qint64 sum = 0;
+    for (const auto &element : Items)
+        if (element->IsSelected && element->Bytes > 0)
+            sum += element->Bytes;
+    return sum;
+}
+
+void TElements::Add(const QString &path)
+{
+    m_pathIndex->sync(*this);
+    if (m_pathIndex->contains(CollationKey(path)))
+        return;
+    SetCount(Count() + 1);
+    Items.back()->SetPaths(path);
+    m_pathIndex->addElement(*Items.back(), *this);
+    SortMode = smNone;
+    Stale = true;
+}
+
+void TElements::DeleteRange(int first, int last)
+{
+    if (Items.empty() || first < 0 || last > Count() - 1 || last < first)
+        return;
+    touchItems();
+    Items.erase(Items.begin() + first, Items.begin() + last + 1);
+    if (Current >= Count())
+        Current = Count() - 1;
+    Stale = true;
+}
+
+bool TElements::Pack()
+{
+    const auto kept = std::stable_partition(Items.begin(), Items.end(),
+                                            [](const auto &element) { return !element->Deleted; });
+    if (kept == Items.end())
+        return false;
+    touchItems();
+    Items.erase(kept, Items.end());
+    Current = Anchor >= Count() ? Count() - 1 : Anchor;
+    Stale = true;
+    return true;
+}
+
+bool TElements::DeleteSelected()
+{
+    bool any = false;
+    for (const auto &element : Items) {
+        if (element->IsSelected) {
+            element->Deleted = true;
+            any = true;
+        }
+    }
+    return any && Pack();
+}

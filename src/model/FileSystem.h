@@ -1,0 +1,45 @@
+// The file-system layer of the element model, over POSIX.
+//
+// Paths use the native separator "/". Attribute bits follow FileAttributes.h:
+// every entry that exists carries at least one bit.
+//
+// Symbolic links: a path the list holds is looked up through its link (the
+// target's kind, size and permissions, plus faSymLink). Inside a folder that
+// is measured, links are never followed; they count with their own length.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+// One directory entry as the file system reports it.
+struct TEntry {
+    QString Name;            // the entry's own name, as stored
+    quint32 Attributes = 0;  // never 0 for an entry that exists
+    qint64 Size = 0;         // length of a file; 0 for a folder
+};
+
+// The single entry that path names. Not found: the path is empty, ends with
+// "/", holds a zero character, names nothing, or is a link whose target is gone.
+std::optional<TEntry> LookupEntry(const QString &path);
+
+// Every entry directly inside folder, in the order the file system returns
+// them, "." and ".." included; attributes as LookupEntry gives them for the
+// joined path (a link to a folder carries faDirectory | faSymLink; a dangling
+// link carries faSymLink with the link's own length). nullopt when the folder
+// cannot be read.
+std::optional<std::vector<TEntry>> EnumerateFolder(const QString &folder);
+
+// path names an existing folder (through a link). A trailing "/" is allowed.
+bool FolderExists(const QString &path);
+
+// The sum of the lengths of all files below the folder, at any depth; folders
+// add nothing, links count with their own length and are not followed, and a
+// folder that cannot be read (gone, permission denied) counts 0. The walk
+// always ends: a folder already open higher up the same branch is not entered
+// again, and folders nested deeper than FolderSizeMaxDepth count 0.
+qint64 GetFolderSize(const QString &path);
+
+constexpr int FolderSizeMaxDepth = 400;

@@ -1,0 +1,290 @@
+// The Options dialog: layout, loading from Settings on activation, storing on
+// "Done" only, keyboard, and its section of the language file.
+#include "OptionsForm.h"
+
+#include "IniFile.h"
+#include "LanguageFiles.h"
+#include "LanguagesMenu.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+#include "StringTable.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Flags {
+    bool fast, table, result;
+};
+
+void setSettings(const Flags &f)
+{
+    Settings.FastMethod = f.fast;
+    Settings.ShortNamesInTable = f.table;
+    Settings.ShortNamesInResult = f.result;
+}
+
+Flags settingsNow()
+{
+    return {Settings.FastMethod, Settings.ShortNamesInTable, Settings.ShortNamesInResult};
+}
+
+Flags controlsOf(const TOptions &d)
+{
+    return {d.rdgMethod->ItemIndex() == 1, d.chkShortNamesTable->isChecked(), d.chkShortNamesResult->isChecked()};
+}
+
+void setControls(TOptions &d, const Flags &f)
+{
+    d.rdgMethod->SetItemIndex(f.fast ? 1 : 0);
+    d.chkShortNamesTable->setChecked(f.table);
+    d.chkShortNamesResult->setChecked(f.result);
+}
+
+bool operator==(const Flags &a, const Flags &b)
+{
+    return a.fast == b.fast && a.table == b.table && a.result == b.result;
+}
+
+const Flags kAllCases[] = {
+    {false, false, false}, {true, false, false}, {false, true, false}, {false, false, true},
+    {true, true, true},    {true, false, true},
+};
+
+Flags inverted(const Flags &f)
+{
+    return {!f.fast, !f.table, !f.result};
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings = TSettings();
+        // The built-in texts only: a languages folder that does not exist.
+        LocalInit(QStringLiteral("Tessapart"), m_dir.filePath(QStringLiteral("languages")),
+                  QStringLiteral("English"), QStringLiteral("en"));
+    }
+    void TearDown() override
+    {
+        Settings = TSettings();
+    }
+
+    void showAndActivate(TOptions &d)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
+{
+    TOptions d;
+    EXPECT_EQ(d.objectName(), QStringLiteral("Options"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(d.minimumSize(), QSize(313, 201));
+    EXPECT_EQ(d.maximumSize(), QSize(313, 201));
+
+    struct Row {
+        QWidget *widget;
+        const char *name;
+        QRect geometry;
+        QString text;
+    };
+    const Row rows[] = {
+        {d.Bevel1, "Bevel1", {0, 0, 313, 201}, {}},
+        {d.rdgMethod, "rdgMethod", {8, 8, 297, 73}, QStringLiteral("Collating method")},
+        {d.grpShortNames, "grpShortNames", {8, 89, 297, 73}, QStringLiteral("Short names")},
+        {d.chkShortNamesTable, "chkShortNamesTable", {8, 21, 281, 17}, QStringLiteral("Show short names in table")},
+        {d.chkShortNamesResult, "chkShortNamesResult", {8, 44, 281, 17}, QStringLiteral("Show short names in result")},
+        {d.btnDone, "btnDone", {121, 168, 89, 25}, QStringLiteral("Done")},
+        {d.btnCancel, "btnCancel", {216, 168, 89, 25}, QStringLiteral("Cancel")},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.widget->objectName(), QString::fromLatin1(r.name));
+        EXPECT_EQ(r.widget->geometry(), r.geometry);
+        if (auto *g = qobject_cast<QGroupBox *>(r.widget))
+            EXPECT_EQ(g->title(), r.text);
+        else if (auto *b = qobject_cast<QAbstractButton *>(r.widget))
+            EXPECT_EQ(b->text(), r.text);
+    }
+    EXPECT_EQ(d.chkShortNamesTable->parentWidget(), d.grpShortNames);
+    EXPECT_EQ(d.chkShortNamesResult->parentWidget(), d.grpShortNames);
+    EXPECT_EQ(d.rdgMethod->Items(), (QStringList{QStringLiteral("Standard method (Recommended)"),
+                                                  QStringLiteral("Fast method (For slow machines)")}));
+    EXPECT_TRUE(d.btnDone->isDefault());
+    EXPECT_FALSE(d.btnDone->icon().isNull());
+    EXPECT_FALSE(d.btnCancel->icon().isNull());
+
+    QStringList order;
+    for (QObject *e : d.LocalizedElements())
+        order << e->objectName();
+    EXPECT_EQ(order, (QStringList{"Bevel1", "rdgMethod", "btnDone", "btnCancel", "grpShortNames",
+                                  "chkShortNamesTable", "chkShortNamesResult"}));
+}
+
+TEST_F(OptionsTest, ShowingLoadsTheControlsFromSettings)
+{
+    TOptions d;
+    for (const Flags &f : kAllCases) {
+        setSettings(f);
+        setControls(d, inverted(f));
+        d.show();
+        EXPECT_TRUE(controlsOf(d) == f) << f.fast << f.table << f.result;
+        d.hide();
+    }
+}
+
+TEST_F(OptionsTest, DoneStoresTheControlsAndCancelEscAndCloseStoreNothing)
+{
+    enum class Close { Done, Cancel, Esc, Enter, CloseBox };
+    struct Case {
+        Close how;
+        bool stores;
+        QDialog::DialogCode result;
+    };
+    const Case cases[] = {
+        {Close::Done, true, QDialog::Accepted},   {Close::Enter, true, QDialog::Accepted},
+        {Close::Cancel, false, QDialog::Rejected}, {Close::Esc, false, QDialog::Rejected},
+        {Close::CloseBox, false, QDialog::Rejected},
+    };
+    for (const Case &c : cases) {
+        for (const Flags &before : kAllCases) {
+            SCOPED_TRACE(int(c.how));
+            TOptions d;
+            setSettings(before);
+            showAndActivate(d);
+            const Flags edited = inverted(before);
+            setControls(d, edited);
+            switch (c.how) {
+            case Close::Done:
+                QTest::mouseClick(d.btnDone, Qt::LeftButton);
+                break;
+            case Close::Cancel:
+                QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+                break;
+            case Close::Esc:
+                QTest::keyClick(&d, Qt::Key_Escape);
+                break;
+            case Close::Enter:
+                d.chkShortNamesTable->setFocus();
+                QTest::keyClick(d.chkShortNamesTable, Qt::Key_Return);
+                break;
+            case Close::CloseBox:
+                d.close();
+                break;
+            }
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), c.result);
+            EXPECT_TRUE(settingsNow() == (c.stores ? edited : before));
+        }
+    }
+}
+
+TEST_F(OptionsTest, CancelledChangesAreGoneAtTheNextOpening)
+{
+    TOptions d;
+    setSettings({true, false, true});
+    showAndActivate(d);
+    setControls(d, {false, true, false});
+    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    d.show();
+    EXPECT_TRUE(controlsOf(d) == (Flags{true, false, true}));
+    EXPECT_EQ(d.rdgMethod->ItemIndex(), 1);
+}
+
+TEST_F(OptionsTest, BecomingActiveAgainReloadsTheSettings)
+{
+    TOptions d;
+    setSettings({false, false, false});
+    showAndActivate(d);
+    setSettings({true, true, false});
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(controlsOf(d) == (Flags{false, false, false}));
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_TRUE(controlsOf(d) == (Flags{true, true, false}));
+}
+
+TEST_F(OptionsTest, TabMovesFromTheMethodToTheButtonsAndThenToTheCheckBoxes)
+{
+    TOptions d;
+    setSettings({true, false, false});
+    showAndActivate(d);
+    auto *fast = d.rdgMethod->findChildren<QRadioButton *>().at(1);
+    fast->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), fast);
+    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult};
+    for (const QWidget *w : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(OptionsTest, ItsLanguageSectionListsTheTextsInCreationOrder)
+{
+    QTemporaryDir dir;
+    LocalInit(QStringLiteral("Tessapart"), dir.filePath(QStringLiteral("languages")), QStringLiteral("English"),
+              QStringLiteral("en"));
+    TOptions d;
+    SaveLanguageFile(-1);
+    const QByteArray bytes = testsupport::readFile(dir.filePath(QStringLiteral("languages/English.ini")));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                            (bytes.size() - 2) / 2);
+    const QString expected = QStringLiteral(
+        "[Forms]\r\nOptions=Options\r\n\r\n"
+        "[Options]\r\n"
+        "rdgMethod=Collating method\r\n"
+        "rdgMethod_item0=Standard method (Recommended)\r\n"
+        "rdgMethod_item1=Fast method (For slow machines)\r\n"
+        "btnDone=Done\r\n"
+        "btnCancel=Cancel\r\n"
+        "grpShortNames=Short names\r\n"
+        "chkShortNamesTable=Show short names in table\r\n"
+        "chkShortNamesResult=Show short names in result\r\n\r\n");
+    EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
+}
+
+TEST_F(OptionsTest, ALanguageFileTranslatesEveryText)
+{
+    QTemporaryDir dir;
+    const QString languages = dir.filePath(QStringLiteral("languages"));
+    const QString file = QStringLiteral(
+        "[Over]\r\nMagic=KTRLOCAL01\r\nApplication=Tessapart\r\nLanguage=Deutsch\r\nISO=de\r\n"
+        "[Forms]\r\nOptions=Optionen\r\n"
+        "[Options]\r\nrdgMethod=Aufteilungsverfahren\r\nrdgMethod_item0=Standard\r\nrdgMethod_item1=Schnell\r\n"
+        "btnDone=Fertig\r\nbtnCancel=Abbrechen\r\ngrpShortNames=Kurze Namen\r\n"
+        "chkShortNamesTable=In der Tabelle\r\nchkShortNamesResult=Im Ergebnis\r\n");
+    testsupport::writeFile(languages + QStringLiteral("/Deutsch.ini"), "\xff\xfe" + testsupport::utf16le(file));
+    LocalInit(QStringLiteral("Tessapart"), languages, QStringLiteral("English"), QStringLiteral("en"));
+    ASSERT_EQ(Languages.size(), 2);
+    TOptions d;
+    LoadLanguageFile(1);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Optionen"));
+    EXPECT_EQ(d.rdgMethod->title(), QStringLiteral("Aufteilungsverfahren"));
+    EXPECT_EQ(d.rdgMethod->Items(), (QStringList{QStringLiteral("Standard"), QStringLiteral("Schnell")}));
+    EXPECT_EQ(d.btnDone->text(), QStringLiteral("Fertig"));
+    EXPECT_EQ(d.btnCancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(d.grpShortNames->title(), QStringLiteral("Kurze Namen"));
+    EXPECT_EQ(d.chkShortNamesTable->text(), QStringLiteral("In der Tabelle"));
+    EXPECT_EQ(d.chkShortNamesResult->text(), QStringLiteral("Im Ergebnis"));
+}

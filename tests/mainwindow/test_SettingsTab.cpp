@@ -1,0 +1,298 @@
+// The Settings tab driven with keys and clicks: the disk-size list, the custom
+// size field, the disk count and "Unlimited". Grouped numbers assume an
+// English-style locale (C, en): "," between digit groups.
+#include "Elements.h"
+#include "MainForm.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct Window {
+    QTemporaryDir dir;
+    std::unique_ptr<TMain> main;
+    QStringList errors;
+
+    Window()
+    {
+        main = std::make_unique<TMain>(dir.path());
+        main->Prompts.Error = [this](QWidget *, const QString &m) { errors << m; };
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        main->PageControl1->setCurrentWidget(main->tbsSettings);
+    }
+    TMain &m() { return *main; }
+    qint64 capacity() { return main->Elements().DiskCapacity; }
+
+    // Chooses an entry of the disk-size list with the keyboard, as a user does.
+    void chooseDiskSize(int index)
+    {
+        QComboBox *combo = main->CDBdisksizes;
+        combo->setFocus();
+        while (combo->currentIndex() < index)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > index)
+            QTest::keyClick(combo, Qt::Key_Up);
+    }
+    void replaceSizeText(const QString &typed)
+    {
+        QLineEdit *edit = main->CDEdisksize;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+    }
+};
+
+} // namespace
+
+TEST(SettingsTab, ControlsSitWhereTheyBelongAndFollowTheTabWidth)
+{
+    Window w;
+    TMain &m = w.m();
+    const int tab = m.tbsSettings->width();
+    EXPECT_EQ(m.grpDiskSize->geometry(), QRect(0, 0, tab - 2, 81));
+    EXPECT_EQ(m.grpDisks->geometry(), QRect(1, 87, tab - 2, 85));
+    EXPECT_EQ(m.CDBdisksizes->parentWidget(), m.grpDiskSize);
+    EXPECT_EQ(m.CDBdisksizes->pos(), QPoint(8, 20));
+    EXPECT_EQ(m.CDBdisksizes->width(), tab - 18);
+    EXPECT_EQ(m.CDEdisksize->geometry(), QRect(8, 47, tab - 18, 21));
+    EXPECT_EQ(m.edtDisksCount->parentWidget(), m.grpDisks);
+    EXPECT_EQ(m.edtDisksCount->geometry(), QRect(8, 24, tab - 18, 21));
+    EXPECT_EQ(m.chkUnlimDisks->geometry(), QRect(8, 56, tab - 18, 17));
+    EXPECT_FALSE(m.CDBdisksizes->isEditable());
+
+    m.resize(m.width() + 100, m.height());
+    QTest::qWait(1);
+    ASSERT_NE(m.tbsSettings->width(), tab);
+    EXPECT_EQ(m.grpDiskSize->width(), m.tbsSettings->width() - 2);
+    EXPECT_EQ(m.CDEdisksize->width(), m.tbsSettings->width() - 18);
+    EXPECT_EQ(m.chkUnlimDisks->width(), m.tbsSettings->width() - 18);
+}
+
+TEST(SettingsTab, ElementsAreCreatedInTheirFixedOrder)
+{
+    Window w;
+    TMain &m = w.m();
+    const QList<QObject *> order = m.LocalizedElements();
+    const qsizetype first = order.indexOf(m.tbsSettings);
+    ASSERT_GE(first, 0);
+    const QList<QObject *> expected = {m.tbsSettings, m.grpDisks,     m.edtDisksCount, m.chkUnlimDisks,
+                                       m.grpDiskSize, m.CDBdisksizes, m.CDEdisksize};
+    EXPECT_EQ(order.mid(first, expected.size()), expected);
+}
+
+TEST(SettingsTab, ChoosingDvd5SetsSizeFieldAndCustomSize)
+{
+    Window w;
+    TMain &m = w.m();
+    w.chooseDiskSize(1);
+    EXPECT_EQ(Settings.DiskProfile, 1);
+    EXPECT_EQ(w.capacity(), 734003200);
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("734,003,200"));
+    EXPECT_EQ(Settings.CustomDiskSize, 734003200);
+    EXPECT_TRUE(m.CDEdisksize->isReadOnly());
+
+    w.chooseDiskSize(3);
+    EXPECT_EQ(m.CDBdisksizes->currentText(), QStringLiteral("DVD 5 (4.7GB)"));
+    EXPECT_EQ(Settings.DiskProfile, 3);
+    EXPECT_EQ(w.capacity(), 4699500000);
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
+    EXPECT_EQ(Settings.CustomDiskSize, 4699500000);
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+TEST(SettingsTab, SelectionByProgramChangesNothing)
+{
+    Window w;
+    TMain &m = w.m();
+    m.CDBdisksizes->setCurrentIndex(0);
+    EXPECT_EQ(w.capacity(), 4699500000);
+    EXPECT_EQ(Settings.DiskProfile, 3);
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
+}
+
+TEST(SettingsTab, CustomEntryOnFirstRunKeepsTheSizeAndTakesTypedBytes)
+{
+    Window w;
+    TMain &m = w.m();
+    w.chooseDiskSize(5);
+    EXPECT_EQ(Settings.DiskProfile, 5);
+    EXPECT_EQ(w.capacity(), 4699500000);
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
+    EXPECT_FALSE(m.CDEdisksize->isReadOnly());
+
+    w.replaceSizeText(QStringLiteral("1234"));
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(w.capacity(), 1234);
+    EXPECT_EQ(Settings.CustomDiskSize, 1234);
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+TEST(SettingsTab, TypingInsideTheNumberKeepsTheCaretAtItsDigit)
+{
+    Window w;
+    TMain &m = w.m();
+    w.chooseDiskSize(5);
+    w.replaceSizeText(QStringLiteral("123456"));
+    ASSERT_EQ(m.CDEdisksize->text(), QStringLiteral("123,456"));
+    QTest::keyClick(m.CDEdisksize, Qt::Key_Home);
+    QTest::keyClicks(m.CDEdisksize, QStringLiteral("98"));
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("98,123,456"));
+    EXPECT_EQ(w.capacity(), 98123456);
+}
+
+TEST(SettingsTab, EmptiedFieldMeansSizeZeroAndStartDoesNothing)
+{
+    Window w;
+    TMain &m = w.m();
+    w.chooseDiskSize(5);
+    w.replaceSizeText(QString());
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.capacity(), 0);
+    EXPECT_EQ(Settings.CustomDiskSize, 0);
+
+    TElements &list = m.Elements();
+    list.Add(w.dir.path());
+    m.Up();
+    const int diskBefore = list.GetElement(0)->DiskNo;
+    const qint64 bytesBefore = list.GetElement(0)->Bytes;
+    QTest::keyClick(&m, Qt::Key_F9);
+    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
+    EXPECT_EQ(list.GetElement(0)->DiskNo, diskBefore);
+    EXPECT_EQ(list.GetElement(0)->Bytes, bytesBefore);
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+TEST(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
+{
+    Window w;
+    TMain &m = w.m();
+    w.chooseDiskSize(5);
+    w.replaceSizeText(QStringLiteral("999999999999999999"));
+    ASSERT_EQ(m.CDEdisksize->text(), QStringLiteral("999,999,999,999,999,999"));
+    ASSERT_EQ(w.capacity(), 999999999999999999);
+
+    // One more digit is beyond the signed 64-bit range.
+    QTest::keyClick(m.CDEdisksize, Qt::Key_End);
+    QTest::keyClick(m.CDEdisksize, Qt::Key_9);
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_EQ(w.errors.first(), QStringLiteral("'9999999999999999999' is not a valid integer value"));
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("999,999,999,999,999,9999"));
+    EXPECT_EQ(w.capacity(), 999999999999999999);
+    EXPECT_EQ(Settings.CustomDiskSize, 999999999999999999);
+
+    // Text that only the program (or a paste) can put there.
+    struct Case {
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("12a4"), QStringLiteral("'12a4' is not a valid integer value")},
+        {QStringLiteral("-5"), QStringLiteral("'-5' is not a valid integer value")},
+        {QStringLiteral("1 234"), QStringLiteral("'1 234' is not a valid integer value")},
+    };
+    for (const Case &c : cases) {
+        w.errors.clear();
+        m.CDEdisksize->setText(c.text);
+        ASSERT_EQ(w.errors.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(w.errors.first(), c.message);
+        EXPECT_EQ(m.CDEdisksize->text(), c.text);
+        EXPECT_EQ(w.capacity(), 999999999999999999);
+    }
+}
+
+TEST(SettingsTab, GroupSeparatorsAreIgnoredInTheSize)
+{
+    Window w;
+    TMain &m = w.m();
+    const struct {
+        QString text;
+        qint64 bytes;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("1\u00A0234\u00A0567"), 1234567, QStringLiteral("1,234,567")},
+        {QStringLiteral("7,00,0"), 7000, QStringLiteral("7,000")},
+        {QStringLiteral("0012"), 12, QStringLiteral("12")},
+    };
+    for (const auto &c : cases) {
+        m.CDEdisksize->setText(c.text);
+        EXPECT_EQ(w.capacity(), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(Settings.CustomDiskSize, c.bytes);
+        EXPECT_EQ(m.CDEdisksize->text(), c.shown);
+    }
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+TEST(SettingsTab, TypingAcceptsDigitsAndGroupSeparatorsOnly)
+{
+    Window w;
+    TMain &m = w.m();
+    w.chooseDiskSize(5);
+    w.replaceSizeText(QStringLiteral("5x-6.a"));
+    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("56"));
+    EXPECT_EQ(w.capacity(), 56);
+}
+
+TEST(SettingsTab, UnlimitedTogglesAndEnablesTheDiskCount)
+{
+    Window w;
+    TMain &m = w.m();
+    ASSERT_TRUE(m.chkUnlimDisks->isChecked());
+    EXPECT_FALSE(m.edtDisksCount->isEnabled());
+
+    QTest::mouseClick(m.chkUnlimDisks, Qt::LeftButton, {}, QPoint(6, m.chkUnlimDisks->height() / 2));
+    EXPECT_FALSE(Settings.UnlimitedDisks);
+    EXPECT_FALSE(m.actUnlimDisks->isChecked());
+    EXPECT_FALSE(m.chkUnlimDisks->isChecked());
+    EXPECT_TRUE(m.edtDisksCount->isEnabled());
+
+    m.actUnlimDisks->trigger();
+    EXPECT_TRUE(Settings.UnlimitedDisks);
+    EXPECT_TRUE(m.chkUnlimDisks->isChecked());
+    EXPECT_FALSE(m.edtDisksCount->isEnabled());
+}
+
+TEST(SettingsTab, DiskCountTakesLeadingDigits)
+{
+    Window w;
+    TMain &m = w.m();
+    m.actUnlimDisks->trigger();
+    ASSERT_TRUE(m.edtDisksCount->isEnabled());
+    m.edtDisksCount->setFocus();
+    QTest::keyClick(m.edtDisksCount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(m.edtDisksCount, QStringLiteral("1x2"));
+    EXPECT_EQ(m.edtDisksCount->text(), QStringLiteral("12"));
+    EXPECT_EQ(Settings.DiskCount, 12);
+
+    const struct {
+        QString text;
+        int count;
+    } cases[] = {
+        {QStringLiteral(""), 0},
+        {QStringLiteral("7x9"), 7},
+        {QStringLiteral("x9"), 0},
+        {QStringLiteral("2147483647"), 2147483647},
+        // More than 32 bits hold: as many disks as can be counted.
+        {QStringLiteral("2147483648"), std::numeric_limits<qint32>::max()},
+        {QStringLiteral("99999999999999999999999"), std::numeric_limits<qint32>::max()},
+    };
+    for (const auto &c : cases) {
+        m.edtDisksCount->setText(c.text);
+        EXPECT_EQ(Settings.DiskCount, c.count) << c.text.toStdString();
+    }
+}

@@ -1,0 +1,203 @@
+// "Start collating" end to end: real files in a temporary folder, the disk
+// size typed into the window, F9, and the result on the Result tab.
+#include "Elements.h"
+#include "MainForm.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Window {
+    QTemporaryDir dir;
+    QTemporaryDir files;
+    std::unique_ptr<TMain> main;
+    QStringList errors;
+
+    // Files of 5, 4, 3, 3, 3 and 2 bytes for disks of 10 bytes, one larger
+    // than a disk, one empty, and one of 7 bytes that the user unchecked.
+    Window()
+    {
+        const std::map<QString, int> sizes = {{"a5", 5}, {"b4", 4}, {"c3a", 3}, {"c3b", 3}, {"c3c", 3},
+                                              {"d2", 2}, {"e11", 11}, {"u7", 7},  {"z0", 0}};
+        for (const auto &[name, size] : sizes)
+            testsupport::writeFile(path(name), QByteArray(size, 'x'));
+
+        main = std::make_unique<TMain>(dir.path());
+        main->Prompts.Error = [this](QWidget *, const QString &m) { errors << m; };
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+
+        TElements &list = main->Elements();
+        for (const auto &[name, size] : sizes)
+            list.Add(path(name));
+        if (TElement *u7 = element("u7"))
+            u7->Checked = false;
+        main->Up();
+
+        // A disk of 10 bytes: the custom entry, then the size typed in.
+        main->PageControl1->setCurrentWidget(main->tbsSettings);
+        QComboBox *combo = main->CDBdisksizes;
+        combo->setFocus();
+        while (combo->currentIndex() < CustomPresetIndex)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QLineEdit *edit = main->CDEdisksize;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("10"));
+        EXPECT_EQ(main->Elements().DiskCapacity, 10);
+    }
+
+    QString path(const QString &name) const { return QDir(files.path()).filePath(name); }
+
+    TElement *element(const QString &name) const
+    {
+        TElements &list = main->Elements();
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.GetElement(i)->GetFullName() == path(name))
+                return list.GetElement(i);
+        }
+        return nullptr;
+    }
+    int disk(const QString &name) const
+    {
+        const TElement *e = element(name);
+        return e ? e->DiskNo : -100;
+    }
+    QStringList order() const
+    {
+        QStringList names;
+        TElements &list = main->Elements();
+        for (int i = 0; i < list.Count(); ++i)
+            names << QDir(files.path()).relativeFilePath(list.GetElement(i)->GetFullName());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
+{
+    Window w;
+    TMain &m = *w.main;
+    QTest::keyClick(&m, Qt::Key_F9);
+
+    const std::map<QString, int> expected = {{"a5", 1}, {"c3a", 1}, {"d2", 1}, {"b4", 2},  {"c3b", 2},
+                                              {"c3c", 2}, {"e11", -2}, {"u7", 0}, {"z0", -3}};
+    for (const auto &[name, diskNo] : expected)
+        EXPECT_EQ(w.disk(name), diskNo) << name.toStdString();
+    EXPECT_EQ(w.element("b4")->Bytes, 4);
+    EXPECT_EQ(w.order(), (QStringList{"z0", "e11", "u7", "a5", "c3a", "d2", "b4", "c3b", "c3c"}));
+    EXPECT_EQ(m.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsResult);
+
+    const QString f = QDir(w.files.path()).filePath(QString());
+    const QString shown = m.OutWB->toPlainText();
+    const QStringList lines = shown.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList expectedLines = {
+        "Elements count: ", "9",
+        "Elements total size: ", "0.00 MB",
+        "Disk size: ", "0.00 MB",
+        "Disks count: ", "2",
+        "Disk #1 ", f + "a5", f + "c3a", f + "d2",
+        "Summary size (occupancy percentage):", "0.00 MB (100.00%)",
+        "Disk #2 ", f + "b4", f + "c3b", f + "c3c",
+        "Summary size (occupancy percentage):", "0.00 MB (100.00%)",
+        "Oversized elements:", f + "e11",
+        "Summary size:", "0.00 MB",
+    };
+    EXPECT_EQ(lines, expectedLines) << shown.toStdString();
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+TEST(StartCollating, FastMethodIsUsedWhenChosen)
+{
+    Window w;
+    TMain &m = *w.main;
+    Settings.FastMethod = true;
+    m.actStart->trigger();
+    Settings.FastMethod = false;
+    // The first-fit walk of the fast method needs a third disk for this list.
+    m.Elements().CalcDisks();
+    EXPECT_EQ(m.Elements().UsedDiskCount, 3);
+    EXPECT_TRUE(m.OutWB->toPlainText().contains(QStringLiteral("Disk #3")));
+}
+
+TEST(StartCollating, DiskLimitAndZeroCount)
+{
+    struct Case {
+        bool unlimited;
+        const char *count;
+        int disks;
+        int diskOfB4;
+    };
+    const Case cases[] = {
+        {false, "1", 1, 0},  // one disk made, the rest left unplaced
+        {false, "0", 2, 2},  // a count of 0 sets no limit
+        {true, "1", 2, 2},   // the count is ignored while "Unlimited" is on
+    };
+    for (const Case &c : cases) {
+        Window w;
+        TMain &m = *w.main;
+        if (m.actUnlimDisks->isChecked() != c.unlimited)
+            m.actUnlimDisks->trigger();
+        m.edtDisksCount->setText(QString::fromLatin1(c.count));
+        QTest::keyClick(&m, Qt::Key_F9);
+        m.Elements().CalcDisks();
+        EXPECT_EQ(m.Elements().UsedDiskCount, c.disks) << c.count;
+        EXPECT_EQ(w.disk("b4"), c.diskOfB4) << c.count;
+        EXPECT_EQ(w.disk("a5"), 1);
+        EXPECT_TRUE(m.OutWB->toPlainText().contains(QStringLiteral("Disks count: \n%1").arg(c.disks)))
+            << m.OutWB->toPlainText().toStdString();
+    }
+}
+
+TEST(StartCollating, NothingTakingPartKeepsThePreviousResult)
+{
+    Window w;
+    TMain &m = *w.main;
+    QTest::keyClick(&m, Qt::Key_F9);
+    const QString previous = m.OutWB->toPlainText();
+    ASSERT_TRUE(previous.contains(QStringLiteral("Disk #1")));
+
+    // Grow a file, uncheck everything, and start again from the Settings tab.
+    testsupport::writeFile(w.path("a5"), QByteArray(6, 'x'));
+    TElements &list = m.Elements();
+    for (int i = 0; i < list.Count(); ++i)
+        list.GetElement(i)->Checked = false;
+    m.Up();
+    m.PageControl1->setCurrentWidget(m.tbsSettings);
+    QTest::keyClick(&m, Qt::Key_F9);
+
+    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
+    EXPECT_EQ(m.OutWB->toPlainText(), previous);
+    EXPECT_EQ(w.element("a5")->Bytes, 6); // measured all the same
+    EXPECT_FALSE(list.Distributable);
+}
+
+TEST(StartCollating, EmptyListDoesNothing)
+{
+    QTemporaryDir dir;
+    TMain m(dir.path());
+    QStringList errors;
+    m.Prompts.Error = [&errors](QWidget *, const QString &e) { errors << e; };
+    m.PageControl1->setCurrentWidget(m.tbsSettings);
+    m.actStart->trigger();
+    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
+    EXPECT_EQ(m.OutWB->toPlainText(), QString());
+    EXPECT_TRUE(errors.isEmpty());
+}

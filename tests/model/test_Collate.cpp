@@ -1,0 +1,190 @@
+// Both collating methods on hand-worked lists: which disk every element ends
+// on, and what a run leaves in the list's state and disk table.
+#include "Elements.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Spec {
+    qint64 bytes;
+    bool checked = true;
+    int disk = 0;
+};
+
+// Elements named in list order (e00, e01, ...), so that equal sizes are taken
+// in the order given here.
+std::vector<TElement *> fill(TElements &list, qint64 capacity, const std::vector<Spec> &specs)
+{
+    list.DiskCapacity = capacity;
+    list.SetCount(int(specs.size()));
+    std::vector<TElement *> out;
+    for (int i = 0; i < int(specs.size()); ++i) {
+        TElement *e = list.GetElement(i);
+        TItem item;
+        item.Path = QStringLiteral("/data/e%1").arg(i, 2, 10, QLatin1Char('0'));
+        item.Name = item.Path.mid(6);
+        e->Items = {item};
+        e->Bytes = specs[i].bytes;
+        e->Checked = specs[i].checked;
+        e->DiskNo = specs[i].disk;
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<int> disksOf(const std::vector<TElement *> &elements)
+{
+    std::vector<int> out;
+    for (const TElement *e : elements)
+        out.push_back(e->DiskNo);
+    return out;
+}
+
+enum class Method { Standard, Fast };
+
+void collate(TElements &list, Method method, int maxDisks)
+{
+    if (method == Method::Standard)
+        list.CollateStandard(maxDisks);
+    else
+        list.CollateFast(maxDisks);
+}
+
+struct Example {
+    const char *name;
+    qint64 capacity;
+    int maxDisks;
+    std::vector<Spec> elements; // in list order before the run
+    std::vector<int> standard;  // DiskNo of each element after CollateStandard
+    std::vector<int> fast;      // ... after CollateFast
+};
+
+const std::vector<Example> &examples()
+{
+    static const std::vector<Example> table = {
+        {"7 6 4 3 3", 10, 0, {{7}, {6}, {4}, {3}, {3}}, {1, 2, 2, 1, 3}, {1, 2, 2, 1, 3}},
+        {"6 5 5: no trial beats the room", 10, 0, {{6}, {5}, {5}}, {1, 2, 2}, {1, 2, 2}},
+        {"7 2 2: tie keeps the earlier start", 10, 0, {{7}, {2}, {2}}, {1, 1, 2}, {1, 1, 2}},
+        {"5 4 3 3 3 2", 10, 0, {{5}, {4}, {3}, {3}, {3}, {2}}, {1, 2, 1, 2, 2, 1}, {1, 1, 2, 2, 2, 3}},
+        {"6 3 2 2", 10, 0, {{6}, {3}, {2}, {2}}, {1, 2, 1, 1}, {1, 1, 2, 2}},
+        {"given out of order", 10, 0, {{3}, {6}, {2}, {2}}, {2, 1, 1, 1}, {1, 1, 2, 2}},
+        {"exactly a disk fits, one byte more not", 10, 0, {{10}, {11}, {3}}, {1, -2, 2}, {1, -2, 2}},
+        {"all larger than a disk", 10, 0, {{11}, {12}}, {-2, -2}, {-2, -2}},
+        {"empty and unmeasured", 10, 0, {{0}, {4}, {-1}}, {-3, 1, -3}, {-3, 1, -3}},
+        {"fixed disk 2 is skipped", 10, 0, {{5, false, 2}, {8}, {7}, {6}}, {2, 1, 3, 4}, {2, 1, 3, 4}},
+        {"fixed disks 1 and 2", 10, 0, {{1, false, 1}, {1, false, 2}, {9}, {8}}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"fixed disks 1 and 3", 10, 0, {{1, false, 3}, {1, false, 1}, {9}, {8}, {7}}, {3, 1, 2, 4, 5}, {3, 1, 2, 4, 5}},
+        {"limit 2 with three disks' worth", 10, 2, {{8}, {7}, {6}}, {1, 2, 0}, {1, 2, 0}},
+        {"limit 1", 10, 1, {{7}, {6}, {4}, {3}, {3}}, {1, 0, 0, 1, 0}, {1, 0, 0, 1, 0}},
+        {"limit 1 used up by a fixed disk", 10, 1, {{3, false, 1}, {5}, {0}}, {1, 0, -3}, {1, 0, -3}},
+        {"limit counts fixed disks", 10, 2, {{5, false, 3}, {9}, {9}, {9}}, {3, 1, 0, 0}, {3, 1, 0, 0}},
+        {"negative limit is none", 10, -1, {{8}, {7}, {6}}, {1, 2, 3}, {1, 2, 3}},
+        {"unchecked never placed stays off", 10, 0, {{4, false, 0}, {5}}, {0, 1}, {0, 1}},
+        {"checked element loses its old disk", 10, 0, {{4, true, 5}, {6}}, {1, 1}, {1, 1}},
+        {"unchecked oversized mark kept", 10, 0, {{20, false, -2}, {5}}, {-2, 1}, {-2, 1}},
+        {"equal sizes: 4 3 3 3 3 3 1", 10, 0, {{4}, {3}, {3}, {3}, {3}, {3}, {1}},
+         {1, 1, 1, 2, 2, 2, 2}, {1, 1, 1, 2, 2, 2, 2}},
+        {"equal halves and a bit", 10, 0, {{6}, {6}, {6}, {4}, {4}, {4}},
+         {1, 2, 3, 1, 2, 3}, {1, 2, 3, 1, 2, 3}},
+        {"a later start fills exactly", 100, 0, {{60}, {30}, {25}, {15}},
+         {1, 2, 1, 1}, {1, 1, 2, 2}},
+        {"DVD sizes", 4699500000, 0, {{4000000000}, {2400000000}, {2300000000}, {700000000}, {699500000}},
+         {1, 2, 3, 2, 1}, {1, 2, 3, 2, 1}},
+    };
+    return table;
+}
+
+class CollateExamples : public ::testing::TestWithParam<Method> {};
+
+} // namespace
+
+TEST_P(CollateExamples, WorkedLists)
+{
+    for (const Example &x : examples()) {
+        TElements list;
+        const auto elements = fill(list, x.capacity, x.elements);
+        collate(list, GetParam(), x.maxDisks);
+        const auto &expected = GetParam() == Method::Standard ? x.standard : x.fast;
+        EXPECT_EQ(disksOf(elements), expected) << x.name;
+    }
+}
+
+TEST_P(CollateExamples, TableIsBuiltAtTheEndInRunOrder)
+{
+    TElements list;
+    const auto e = fill(list, 10, {{3}, {7}, {15, false, 0}, {12}, {0}, {4}, {6}, {3}});
+    collate(list, GetParam(), 0);
+    // Largest first: 7, 6, 4, 3, 3 (names keep e00 before e07).
+    EXPECT_EQ(list.SortMode, smSizeDesc);
+    ASSERT_EQ(list.UsedDiskCount, 3);
+    EXPECT_EQ(list.GetDisk(0)->Members, (std::vector<TElement *>{e[1], e[0]}));
+    EXPECT_EQ(list.GetDisk(1)->Members, (std::vector<TElement *>{e[6], e[5]}));
+    EXPECT_EQ(list.GetDisk(2)->Members, (std::vector<TElement *>{e[7]}));
+    EXPECT_EQ(list.GetDisk(0)->UsedBytes, 10);
+    EXPECT_EQ(list.GetDisk(0)->Fill, 1.0f);
+    EXPECT_EQ(list.GetOversized()->Members, (std::vector<TElement *>{e[3]}));
+    EXPECT_EQ(list.Disks[0].Members, (std::vector<TElement *>{e[2]}));
+    EXPECT_EQ(list.Disks[3].Members, (std::vector<TElement *>{e[4]}));
+    EXPECT_EQ(list.TotalBytes, 50);
+    EXPECT_TRUE(list.Distributable);
+    EXPECT_FALSE(list.Stale);
+}
+
+TEST_P(CollateExamples, StaleClearsOnlyWhenDistributionBegins)
+{
+    struct Case {
+        const char *name;
+        std::vector<Spec> elements;
+        int maxDisks;
+        bool stale;
+        bool distributable;
+        int usedDisks;
+        quint8 sortMode;
+    };
+    const Case cases[] = {
+        {"distributes", {{4}, {5}}, 0, false, true, 1, smSizeDesc},
+        {"all oversized", {{11}, {12}}, 0, true, true, 0, smSizeDesc},
+        {"nothing of positive size", {{0}, {-1}, {7, false, 0}}, 0, true, false, 0, smNone},
+        {"fixed disks at the limit", {{3, false, 1}, {5}}, 1, true, true, 1, smNone},
+    };
+    for (const Case &c : cases) {
+        TElements list;
+        fill(list, 10, c.elements);
+        ASSERT_TRUE(list.Stale);
+        collate(list, GetParam(), c.maxDisks);
+        EXPECT_EQ(list.Stale, c.stale) << c.name;
+        EXPECT_EQ(list.Distributable, c.distributable) << c.name;
+        EXPECT_EQ(list.UsedDiskCount, c.usedDisks) << c.name;
+        EXPECT_EQ(list.SortMode, c.sortMode) << c.name;
+    }
+}
+
+TEST_P(CollateExamples, EmptyListIsLeftAlone)
+{
+    TElements list;
+    list.DiskCapacity = 10;
+    list.Distributable = true;
+    collate(list, GetParam(), 0);
+    EXPECT_TRUE(list.Disks.empty());
+    EXPECT_TRUE(list.Distributable);
+    EXPECT_TRUE(list.Stale);
+}
+
+TEST_P(CollateExamples, ARunAfterARunGivesTheSameDisks)
+{
+    TElements list;
+    const auto e = fill(list, 10, {{5}, {4}, {3}, {3}, {3}, {2}, {9, false, 2}});
+    collate(list, GetParam(), 0);
+    const auto once = disksOf(e);
+    list.Sort(smDiskAsc);
+    collate(list, GetParam(), 0);
+    EXPECT_EQ(disksOf(e), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, CollateExamples, ::testing::Values(Method::Standard, Method::Fast),
+                         [](const auto &info) {
+                             return std::string(info.param == Method::Standard ? "Standard" : "Fast");
+                         });

@@ -1,0 +1,226 @@
+// Both collating methods against plain step-by-step transcriptions of their
+// walks (CollateReference.h) on many random lists: every element must end on
+// the same disk, and the run must leave the same list state and disk table.
+#include "CollateReference.h"
+#include "Elements.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Spec {
+    QString name;
+    qint64 bytes;
+    bool checked;
+    int disk;
+};
+
+struct Profile {
+    const char *name;
+    int lists;
+    int minCount;
+    int maxCount;
+    std::function<qint64(std::mt19937_64 &)> capacity;
+    // A size for a list of the given capacity.
+    std::function<qint64(std::mt19937_64 &, qint64)> size;
+};
+
+int uniform(std::mt19937_64 &rng, int lo, int hi)
+{
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+qint64 uniform64(std::mt19937_64 &rng, qint64 lo, qint64 hi)
+{
+    return std::uniform_int_distribution<qint64>(lo, hi)(rng);
+}
+
+// Sizes are mostly ordinary, sometimes empty, unmeasured or larger than a disk.
+qint64 withEdges(std::mt19937_64 &rng, qint64 capacity, qint64 ordinary)
+{
+    const int roll = uniform(rng, 0, 99);
+    if (roll < 5)
+        return 0;
+    if (roll < 7)
+        return -1;
+    if (roll < 12)
+        return capacity + uniform64(rng, 0, 3); // exactly a disk, or a little more
+    return ordinary;
+}
+
+std::vector<Spec> randomList(std::mt19937_64 &rng, const Profile &p, qint64 capacity)
+{
+    // Few distinct names, differing in case only, so that equal sizes often
+    // meet equal names and the exchange sort's own order decides.
+    static const char *const names[] = {"a", "A", "b", "B", "c", "ab", "AB", "a"};
+    const int count = uniform(rng, p.minCount, p.maxCount);
+    std::vector<Spec> out;
+    for (int i = 0; i < count; ++i) {
+        Spec s;
+        s.name = QString::fromLatin1(names[uniform(rng, 0, 7)]);
+        s.bytes = withEdges(rng, capacity, p.size(rng, capacity));
+        s.checked = uniform(rng, 0, 99) < 80;
+        // Unchecked elements with a number are fixed disks; checked ones
+        // carry an old number that the run clears.
+        s.disk = uniform(rng, 0, 99) < 40 ? uniform(rng, -3, 6) : 0;
+        if (s.disk == -1)
+            s.disk = 0;
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<TElement *> build(TElements &list, qint64 capacity, const std::vector<Spec> &specs)
+{
+    list.DiskCapacity = capacity;
+    list.SetCount(int(specs.size()));
+    std::vector<TElement *> out;
+    for (int i = 0; i < int(specs.size()); ++i) {
+        TElement *e = list.GetElement(i);
+        TItem item;
+        item.Path = specs[i].name;
+        item.Name = specs[i].name;
+        e->Items = {item};
+        e->Bytes = specs[i].bytes;
+        e->Checked = specs[i].checked;
+        e->DiskNo = specs[i].disk;
+        out.push_back(e);
+    }
+    return out;
+}
+
+// Positions of the elements in the list, to compare orders across two lists.
+std::vector<int> order(const TElements &list, const std::vector<TElement *> &byIndex)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TElement *e = list.GetElement(i);
+        for (int k = 0; k < int(byIndex.size()); ++k) {
+            if (byIndex[k] == e)
+                out.push_back(k);
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> table(TElements &list, const std::vector<TElement *> &byIndex)
+{
+    std::vector<std::vector<int>> out;
+    for (const TDisk &d : list.Disks) {
+        std::vector<int> row{d.Number, int(d.UsedBytes % 1000003)};
+        for (const TElement *m : d.Members) {
+            for (int k = 0; k < int(byIndex.size()); ++k) {
+                if (byIndex[k] == m)
+                    row.push_back(k);
+            }
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+using Run = void (*)(TElements &, int);
+
+void compareOnRandomLists(const Profile &p, Run engine, Run plain)
+{
+    std::mt19937_64 rng(20240611);
+    for (int n = 0; n < p.lists; ++n) {
+        const qint64 capacity = p.capacity(rng);
+        const std::vector<Spec> specs = randomList(rng, p, capacity);
+        const int roll = uniform(rng, 0, 9);
+        const int maxDisks = roll < 5 ? 0 : roll == 5 ? -1 : uniform(rng, 1, 8);
+
+        TElements mine;
+        TElements theirs;
+        const auto a = build(mine, capacity, specs);
+        const auto b = build(theirs, capacity, specs);
+        mine.Stale = theirs.Stale = uniform(rng, 0, 1) == 1;
+        engine(mine, maxDisks);
+        plain(theirs, maxDisks);
+
+        std::vector<int> disksMine;
+        std::vector<int> disksTheirs;
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            disksMine.push_back(a[i]->DiskNo);
+            disksTheirs.push_back(b[i]->DiskNo);
+        }
+        const auto where = [&] {
+            return ::testing::Message() << p.name << " list " << n << ", " << specs.size()
+                                        << " elements, capacity " << capacity << ", limit " << maxDisks;
+        };
+        ASSERT_EQ(disksMine, disksTheirs) << where();
+        ASSERT_EQ(order(mine, a), order(theirs, b)) << where();
+        ASSERT_EQ(table(mine, a), table(theirs, b)) << where();
+        ASSERT_EQ(mine.UsedDiskCount, theirs.UsedDiskCount) << where();
+        ASSERT_EQ(mine.TotalBytes, theirs.TotalBytes) << where();
+        ASSERT_EQ(mine.Stale, theirs.Stale) << where();
+        ASSERT_EQ(mine.Distributable, theirs.Distributable) << where();
+        ASSERT_EQ(mine.SortMode, theirs.SortMode) << where();
+    }
+}
+
+const std::vector<Profile> &profiles()
+{
+    static const std::vector<Profile> all = {
+        {"small sizes, many equal", 3000, 0, 24,
+         [](std::mt19937_64 &r) { return qint64(uniform(r, 3, 30)); },
+         [](std::mt19937_64 &r, qint64 c) { return uniform64(r, 1, c); }},
+        {"few distinct sizes", 1500, 5, 60,
+         [](std::mt19937_64 &r) { return qint64(uniform(r, 10, 100)); },
+         [](std::mt19937_64 &r, qint64 c) { return std::max<qint64>(1, c / uniform(r, 1, 7)); }},
+        {"mostly tiny", 800, 10, 80,
+         [](std::mt19937_64 &r) { return qint64(uniform(r, 20, 200)); },
+         [](std::mt19937_64 &r, qint64) { return uniform64(r, 1, 6); }},
+        {"wide sizes", 600, 20, 120,
+         [](std::mt19937_64 &r) { return uniform64(r, 1000, 100000); },
+         [](std::mt19937_64 &r, qint64 c) { return uniform64(r, 1, c); }},
+        {"over half a disk", 600, 5, 60,
+         [](std::mt19937_64 &r) { return qint64(uniform(r, 20, 60)); },
+         [](std::mt19937_64 &r, qint64 c) { return uniform(r, 0, 3) == 0 ? uniform64(r, 1, c / 4) : c / 2 + uniform64(r, 0, c / 2); }},
+        {"DVD bytes", 300, 20, 100,
+         [](std::mt19937_64 &) { return qint64(4699500000); },
+         [](std::mt19937_64 &r, qint64) {
+             const double mb = std::exp(std::uniform_real_distribution<double>(0, std::log(3000.0))(r));
+             return qint64(mb * 1048576);
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+TEST(CollateProperty, StandardMatchesThePlainWalk)
+{
+    for (const Profile &p : profiles())
+        compareOnRandomLists(p, [](TElements &l, int m) { l.CollateStandard(m); }, reference::collateStandard);
+}
+
+TEST(CollateProperty, FastMatchesThePlainWalk)
+{
+    for (const Profile &p : profiles())
+        compareOnRandomLists(p, [](TElements &l, int m) { l.CollateFast(m); }, reference::collateFast);
+}
+
+// One long list with many equal sizes, where the shortcuts of the standard
+// method (identical trials skipped, trials stopped early) do most of the work.
+TEST(CollateProperty, StandardMatchesOnALongListOfFewSizes)
+{
+    std::mt19937_64 rng(7);
+    const qint64 sizes[] = {700, 350, 233, 175, 100, 64, 50, 7};
+    std::vector<Spec> specs;
+    for (int i = 0; i < 400; ++i)
+        specs.push_back({QStringLiteral("f%1").arg(i % 50), sizes[uniform(rng, 0, 7)] + uniform(rng, 0, 1), true, 0});
+    TElements mine;
+    TElements theirs;
+    const auto a = build(mine, 1000, specs);
+    const auto b = build(theirs, 1000, specs);
+    mine.CollateStandard(0);
+    reference::collateStandard(theirs, 0);
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        ASSERT_EQ(a[i]->DiskNo, b[i]->DiskNo) << i;
+}

@@ -1,0 +1,311 @@
+// TElements: membership (Add, DeleteRange, Pack, DeleteSelected, SetCount,
+// Clear), the queries, and the duplicate detection of Add staying right
+// whatever changed the list before.
+#include "Elements.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::writeFile;
+
+namespace {
+
+std::vector<QString> pathsOf(const TElements &list)
+{
+    std::vector<QString> paths;
+    for (const auto &element : list.Items)
+        paths.push_back(element->GetPaths());
+    return paths;
+}
+
+// A list of n elements named /e0 .. /e<n-1> (not looked up).
+void fill(TElements &list, int n)
+{
+    list.SetCount(n);
+    for (int i = 0; i < n; ++i)
+        list.Items[size_t(i)]->Items = {TItem{QStringLiteral("/e%1").arg(i), QStringLiteral("e%1").arg(i), -1, 0x80}};
+}
+
+std::vector<QString> names(std::initializer_list<int> indexes)
+{
+    std::vector<QString> out;
+    for (int i : indexes)
+        out.push_back(QStringLiteral("/e%1").arg(i));
+    return out;
+}
+
+} // namespace
+
+TEST(ElementList, ConstructionAndClear)
+{
+    TElements list;
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Current, -1);
+    EXPECT_EQ(list.Anchor, 0);
+    EXPECT_EQ(list.SortMode, 0);
+    EXPECT_TRUE(list.Stale);
+    EXPECT_FALSE(list.Distributable);
+    EXPECT_TRUE(list.CtrlKeepsCurrent);
+    EXPECT_EQ(list.TotalBytes, 0);
+    EXPECT_EQ(list.DiskCapacity, 0);
+    EXPECT_EQ(list.UsedDiskCount, 0);
+    EXPECT_TRUE(list.Disks.empty());
+
+    fill(list, 4);
+    list.Current = 2;
+    list.Anchor = 3;
+    list.SortMode = 3;
+    list.Stale = false;
+    list.DiskCapacity = 700;
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Current, -1);
+    EXPECT_EQ(list.SortMode, 0);
+    EXPECT_TRUE(list.Stale);
+    EXPECT_EQ(list.Anchor, 3);
+    EXPECT_EQ(list.DiskCapacity, 700);
+}
+
+TEST(ElementList, SetCountKeepsCursorAndFlags)
+{
+    TElements list;
+    fill(list, 3);
+    list.Current = 2;
+    list.Stale = false;
+    list.SortMode = 1;
+    list.SetCount(5);
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(pathsOf(list)[2], QStringLiteral("/e2"));
+    EXPECT_EQ(list.Items[4]->ItemCount(), 0);
+    EXPECT_TRUE(list.Items[4]->Checked);
+    EXPECT_EQ(list.Items[4]->Bytes, -1);
+    list.SetCount(1);
+    EXPECT_EQ(pathsOf(list), names({0}));
+    EXPECT_EQ(list.Current, 2);
+    EXPECT_FALSE(list.Stale);
+    EXPECT_EQ(list.SortMode, 1);
+    list.SetCount(-1);
+    EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(ElementList, QueriesAnswerNoneOutsideTheList)
+{
+    TElements list;
+    EXPECT_EQ(list.GetElement(0), nullptr);
+    EXPECT_EQ(list.GetCurrent(), nullptr);
+    EXPECT_EQ(list.GetCurrentBytes(), -1);
+    EXPECT_EQ(list.GetSelectedCount(), 0);
+    EXPECT_EQ(list.GetSelectedBytes(), 0);
+
+    fill(list, 4);
+    const qint64 bytes[] = {-1, 0, 30, 500};
+    for (int i = 0; i < 4; ++i) {
+        list.Items[size_t(i)]->Bytes = bytes[i];
+        list.Items[size_t(i)]->IsSelected = true;
+    }
+    EXPECT_EQ(list.GetElement(-1), nullptr);
+    EXPECT_EQ(list.GetElement(4), nullptr);
+    EXPECT_EQ(list.GetElement(3), list.Items[3].get());
+    EXPECT_EQ(list.GetCurrentBytes(), -1);
+    list.Current = 2;
+    EXPECT_EQ(list.GetCurrent(), list.Items[2].get());
+    EXPECT_EQ(list.GetCurrentBytes(), 30);
+    EXPECT_EQ(list.GetSelectedCount(), 4);
+    EXPECT_EQ(list.GetSelectedBytes(), 530);
+    list.Items[3]->IsSelected = false;
+    EXPECT_EQ(list.GetSelectedCount(), 3);
+    EXPECT_EQ(list.GetSelectedBytes(), 30);
+}
+
+TEST(ElementList, AddSkipsPathsAlreadyHeldIgnoringCase)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/x.bin");
+    writeFile(file, "12345");
+    TElements list;
+    list.Current = -1;
+    list.SortMode = 3;
+    list.Stale = false;
+    list.Add(file);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.SortMode, 0);
+    EXPECT_TRUE(list.Stale);
+    EXPECT_EQ(list.Current, -1);
+    EXPECT_TRUE(list.Items[0]->Checked);
+
+    list.Add(QStringLiteral("/data/Group/One;/data/two"));
+    list.SortMode = 4;
+    list.Stale = false;
+    const QString unchanged[] = {
+        file,
+        dir.path() + QStringLiteral("/X.BIN"),
+        QStringLiteral("/DATA/group/one"),
+        QStringLiteral("/data/TWO"),
+    };
+    for (const QString &path : unchanged) {
+        list.Add(path);
+        EXPECT_EQ(list.Count(), 2) << path.toStdString();
+    }
+    EXPECT_EQ(list.SortMode, 4);
+    EXPECT_FALSE(list.Stale);
+
+    // The whole argument is compared: a text of several paths, or one with
+    // blanks around it, is never found and becomes a new element.
+    list.Add(QStringLiteral("/data/Group/One;/data/two"));
+    list.Add(QStringLiteral(" ") + file);
+    list.Add(dir.path() + QStringLiteral("/x.bín"));
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(list.Items[3]->GetPaths(), file);
+    EXPECT_TRUE(list.Items[3]->Checked);
+    EXPECT_TRUE(list.Items[4]->Missing);
+}
+
+TEST(ElementList, AddSeesEveryChangeMadeToTheListBefore)
+{
+    TElements list;
+    list.Add(QStringLiteral("/p/a"));
+    list.Add(QStringLiteral("/p/b"));
+    list.Add(QStringLiteral("/p/c;/p/d"));
+
+    list.DeleteRange(1, 1);
+    list.Add(QStringLiteral("/P/B"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/p/a", "/p/c;/p/d", "/P/B"}));
+
+    list.Items[0]->Deleted = true;
+    list.Pack();
+    list.Add(QStringLiteral("/p/a"));
+    list.Add(QStringLiteral("/p/D"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/p/c;/p/d", "/P/B", "/p/a"}));
+
+    // Paths rewritten through the element's own operations.
+    list.Items[0]->SetPaths(QStringLiteral("/q/c"));
+    list.Add(QStringLiteral("/p/c"));
+    list.Add(QStringLiteral("/Q/C"));
+    list.Items[1]->GetItem(0)->Path = QStringLiteral("/q/b");
+    list.Add(QStringLiteral("/p/b"));
+    list.Add(QStringLiteral("/q/B"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/q/c", "/q/b", "/p/a", "/p/c", "/p/b"}));
+
+    // Elements taken out or put in through the Items array directly.
+    list.Items.erase(list.Items.begin());
+    list.Add(QStringLiteral("/q/c"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/q/b", "/p/a", "/p/c", "/p/b", "/q/c"}));
+    list.SetCount(2);
+    list.Add(QStringLiteral("/p/c"));
+    list.Items[0]->SetItemCount(0);
+    list.Add(QStringLiteral("/q/b"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"", "/p/a", "/p/c", "/q/b"}));
+
+    list.Clear();
+    list.Add(QStringLiteral("/p/a"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/p/a"}));
+}
+
+TEST(ElementList, AddSeesGroupingAndUngrouping)
+{
+    TElements list;
+    list.Add(QStringLiteral("/g/a"));
+    list.Add(QStringLiteral("/g/b"));
+    list.Add(QStringLiteral("/g/c"));
+    list.Items[0]->IsSelected = true;
+    list.Items[2]->IsSelected = true;
+    ASSERT_TRUE(list.GroupSelected());
+    for (const char *path : {"/g/a", "/g/C", "/g/b"})
+        list.Add(QString::fromLatin1(path));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/g/b", "/g/a;/g/c"}));
+
+    list.SelectNone();
+    list.Items[1]->IsSelected = true;
+    ASSERT_TRUE(list.UngroupSelected());
+    list.DeleteRange(0, list.Count() - 1);
+    list.Add(QStringLiteral("/g/A"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/g/A"}));
+}
+
+TEST(ElementList, DeleteRangeIgnoresBadRangesAndClampsTheCursor)
+{
+    struct Case {
+        int first;
+        int last;
+        int current;
+        std::vector<QString> left;
+        int currentAfter;
+        bool stale;
+    };
+    const Case cases[] = {
+        {2, 1, 4, names({0, 1, 2, 3, 4}), 4, false},
+        {0, 5, 4, names({0, 1, 2, 3, 4}), 4, false},
+        {-1, 2, 4, names({0, 1, 2, 3, 4}), 4, false},
+        {1, 2, 1, names({0, 3, 4}), 1, true},
+        {1, 2, 4, names({0, 3, 4}), 2, true},
+        {3, 4, 3, names({0, 1, 2}), 2, true},
+        {0, 4, 2, {}, -1, true},
+        {4, 4, -1, names({0, 1, 2, 3}), -1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
+        TElements list;
+        fill(list, 5);
+        list.Current = c.current;
+        list.Stale = false;
+        list.DeleteRange(c.first, c.last);
+        EXPECT_EQ(pathsOf(list), c.left);
+        EXPECT_EQ(list.Current, c.currentAfter);
+        EXPECT_EQ(list.Stale, c.stale);
+    }
+    TElements empty;
+    empty.DeleteRange(0, 0);
+    EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST(ElementList, PackMovesTheCursorToTheAnchor)
+{
+    struct Case {
+        std::vector<int> deleted;
+        int anchor;
+        std::vector<QString> left;
+        bool result;
+        int current;
+    };
+    const Case cases[] = {
+        {{}, 1, names({0, 1, 2, 3}), false, 3},
+        {{1, 2}, 1, names({0, 3}), true, 1},
+        {{0}, 3, names({1, 2, 3}), true, 2},
+        {{0, 1, 2, 3}, 0, {}, true, -1},
+        {{3}, 0, names({0, 1, 2}), true, 0},
+    };
+    for (const Case &c : cases) {
+        TElements list;
+        fill(list, 4);
+        list.Current = 3;
+        list.Anchor = c.anchor;
+        list.Stale = false;
+        for (int i : c.deleted)
+            list.Items[size_t(i)]->Deleted = true;
+        EXPECT_EQ(list.Pack(), c.result);
+        EXPECT_EQ(pathsOf(list), c.left);
+        EXPECT_EQ(list.Current, c.current);
+        EXPECT_EQ(list.Stale, c.result);
+    }
+}
+
+TEST(ElementList, DeleteSelectedRemovesTheSelectedElements)
+{
+    TElements list;
+    fill(list, 5);
+    list.Current = 4;
+    list.Anchor = 4;
+    list.Stale = false;
+    EXPECT_FALSE(list.DeleteSelected());
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_FALSE(list.Stale);
+
+    list.Items[1]->IsSelected = true;
+    list.Items[4]->IsSelected = true;
+    EXPECT_TRUE(list.DeleteSelected());
+    EXPECT_EQ(pathsOf(list), names({0, 2, 3}));
+    EXPECT_EQ(list.Current, 2);
+    EXPECT_TRUE(list.Stale);
+}

@@ -1,0 +1,260 @@
+// Measuring, refreshing, removing and adding from a folder, on real folders.
+#include "Elements.h"
+#include "FileAttributes.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using testsupport::writeFile;
+
+namespace {
+
+class ScanningTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_root = m_dir.path();
+    }
+    QString at(const char *relative) const { return m_root + QLatin1Char('/') + QString::fromUtf8(relative); }
+    void file(const char *relative, int size) { writeFile(at(relative), QByteArray(size, 'x')); }
+
+    std::vector<QString> paths() const
+    {
+        std::vector<QString> out;
+        for (const auto &element : m_list.Items)
+            out.push_back(element->GetPaths());
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    TElements m_list;
+};
+
+} // namespace
+
+TEST_F(ScanningTest, CalcSizeMeasuresFilesAndFolders)
+{
+    file("f/a", 10);
+    file("f/b", 20);
+    file("f/sub/c", 5);
+    file("file100", 100);
+    file("empty", 0);
+    QDir(m_root).mkpath(QStringLiteral("hollow/inner"));
+    QFile::link(at("f"), at("f-link"));
+    struct Case {
+        const char *paths; // relative, ";"-separated
+        qint64 bytes;
+        std::vector<qint64> itemBytes;
+    };
+    const Case cases[] = {
+        {"f", 35, {35}},
+        {"f-link", 35, {35}},
+        {"file100;gone", 100, {100, -1}},
+        {"gone", 0, {-1}},
+        {"empty;hollow", 0, {0, 0}},
+        {"f;file100;f/sub/c", 140, {35, 100, 5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.paths);
+        QStringList full;
+        for (const QString &piece : QString::fromUtf8(c.paths).split(u';'))
+            full << m_root + u'/' + piece;
+        TElement element;
+        element.SetPaths(full.join(u';'));
+        const bool checked = element.Checked;
+        const bool missing = element.Missing;
+        element.CalcSize();
+        EXPECT_EQ(element.Bytes, c.bytes);
+        for (size_t i = 0; i < c.itemBytes.size(); ++i)
+            EXPECT_EQ(element.Items[i].Bytes, c.itemBytes[i]);
+        EXPECT_EQ(element.Checked, checked);
+        EXPECT_EQ(element.Missing, missing);
+    }
+}
+
+TEST_F(ScanningTest, CalcSizeKeepsTheLastMeasureOfAVanishedPath)
+{
+    file("x", 40);
+    file("y", 2);
+    TElement element;
+    element.SetPaths(at("x") + u';' + at("y"));
+    element.CalcSize();
+    EXPECT_EQ(element.Bytes, 42);
+    ASSERT_TRUE(QFile::remove(at("x")));
+    element.CalcSize();
+    EXPECT_EQ(element.Bytes, 2);
+    EXPECT_EQ(element.Items[0].Bytes, 40);
+    EXPECT_EQ(element.Items[0].Attributes, faNormal);
+    EXPECT_FALSE(element.Missing);
+}
+
+TEST_F(ScanningTest, CalcSizesResortsOnlyASizeSortedList)
+{
+    file("small", 1);
+    file("large", 9);
+    struct Case {
+        int mode;
+        bool addLargeFirst;
+        bool largeFirstAfter;
+    };
+    const Case cases[] = {
+        {0, false, false},
+        {smNameDesc, false, false},
+        {smDiskAsc, true, true},
+        {smSizeDesc, false, true},
+        {smSizeAsc, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        TElements list;
+        list.Add(at(c.addLargeFirst ? "large" : "small"));
+        list.Add(at(c.addLargeFirst ? "small" : "large"));
+        list.SortMode = quint8(c.mode);
+        list.CalcSizes();
+        EXPECT_EQ(list.Items[0]->GetPaths(), at(c.largeFirstAfter ? "large" : "small"));
+        EXPECT_EQ(list.Items[0]->Bytes, c.largeFirstAfter ? 9 : 1);
+        EXPECT_EQ(list.SortMode, c.mode);
+    }
+}
+
+TEST_F(ScanningTest, RefreshRereadsAttributesOnly)
+{
+    file("a", 3);
+    file("b", 4);
+    TElements list;
+    list.Add(at("a") + u';' + at("b"));
+    list.Add(at("late"));
+    list.CalcSizes();
+    ASSERT_TRUE(QFile::remove(at("b")));
+    file("late", 8);
+    list.RefreshAll();
+    const TElement &group = *list.Items[0];
+    EXPECT_TRUE(group.Missing);
+    EXPECT_TRUE(group.Checked);
+    EXPECT_EQ(group.Items[0].Attributes, faNormal);
+    EXPECT_EQ(group.Items[1].Attributes, 0u);
+    EXPECT_EQ(group.Items[1].Bytes, 4);
+    EXPECT_EQ(group.Bytes, 7);
+    const TElement &late = *list.Items[1];
+    EXPECT_FALSE(late.Missing);
+    EXPECT_FALSE(late.Checked);
+    EXPECT_EQ(late.Items[0].Attributes, faNormal);
+    EXPECT_EQ(late.Items[0].Name, QStringLiteral("late"));
+}
+
+TEST_F(ScanningTest, RemoveMissingDropsPathsAndEmptiedElements)
+{
+    file("a", 3);
+    file("b", 4);
+    file("c", 5);
+    m_list.Add(at("a") + u';' + at("b"));
+    m_list.Add(at("c"));
+    m_list.Add(at("a") + QStringLiteral("x"));
+    m_list.Current = 2;
+    m_list.Anchor = 1;
+    EXPECT_FALSE(m_list.Items[0]->Missing);
+    ASSERT_TRUE(QFile::remove(at("b")));
+    ASSERT_TRUE(QFile::remove(at("c")));
+    EXPECT_FALSE(m_list.RemoveEmpty());
+    m_list.RefreshAll();
+    m_list.Stale = false;
+    EXPECT_TRUE(m_list.RemoveMissing());
+    EXPECT_EQ(paths(), (std::vector<QString>{at("a")}));
+    EXPECT_EQ(m_list.Current, 0);
+    EXPECT_TRUE(m_list.Stale);
+    EXPECT_FALSE(m_list.RemoveMissing());
+
+    // A path gone from a group, with the element itself staying: still a change.
+    file("b", 4);
+    m_list.Add(at("b") + u';' + at("gone"));
+    m_list.Stale = false;
+    EXPECT_TRUE(m_list.RemoveMissing());
+    EXPECT_EQ(paths(), (std::vector<QString>{at("a"), at("b")}));
+    EXPECT_FALSE(m_list.Stale);
+}
+
+TEST_F(ScanningTest, RemoveEmptyDropsPathsMeasuredAsZero)
+{
+    file("full", 6);
+    file("zero", 0);
+    QDir(m_root).mkpath(QStringLiteral("hollow"));
+    m_list.Add(at("full") + u';' + at("zero"));
+    m_list.Add(at("hollow"));
+    m_list.Add(at("gone"));
+    EXPECT_FALSE(m_list.RemoveEmpty());
+    m_list.CalcSizes();
+    EXPECT_TRUE(m_list.RemoveEmpty());
+    EXPECT_EQ(paths(), (std::vector<QString>{at("full"), at("gone")}));
+    EXPECT_EQ(m_list.Items[0]->Bytes, 6);
+    EXPECT_FALSE(m_list.RemoveEmpty());
+}
+
+TEST_F(ScanningTest, AddFromFolderAppendsEveryEntryOnce)
+{
+    file("src/one.txt", 1);
+    file("src/two.txt", 2);
+    file("src/.three", 3);
+    file("src/sub/deep", 4);
+    m_list.Add(at("SRC/ONE.TXT"));
+    m_list.Add(at("src/two.txt"));
+    m_list.SortMode = smNameAsc;
+    m_list.Stale = false;
+    m_list.AddFromFolder(at("src"));
+    ASSERT_EQ(m_list.Count(), 4);
+    EXPECT_EQ(m_list.SortMode, 0);
+    EXPECT_TRUE(m_list.Stale);
+    std::map<QString, quint32> added;
+    for (int i = 2; i < 4; ++i) {
+        const TElement &element = *m_list.Items[size_t(i)];
+        ASSERT_EQ(element.ItemCount(), 1);
+        EXPECT_TRUE(element.Checked);
+        EXPECT_FALSE(element.Missing);
+        EXPECT_EQ(element.Bytes, -1);
+        EXPECT_EQ(element.Items[0].Path, at("src/") + element.Items[0].Name);
+        added[element.Items[0].Name] = element.Items[0].Attributes;
+    }
+    EXPECT_EQ(added, (std::map<QString, quint32>{{".three", faHidden}, {"sub", faDirectory}}));
+
+    m_list.SortMode = smSizeDesc;
+    m_list.Stale = false;
+    m_list.AddFromFolder(at("src/"));
+    EXPECT_EQ(m_list.Count(), 4);
+    EXPECT_EQ(m_list.SortMode, smSizeDesc);
+    EXPECT_FALSE(m_list.Stale);
+}
+
+TEST_F(ScanningTest, AddFromFolderOfNothingAddsNothing)
+{
+    file("plain", 1);
+    QDir(m_root).mkpath(QStringLiteral("empty"));
+    for (const QString &folder : {at("none"), at("plain"), at("empty"), QString(), at("plain/")}) {
+        m_list.AddFromFolder(folder);
+        EXPECT_EQ(m_list.Count(), 0) << folder.toStdString();
+    }
+}
+
+TEST_F(ScanningTest, AddFromFolderWithNonAsciiNamesAndALargeFolder)
+{
+    file("many/Ärger.txt", 1);
+    file("many/日本語", 1);
+    for (int i = 0; i < 300; ++i)
+        file(QStringLiteral("many/f%1").arg(i).toUtf8().constData(), 0);
+    m_list.AddFromFolder(at("many"));
+    EXPECT_EQ(m_list.Count(), 302);
+    m_list.AddFromFolder(at("MANY"));
+    EXPECT_EQ(m_list.Count(), 302);
+    m_list.Add(at("many/ärger.TXT"));
+    m_list.Add(at("many/日本語"));
+    EXPECT_EQ(m_list.Count(), 302);
+    m_list.RefreshAll();
+    for (const auto &element : m_list.Items)
+        EXPECT_FALSE(element->Missing) << element->GetPaths().toStdString();
+}
