@@ -52,15 +52,30 @@ void BM_Add(benchmark::State &state)
             list.Add(path);
         if (list.Count() != Count)
             state.SkipWithError("not every path was added");
-        // Dropping the same files again adds nothing.
+        state.PauseTiming();
+        list.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Dropping the same 100,000 files again (in other case): every Add finds its path.
+void BM_AddAgain(benchmark::State &state)
+{
+    const QStringList &files = droppedFiles();
+    TElements list;
+    for (const QString &path : files)
+        list.Add(path);
+    for (auto _ : state) {
         for (const QString &path : files)
             list.Add(path.toUpper());
         if (list.Count() != Count)
             state.SkipWithError("a path was added twice");
     }
-    state.SetItemsProcessed(state.iterations() * 2 * Count);
+    state.SetItemsProcessed(state.iterations() * Count);
 }
-BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AddAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A list rich in equal sizes, equal disk numbers and names differing only by case.
 std::unique_ptr<TElements> makeSortList()

@@ -191,6 +191,9 @@ public:
     // Layout (MainLayout.cpp).
     void Reposition();
 
+    // Settings tab (SettingsTab.cpp): placement of its controls at the tab's width.
+    void tbsSettingsResize();
+
     // Assistant tab (AssistantPanel.cpp): placement of its controls at the
     // tab's width, Enter in the set-disk edit (true when the key was taken)
     // and leaving that edit.

@@ -119,8 +119,9 @@ void TMain::CreatePanels()
     TrackBar1->setTickPosition(QSlider::NoTicks);
     TrackBar1->setPageStep(10);
     TrackBar1->setFixedHeight(SliderHeight);
-    // A thumb 12 pixels long on a thin groove.
+    // A thumb 12 pixels long on a thin groove, over a solid strip.
     TrackBar1->setStyleSheet(QStringLiteral(
+        "QSlider { background: palette(window); }"
         "QSlider::groove:horizontal { height: 4px; margin: 0px; border: 1px solid palette(mid);"
         " background: palette(window); border-radius: 2px; }"
         "QSlider::handle:horizontal { width: 10px; margin: -6px 0px; border: 1px solid palette(dark);"
@@ -260,6 +261,8 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
             Reposition();
         else if (watched == tbsAssistant)
             tbsAssistantResize();
+        else if (watched == tbsSettings)
+            tbsSettingsResize();
         break;
     case QEvent::KeyPress:
         if (watched == edtSetDisk && edtSetDiskKeyPress(static_cast<QKeyEvent *>(event)))

@@ -2,7 +2,6 @@
 #include "MainForm.h"
 
 #include "ActionBinding.h"
-#include "ResizeHook.h"
 #include "SizeFormat.h"
 
 #include <QAction>
@@ -129,17 +128,6 @@ void CDBdisksizesChange(TMain &m, int index)
     m.Up();
 }
 
-void placeSettingsControls(TMain &m)
-{
-    const int w = m.tbsSettings->contentsRect().width();
-    m.grpDiskSize->setGeometry(0, 0, w - 2, 81);
-    m.CDBdisksizes->setGeometry(8, 20, w - 18, m.CDBdisksizes->sizeHint().height());
-    m.CDEdisksize->setGeometry(8, 47, w - 18, 21);
-    m.grpDisks->setGeometry(1, 87, w - 2, 85);
-    m.edtDisksCount->setGeometry(8, 24, w - 18, 21);
-    m.chkUnlimDisks->setGeometry(8, 56, w - 18, 17);
-}
-
 } // namespace
 
 void TMain::CreateSettingsTab()
@@ -177,8 +165,20 @@ void TMain::CreateSettingsTab()
     connect(edtDisksCount, &QLineEdit::textChanged, this,
             [](const QString &text) { Settings.DiskCount = leadingCount(text); });
 
-    placeSettingsControls(*this);
-    new TResizeHook(tbsSettings, [this] { placeSettingsControls(*this); });
+    tbsSettingsResize();
+}
+
+// The controls follow the tab's width (W): the group boxes get W - 2, the
+// fields and the check box W - 18.
+void TMain::tbsSettingsResize()
+{
+    const int w = tbsSettings->width();
+    grpDiskSize->setGeometry(0, 0, w - 2, 81);
+    CDBdisksizes->setGeometry(8, 20, w - 18, CDBdisksizes->sizeHint().height());
+    CDEdisksize->setGeometry(8, 47, w - 18, 21);
+    grpDisks->setGeometry(1, 87, w - 2, 85);
+    edtDisksCount->setGeometry(8, 24, w - 18, 21);
+    chkUnlimDisks->setGeometry(8, 56, w - 18, 17);
 }
 
 void TMain::actUnlimDisksExecute()

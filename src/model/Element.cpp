@@ -26,15 +26,21 @@ QString lastComponent(const QString &path)
     return path.mid(cut + 1);
 }
 
-QString joinedNames(const std::vector<TItem> &items)
+// One field of every item, joined with separator.
+QString joined(const std::vector<TItem> &items, QString TItem::*field, QLatin1String separator)
 {
     QString text;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
-            text += QLatin1String(", ");
-        text += items[i].Name;
+            text += separator;
+        text += items[i].*field;
     }
     return text;
+}
+
+QString joinedNames(const std::vector<TItem> &items)
+{
+    return joined(items, &TItem::Name, QLatin1String(", "));
 }
 
 } // namespace
@@ -76,13 +82,7 @@ void TElement::SetItemCount(int n)
 
 QString TElement::GetPaths() const
 {
-    QString text;
-    for (size_t i = 0; i < Items.size(); ++i) {
-        if (i > 0)
-            text += QLatin1Char(';');
-        text += Items[i].Path;
-    }
-    return text;
+    return joined(Items, &TItem::Path, QLatin1String(";"));
 }
 
 void TElement::SetPaths(const QString &text)

@@ -34,7 +34,6 @@ void TElements::SetCount(int n)
         Items.resize(size_t(n));
         return;
     }
-    Items.reserve(size_t(n));
     while (Count() < n)
         Items.push_back(std::make_unique<TElement>());
 }
@@ -77,11 +76,16 @@ qint64 TElements::GetSelectedBytes() const
 void TElements::Add(const QString &path)
 {
     m_pathIndex->sync(*this);
-    if (m_pathIndex->contains(CollationKey(path)))
+    const QByteArray key = CollationKey(path);
+    if (m_pathIndex->contains(key))
         return;
     SetCount(Count() + 1);
-    Items.back()->SetPaths(path);
-    m_pathIndex->addElement(*Items.back(), *this);
+    TElement &added = *Items.back();
+    added.SetPaths(path);
+    if (added.ItemCount() == 1 && added.Items.front().Path == path)
+        m_pathIndex->addKey(key, *this);
+    else
+        m_pathIndex->addElement(added, *this);
     SortMode = smNone;
     Stale = true;
 }

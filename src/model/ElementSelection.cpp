@@ -7,6 +7,23 @@ bool inRange(int i, int count)
 {
     return i >= 0 && i < count;
 }
+
+// One row down (+1) or up (-1); with Shift the row left behind flips its selection.
+void moveBy(TElements &list, int delta, bool shift)
+{
+    if (list.Items.empty())
+        return;
+    if (!inRange(list.Current, list.Count()))
+        list.Current = 0;
+    if (shift) {
+        TElement &row = *list.Items[size_t(list.Current)];
+        row.IsSelected = !row.IsSelected;
+    }
+    if (inRange(list.Current + delta, list.Count()))
+        list.Current += delta;
+    list.Anchor = list.Current;
+}
+
 } // namespace
 
 void TElements::SetCurrent(int i)
@@ -45,28 +62,12 @@ void TElements::ClickSelect(int i, bool ctrl, bool shift)
 
 void TElements::MoveNext(bool shift)
 {
-    if (Items.empty())
-        return;
-    if (!inRange(Current, Count()))
-        Current = 0;
-    if (shift)
-        Items[size_t(Current)]->IsSelected = !Items[size_t(Current)]->IsSelected;
-    if (Current < Count() - 1)
-        ++Current;
-    Anchor = Current;
+    moveBy(*this, 1, shift);
 }
 
 void TElements::MovePrior(bool shift)
 {
-    if (Items.empty())
-        return;
-    if (!inRange(Current, Count()))
-        Current = 0;
-    if (shift)
-        Items[size_t(Current)]->IsSelected = !Items[size_t(Current)]->IsSelected;
-    if (Current > 0)
-        --Current;
-    Anchor = Current;
+    moveBy(*this, -1, shift);
 }
 
 void TElements::MoveFirst(bool shift)

@@ -23,6 +23,16 @@ bool removeItems(TElement &element, Match matches)
     return true;
 }
 
+// The item removal on every element, then Pack; true when any item went.
+bool removeFromAll(TElements &list, bool (TElement::*removeItems)())
+{
+    bool removed = false;
+    for (const auto &element : list.Items)
+        removed = ((*element).*removeItems)() || removed;
+    list.Pack();
+    return removed;
+}
+
 } // namespace
 
 void TElement::CalcSize()
@@ -76,20 +86,12 @@ void TElements::RefreshAll()
 
 bool TElements::RemoveMissing()
 {
-    bool removed = false;
-    for (const auto &element : Items)
-        removed = element->RemoveMissingItems() || removed;
-    Pack();
-    return removed;
+    return removeFromAll(*this, &TElement::RemoveMissingItems);
 }
 
 bool TElements::RemoveEmpty()
 {
-    bool removed = false;
-    for (const auto &element : Items)
-        removed = element->RemoveEmptyItems() || removed;
-    Pack();
-    return removed;
+    return removeFromAll(*this, &TElement::RemoveEmptyItems);
 }
 
 void TElements::AddFromFolder(const QString &folder)

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 
 #include <memory>
@@ -276,5 +278,29 @@ inline void clearHooks()
     OnLanguageSaving = nullptr;
     OnLanguageSaved = nullptr;
 }
+
+// A test with its own languages folder (not yet created) and no hooks set.
+class LanguageFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearHooks();
+        m_dir = m_tmp.filePath(QStringLiteral("languages")) + u'/';
+    }
+    void TearDown() override { clearHooks(); }
+
+    void init()
+    {
+        LocalInit(QStringLiteral("Tessapart"), m_dir, QStringLiteral("English"), QStringLiteral("en"));
+    }
+    QString path(const QString &name) const { return m_dir + name; }
+    void writeLanguage(const QString &name, const QString &text)
+    {
+        testsupport::writeFile(path(name), utf16File(text));
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_dir;
+};
 
 } // namespace fixtures

@@ -33,13 +33,12 @@ const QStringList kDefaultMainKeys = {
     "rdgMethod_hint", "grpShortNames", "chkUnlim", "chkUnlim_hint", "btnDone", "lblSetDisk",
     "tlbMain", "mniFile", "mniOpen", "mniCheckCurrent", "MniUngroupSelected"};
 
-class LanguageFilesTest : public ::testing::Test {
+class LanguageFilesTest : public fixtures::LanguageFolderTest {
 protected:
     void SetUp() override
     {
-        fixtures::clearHooks();
+        LanguageFolderTest::SetUp();
         m_calls.clear();
-        m_dir = m_tmp.filePath(QStringLiteral("languages")) + u'/';
         main = std::make_unique<fixtures::TestMainWindow>();
         dialog = std::make_unique<fixtures::TestDialog>();
         empty = std::make_unique<fixtures::EmptyWindow>();
@@ -50,17 +49,6 @@ protected:
         OnLanguageLoaded = [this](int i) { m_calls << QStringLiteral("loaded %1").arg(i); };
         OnLanguageSaving = [this](int i) { m_calls << QStringLiteral("saving %1").arg(i); };
         OnLanguageSaved = [this](int i) { m_calls << QStringLiteral("saved %1").arg(i); };
-    }
-    void TearDown() override { fixtures::clearHooks(); }
-
-    void init()
-    {
-        LocalInit(QStringLiteral("Tessapart"), m_dir, QStringLiteral("English"), QStringLiteral("en"));
-    }
-    QString path(const QString &name) const { return m_dir + name; }
-    void writeLanguage(const QString &name, const QString &text)
-    {
-        writeFile(path(name), utf16File(text));
     }
     // Makes a file known as a language without the scan (which would leave
     // out a file of another magic, or stop at an unreadable one).
@@ -76,8 +64,6 @@ protected:
         return ini;
     }
 
-    QTemporaryDir m_tmp;
-    QString m_dir;
     QStringList m_calls;
     std::unique_ptr<fixtures::TestMainWindow> main;
     std::unique_ptr<fixtures::TestDialog> dialog;

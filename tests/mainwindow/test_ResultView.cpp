@@ -12,12 +12,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using testsupport::readFile;
 using testsupport::utf16le;
@@ -31,6 +33,12 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -54,6 +62,8 @@ struct Window {
         main->show();
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        // The language is applied at the first tick after start; it may blank the view.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->Timer1->isActive(); }));
     }
     ~Window() { main.reset(); }
 

@@ -13,11 +13,19 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -33,6 +41,8 @@ struct Window {
         main->show();
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        // The language is applied at the first tick after start; it may blank the view.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->Timer1->isActive(); }));
         main->PageControl1->setCurrentWidget(main->tbsSettings);
     }
     TMain &m() { return *main; }
@@ -43,6 +53,9 @@ struct Window {
     {
         QComboBox *combo = main->CDBdisksizes;
         combo->setFocus();
+        // End goes straight to the last entry, without passing the others.
+        if (index == combo->count() - 1)
+            QTest::keyClick(combo, Qt::Key_End);
         while (combo->currentIndex() < index)
             QTest::keyClick(combo, Qt::Key_Down);
         while (combo->currentIndex() > index)

@@ -1,5 +1,6 @@
 // Size texts: digits, grouping, decimals and the locale's separators.
 #include "SizeFormat.h"
+#include "../model/PrintQString.h"
 
 #include <QLocale>
 

@@ -12,12 +12,20 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -41,6 +49,8 @@ struct Window {
         main->show();
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        // The language is applied at the first tick after start; it may blank the view.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->Timer1->isActive(); }));
 
         TElements &list = main->Elements();
         for (const auto &[name, size] : sizes)
@@ -53,8 +63,7 @@ struct Window {
         main->PageControl1->setCurrentWidget(main->tbsSettings);
         QComboBox *combo = main->CDBdisksizes;
         combo->setFocus();
-        while (combo->currentIndex() < CustomPresetIndex)
-            QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_End);
         QLineEdit *edit = main->CDEdisksize;
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -105,7 +114,7 @@ TEST(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
     EXPECT_EQ(m.PageControl1->currentIndex(), 0);
     EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsResult);
 
-    const QString f = QDir(w.files.path()).filePath(QString());
+    const QString f = w.files.path() + QLatin1Char('/');
     const QString shown = m.OutWB->toPlainText();
     const QStringList lines = shown.split(u'\n', Qt::SkipEmptyParts);
     const QStringList expectedLines = {

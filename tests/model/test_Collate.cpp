@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Spec {
+struct Given {
     qint64 bytes;
     bool checked = true;
     int disk = 0;
@@ -16,20 +16,20 @@ struct Spec {
 
 // Elements named in list order (e00, e01, ...), so that equal sizes are taken
 // in the order given here.
-std::vector<TElement *> fill(TElements &list, qint64 capacity, const std::vector<Spec> &specs)
+std::vector<TElement *> fill(TElements &list, qint64 capacity, const std::vector<Given> &given)
 {
     list.DiskCapacity = capacity;
-    list.SetCount(int(specs.size()));
+    list.SetCount(int(given.size()));
     std::vector<TElement *> out;
-    for (int i = 0; i < int(specs.size()); ++i) {
+    for (int i = 0; i < int(given.size()); ++i) {
         TElement *e = list.GetElement(i);
         TItem item;
         item.Path = QStringLiteral("/data/e%1").arg(i, 2, 10, QLatin1Char('0'));
         item.Name = item.Path.mid(6);
         e->Items = {item};
-        e->Bytes = specs[i].bytes;
-        e->Checked = specs[i].checked;
-        e->DiskNo = specs[i].disk;
+        e->Bytes = given[i].bytes;
+        e->Checked = given[i].checked;
+        e->DiskNo = given[i].disk;
         out.push_back(e);
     }
     return out;
@@ -57,7 +57,7 @@ struct Example {
     const char *name;
     qint64 capacity;
     int maxDisks;
-    std::vector<Spec> elements; // in list order before the run
+    std::vector<Given> elements; // in list order before the run
     std::vector<int> standard;  // DiskNo of each element after CollateStandard
     std::vector<int> fast;      // ... after CollateFast
 };
@@ -137,7 +137,7 @@ TEST_P(CollateExamples, StaleClearsOnlyWhenDistributionBegins)
 {
     struct Case {
         const char *name;
-        std::vector<Spec> elements;
+        std::vector<Given> elements;
         int maxDisks;
         bool stale;
         bool distributable;

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Spec {
+struct Given {
     QString name;
     qint64 bytes;
     bool checked;
@@ -53,15 +53,15 @@ qint64 withEdges(std::mt19937_64 &rng, qint64 capacity, qint64 ordinary)
     return ordinary;
 }
 
-std::vector<Spec> randomList(std::mt19937_64 &rng, const Profile &p, qint64 capacity)
+std::vector<Given> randomList(std::mt19937_64 &rng, const Profile &p, qint64 capacity)
 {
     // Few distinct names, differing in case only, so that equal sizes often
     // meet equal names and the exchange sort's own order decides.
     static const char *const names[] = {"a", "A", "b", "B", "c", "ab", "AB", "a"};
     const int count = uniform(rng, p.minCount, p.maxCount);
-    std::vector<Spec> out;
+    std::vector<Given> out;
     for (int i = 0; i < count; ++i) {
-        Spec s;
+        Given s;
         s.name = QString::fromLatin1(names[uniform(rng, 0, 7)]);
         s.bytes = withEdges(rng, capacity, p.size(rng, capacity));
         s.checked = uniform(rng, 0, 99) < 80;
@@ -75,20 +75,20 @@ std::vector<Spec> randomList(std::mt19937_64 &rng, const Profile &p, qint64 capa
     return out;
 }
 
-std::vector<TElement *> build(TElements &list, qint64 capacity, const std::vector<Spec> &specs)
+std::vector<TElement *> build(TElements &list, qint64 capacity, const std::vector<Given> &given)
 {
     list.DiskCapacity = capacity;
-    list.SetCount(int(specs.size()));
+    list.SetCount(int(given.size()));
     std::vector<TElement *> out;
-    for (int i = 0; i < int(specs.size()); ++i) {
+    for (int i = 0; i < int(given.size()); ++i) {
         TElement *e = list.GetElement(i);
         TItem item;
-        item.Path = specs[i].name;
-        item.Name = specs[i].name;
+        item.Path = given[i].name;
+        item.Name = given[i].name;
         e->Items = {item};
-        e->Bytes = specs[i].bytes;
-        e->Checked = specs[i].checked;
-        e->DiskNo = specs[i].disk;
+        e->Bytes = given[i].bytes;
+        e->Checked = given[i].checked;
+        e->DiskNo = given[i].disk;
         out.push_back(e);
     }
     return out;
@@ -131,26 +131,26 @@ void compareOnRandomLists(const Profile &p, Run engine, Run plain)
     std::mt19937_64 rng(20240611);
     for (int n = 0; n < p.lists; ++n) {
         const qint64 capacity = p.capacity(rng);
-        const std::vector<Spec> specs = randomList(rng, p, capacity);
+        const std::vector<Given> given = randomList(rng, p, capacity);
         const int roll = uniform(rng, 0, 9);
         const int maxDisks = roll < 5 ? 0 : roll == 5 ? -1 : uniform(rng, 1, 8);
 
         TElements mine;
         TElements theirs;
-        const auto a = build(mine, capacity, specs);
-        const auto b = build(theirs, capacity, specs);
+        const auto a = build(mine, capacity, given);
+        const auto b = build(theirs, capacity, given);
         mine.Stale = theirs.Stale = uniform(rng, 0, 1) == 1;
         engine(mine, maxDisks);
         plain(theirs, maxDisks);
 
         std::vector<int> disksMine;
         std::vector<int> disksTheirs;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t i = 0; i < given.size(); ++i) {
             disksMine.push_back(a[i]->DiskNo);
             disksTheirs.push_back(b[i]->DiskNo);
         }
         const auto where = [&] {
-            return ::testing::Message() << p.name << " list " << n << ", " << specs.size()
+            return ::testing::Message() << p.name << " list " << n << ", " << given.size()
                                         << " elements, capacity " << capacity << ", limit " << maxDisks;
         };
         ASSERT_EQ(disksMine, disksTheirs) << where();
@@ -167,22 +167,22 @@ void compareOnRandomLists(const Profile &p, Run engine, Run plain)
 const std::vector<Profile> &profiles()
 {
     static const std::vector<Profile> all = {
-        {"small sizes, many equal", 3000, 0, 24,
+        {"small sizes, many equal", 6000, 0, 24,
          [](std::mt19937_64 &r) { return qint64(uniform(r, 3, 30)); },
          [](std::mt19937_64 &r, qint64 c) { return uniform64(r, 1, c); }},
-        {"few distinct sizes", 1500, 5, 60,
+        {"few distinct sizes", 3000, 5, 60,
          [](std::mt19937_64 &r) { return qint64(uniform(r, 10, 100)); },
          [](std::mt19937_64 &r, qint64 c) { return std::max<qint64>(1, c / uniform(r, 1, 7)); }},
-        {"mostly tiny", 800, 10, 80,
+        {"mostly tiny", 1500, 10, 80,
          [](std::mt19937_64 &r) { return qint64(uniform(r, 20, 200)); },
          [](std::mt19937_64 &r, qint64) { return uniform64(r, 1, 6); }},
-        {"wide sizes", 600, 20, 120,
+        {"wide sizes", 800, 20, 120,
          [](std::mt19937_64 &r) { return uniform64(r, 1000, 100000); },
          [](std::mt19937_64 &r, qint64 c) { return uniform64(r, 1, c); }},
-        {"over half a disk", 600, 5, 60,
+        {"over half a disk", 1500, 5, 60,
          [](std::mt19937_64 &r) { return qint64(uniform(r, 20, 60)); },
          [](std::mt19937_64 &r, qint64 c) { return uniform(r, 0, 3) == 0 ? uniform64(r, 1, c / 4) : c / 2 + uniform64(r, 0, c / 2); }},
-        {"DVD bytes", 300, 20, 100,
+        {"DVD bytes", 400, 20, 100,
          [](std::mt19937_64 &) { return qint64(4699500000); },
          [](std::mt19937_64 &r, qint64) {
              const double mb = std::exp(std::uniform_real_distribution<double>(0, std::log(3000.0))(r));
@@ -212,15 +212,15 @@ TEST(CollateProperty, StandardMatchesOnALongListOfFewSizes)
 {
     std::mt19937_64 rng(7);
     const qint64 sizes[] = {700, 350, 233, 175, 100, 64, 50, 7};
-    std::vector<Spec> specs;
+    std::vector<Given> given;
     for (int i = 0; i < 400; ++i)
-        specs.push_back({QStringLiteral("f%1").arg(i % 50), sizes[uniform(rng, 0, 7)] + uniform(rng, 0, 1), true, 0});
+        given.push_back({QStringLiteral("f%1").arg(i % 50), sizes[uniform(rng, 0, 7)] + uniform(rng, 0, 1), true, 0});
     TElements mine;
     TElements theirs;
-    const auto a = build(mine, 1000, specs);
-    const auto b = build(theirs, 1000, specs);
+    const auto a = build(mine, 1000, given);
+    const auto b = build(theirs, 1000, given);
     mine.CollateStandard(0);
     reference::collateStandard(theirs, 0);
-    for (std::size_t i = 0; i < specs.size(); ++i)
+    for (std::size_t i = 0; i < given.size(); ++i)
         ASSERT_EQ(a[i]->DiskNo, b[i]->DiskNo) << i;
 }

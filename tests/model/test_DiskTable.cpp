@@ -8,26 +8,26 @@
 
 namespace {
 
-struct Spec {
+struct Given {
     qint64 bytes;
     int disk;
     bool checked = true;
 };
 
 // Elements with the given sizes and disk numbers; no files behind them.
-std::vector<TElement *> fill(TElements &list, const std::vector<Spec> &specs)
+std::vector<TElement *> fill(TElements &list, const std::vector<Given> &given)
 {
-    list.SetCount(int(specs.size()));
+    list.SetCount(int(given.size()));
     std::vector<TElement *> out;
-    for (int i = 0; i < int(specs.size()); ++i) {
+    for (int i = 0; i < int(given.size()); ++i) {
         TElement *e = list.GetElement(i);
         TItem item;
         item.Path = QStringLiteral("/d/e%1").arg(i);
         item.Name = QStringLiteral("e%1").arg(i);
         e->Items = {item};
-        e->Bytes = specs[i].bytes;
-        e->DiskNo = specs[i].disk;
-        e->Checked = specs[i].checked;
+        e->Bytes = given[i].bytes;
+        e->DiskNo = given[i].disk;
+        e->Checked = given[i].checked;
         out.push_back(e);
     }
     return out;
@@ -182,7 +182,7 @@ TEST(DiskTable, ResetDisks)
     struct Case {
         const char *name;
         bool onlyChecked;
-        std::vector<Spec> before;
+        std::vector<Given> before;
         std::vector<int> after;
         bool distributable;
     };

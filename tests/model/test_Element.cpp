@@ -1,4 +1,5 @@
 // TElement: building from paths and entries, naming, item access.
+#include "PrintQString.h"
 #include "Elements.h"
 #include "FileAttributes.h"
 #include "FileSystem.h"

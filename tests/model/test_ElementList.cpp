@@ -1,6 +1,7 @@
 // TElements: membership (Add, DeleteRange, Pack, DeleteSelected, SetCount,
 // Clear), the queries, and the duplicate detection of Add staying right
 // whatever changed the list before.
+#include "PrintQString.h"
 #include "Elements.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,6 @@
 // The file-system layer: lookups, enumeration and folder sizes on real
 // temporary folders, links and permissions included.
+#include "PrintQString.h"
 #include "FileAttributes.h"
 #include "FileSystem.h"
 #include "TestSupport.h"

@@ -1,4 +1,5 @@
 // Measuring, refreshing, removing and adding from a folder, on real folders.
+#include "PrintQString.h"
 #include "Elements.h"
 #include "FileAttributes.h"
 #include "TestSupport.h"

@@ -1,5 +1,6 @@
 // TElements::Sort: the exact arrangement of the list's exchange sort, checked
 // against a plain transcription of that sort.
+#include "PrintQString.h"
 #include "CompareNoCase.h"
 #include "Elements.h"
 #include "ExchangeOrder.h"
@@ -33,6 +34,20 @@ std::vector<TElement *> exchangeSorted(std::vector<TElement *> items, int mode)
         for (size_t q = n - 1; q > p; --q)
             if (comesFirst(*items[q], *items[p], mode))
                 std::swap(items[p], items[q]);
+    return items;
+}
+
+// The same over ranks: where each position's entry ends up.
+std::vector<int> exchangeSortedPositions(const std::vector<int> &rank)
+{
+    const int n = int(rank.size());
+    std::vector<int> items(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        items[size_t(i)] = i;
+    for (int p = 0; p + 1 < n; ++p)
+        for (int q = n - 1; q > p; --q)
+            if (rank[size_t(items[size_t(q)])] < rank[size_t(items[size_t(p)])])
+                std::swap(items[size_t(p)], items[size_t(q)]);
     return items;
 }
 
@@ -143,14 +158,7 @@ TEST(Sort, ExchangeOrderMatchesTheExchangeSortOnRanks)
         std::vector<int> rank(static_cast<size_t>(n));
         for (int &r : rank)
             r = int(random() % unsigned(classes));
-        // Transcription of the exchange sort over positions.
-        std::vector<int> expected(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            expected[size_t(i)] = i;
-        for (int p = 0; p + 1 < n; ++p)
-            for (int q = n - 1; q > p; --q)
-                if (rank[size_t(expected[size_t(q)])] < rank[size_t(expected[size_t(p)])])
-                    std::swap(expected[size_t(p)], expected[size_t(q)]);
+        const std::vector<int> expected = exchangeSortedPositions(rank);
         ASSERT_EQ(exchangeSortOrder(rank), expected) << "round " << round;
     }
 }
@@ -163,13 +171,7 @@ TEST(Sort, ExchangeOrderOnLongSequences)
         std::vector<int> rank(static_cast<size_t>(n));
         for (int &r : rank)
             r = int(random() % unsigned(classes));
-        std::vector<int> expected(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            expected[size_t(i)] = i;
-        for (int p = 0; p + 1 < n; ++p)
-            for (int q = n - 1; q > p; --q)
-                if (rank[size_t(expected[size_t(q)])] < rank[size_t(expected[size_t(p)])])
-                    std::swap(expected[size_t(p)], expected[size_t(q)]);
+        const std::vector<int> expected = exchangeSortedPositions(rank);
         EXPECT_EQ(exchangeSortOrder(rank), expected) << classes;
     }
 }

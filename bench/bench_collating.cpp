@@ -1,0 +1,127 @@
+// Collating speed: both methods on large lists, and the plain step-by-step
+// walks (tests/model/CollateReference.h) on the list where they finish
+// quickly, for the speed-up. Every run starts from the list in name order, as
+// a list built by hand would be; Sort(3) is part of the measured run.
+#include "../tests/model/CollateReference.h"
+#include "Elements.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kCd700 = 734003200;
+constexpr qint64 kDvd5 = 4699500000;
+
+enum class Sizes { LogUniform100k, Photos5k };
+
+// 100,000 files of 1 KB to 1 MB, log-uniform; or 5,000 photos, log-normal
+// around 4 MB.
+const std::vector<qint64> &sizes(Sizes kind)
+{
+    static std::map<Sizes, std::vector<qint64>> cache;
+    auto &out = cache[kind];
+    if (!out.empty())
+        return out;
+    std::mt19937_64 rng(kind == Sizes::LogUniform100k ? 1 : 2);
+    if (kind == Sizes::LogUniform100k) {
+        std::uniform_real_distribution<double> exponent(std::log(1024.0), std::log(1048576.0));
+        for (int i = 0; i < 100000; ++i)
+            out.push_back(qint64(std::exp(exponent(rng))));
+    } else {
+        std::lognormal_distribution<double> photo(std::log(4.0 * 1048576), 0.5);
+        for (int i = 0; i < 5000; ++i)
+            out.push_back(qint64(photo(rng)));
+    }
+    return out;
+}
+
+void build(TElements &list, Sizes kind, qint64 capacity)
+{
+    const auto &bytes = sizes(kind);
+    list.Clear();
+    list.DiskCapacity = capacity;
+    list.SetCount(int(bytes.size()));
+    for (int i = 0; i < int(bytes.size()); ++i) {
+        TElement *e = list.GetElement(i);
+        TItem item;
+        item.Name = QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
+        item.Path = QStringLiteral("/home/user/Pictures/") + item.Name;
+        item.Bytes = bytes[i];
+        item.Attributes = 0x80;
+        e->Items = {item};
+        e->Bytes = bytes[i];
+    }
+    list.Sort(smNameAsc);
+}
+
+std::vector<int> disks(const TElements &list)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list.Count(); ++i)
+        out.push_back(list.GetElement(i)->DiskNo);
+    return out;
+}
+
+using Run = void (*)(TElements &);
+
+void runs(benchmark::State &state, Sizes kind, qint64 capacity, Run run)
+{
+    TElements list;
+    build(list, kind, capacity);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Sort(smNameAsc);
+        state.ResumeTiming();
+        run(list);
+        benchmark::DoNotOptimize(list.UsedDiskCount);
+    }
+    state.counters["disks"] = list.UsedDiskCount;
+}
+
+// Both ways must agree before their speeds mean anything.
+void checked(benchmark::State &state, Sizes kind, qint64 capacity, Run run, Run plain)
+{
+    TElements mine;
+    TElements theirs;
+    build(mine, kind, capacity);
+    build(theirs, kind, capacity);
+    run(mine);
+    plain(theirs);
+    if (disks(mine) != disks(theirs)) {
+        state.SkipWithError("results differ from the plain walk");
+        return;
+    }
+    runs(state, kind, capacity, run);
+}
+
+void standard(TElements &l) { l.CollateStandard(0); }
+void fast(TElements &l) { l.CollateFast(0); }
+void plainStandard(TElements &l) { reference::collateStandard(l, 0); }
+void plainFast(TElements &l) { reference::collateFast(l, 0); }
+void sortOnly(TElements &l) { l.Sort(smSizeDesc); }
+
+} // namespace
+
+// clang-format off
+BENCHMARK_CAPTURE(runs, SortBySizeOnly_100k, Sizes::LogUniform100k, kCd700, sortOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runs, Standard_100k_CD700, Sizes::LogUniform100k, kCd700, standard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runs, Standard_100k_DVD5, Sizes::LogUniform100k, kDvd5, standard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(checked, Fast_100k_CD700, Sizes::LogUniform100k, kCd700, fast, plainFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(checked, Fast_100k_DVD5, Sizes::LogUniform100k, kDvd5, fast, plainFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runs, PlainFast_100k_CD700, Sizes::LogUniform100k, kCd700, plainFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runs, PlainFast_100k_DVD5, Sizes::LogUniform100k, kDvd5, plainFast)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(checked, Standard_Photos5k_CD700, Sizes::Photos5k, kCd700, standard, plainStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(checked, Standard_Photos5k_DVD5, Sizes::Photos5k, kDvd5, standard, plainStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runs, PlainStandard_Photos5k_CD700, Sizes::Photos5k, kCd700, plainStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runs, PlainStandard_Photos5k_DVD5, Sizes::Photos5k, kDvd5, plainStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(checked, Fast_Photos5k_CD700, Sizes::Photos5k, kCd700, fast, plainFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runs, PlainFast_Photos5k_CD700, Sizes::Photos5k, kCd700, plainFast)->Unit(benchmark::kMillisecond);
+// clang-format on
+
+BENCHMARK_MAIN();
