@@ -103,12 +103,26 @@ void BM_AddFromFolder(benchmark::State &state)
         list.AddFromFolder(folder);
         if (list.Count() != 100000)
             state.SkipWithError("not every entry was added");
-        list.AddFromFolder(folder); // adds nothing: every entry is held
+        state.PauseTiming();
+        list.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddFromFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same folder again: every entry is already held and nothing is added.
+void BM_AddFromFolderAgain(benchmark::State &state)
+{
+    const QString &folder = flatFolder();
+    TElements list;
+    list.AddFromFolder(folder);
+    for (auto _ : state) {
+        list.AddFromFolder(folder);
         if (list.Count() != 100000)
             state.SkipWithError("an entry was added twice");
     }
 }
-BENCHMARK(BM_AddFromFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AddFromFolderAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Medians of interleaved runs, so both see the same cache and load.
 void printRatio()

@@ -81,10 +81,8 @@ void TMain::Up()
 
     // 8.-9. The disk table and what shows it.
     list.CalcDisks();
-    if (DiskGrid) {
-        DiskGrid->SetRowCount(list.UsedDiskCount);
-        DiskGrid->update();
-    }
+    DiskGrid->SetRowCount(list.UsedDiskCount);
+    DiskGrid->viewport()->update();
     _lblDiskCount->setText(LocalText(QStringLiteral("DiskCount")) + QStringLiteral(": ")
                            + QString::number(list.UsedDiskCount));
 
@@ -101,6 +99,5 @@ void TMain::Up()
     StatusPanel0->setFixedWidth(StatusBar->fontMetrics().horizontalAdvance(selected) + 10);
 
     // 12.
-    if (PaintBox_Assistant)
-        PaintBox_Assistant->update();
+    PaintBox_Assistant->update();
 }

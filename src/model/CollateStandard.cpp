@@ -69,9 +69,11 @@ void TElements::CollateStandard(int maxDisks)
         index.remove(j);
         int best = j;
         qint64 bestLeft = room;
-        // A start whose candidates from there on all fit leaves room minus
-        // their total, which later starts only increase: once that bound
-        // cannot beat bestLeft, no later trial can either.
+        // A start too large for room walks on exactly like the first start
+        // that fits, so trials begin there. A trial takes at most every
+        // candidate from its start on, so it leaves at least room minus their
+        // total, a bound that only grows for later starts: once it cannot
+        // beat bestLeft, no later trial can either.
         for (int m = index.firstFit(j + 1, room); m < index.size(); m = index.nextDistinctTrial(m, room)) {
             if (room - index.bytesFrom(m) >= bestLeft)
                 break;

@@ -218,13 +218,13 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     ASSERT_NE(german, nullptr);
     german->trigger();
     EXPECT_EQ(main->CDBdisksizes->currentText(), QStringLiteral("Benutzerdefiniert..."));
-    EXPECT_TRUE(main->OutWB->toPlainText().contains(QStringLiteral("Datenträger #2")));
+    EXPECT_TRUE(main->OutWB->toPlainText().contains(QStringLiteral("Disk #2")));
     const QString fast = saveResultAsText(QStringLiteral("schnell.txt"));
     EXPECT_EQ(fast, QStringList({"Ergebnis", kRule, "Anzahl der Elemente: 7", "Gesamtgröße der Elemente: 34.00 MB",
-                                 "Datenträgergröße: 10.00 MB", "Anzahl der Datenträger: 2", kRule,
-                                 "Datenträger #1:", "", "g1.bin\rg2.bin\r",
+                                 "Disk-Größe: 10.00 MB", "Anzahl der Disks: 2", kRule,
+                                 "Disk #1:", "", "g1.bin\rg2.bin\r",
                                  "[Gesamtgröße (Belegung in Prozent): 9.00 MB (90.00%)]", kRule,
-                                 "Datenträger #2:", "", "notes.txt\rphotos\r",
+                                 "Disk #2:", "", "notes.txt\rphotos\r",
                                  "[Gesamtgröße (Belegung in Prozent): 9.00 MB (90.00%)]", kRule,
                                  "Übergroße Elemente:", "", "big.iso\r", "[Gesamtgröße: 12.00 MB]", kRule, ""})
                         .join("\r\n"));

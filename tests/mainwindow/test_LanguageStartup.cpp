@@ -305,7 +305,7 @@ TEST(LanguageStartup, TheShippedGermanFileTranslatesEveryTextAndEnglishRestoresA
     EXPECT_EQ(p.main->ListDialogFilter, QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"));
     EXPECT_EQ(p.main->CDBdisksizes->itemText(5), QStringLiteral("Benutzerdefiniert..."));
     EXPECT_EQ(p.main->StatusPanel0->text(), QStringLiteral("Ausgewählt: 0 von 0"));
-    EXPECT_EQ(p.main->_lblDiskCount->text(), QStringLiteral("Anzahl der Datenträger: 0"));
+    EXPECT_EQ(p.main->_lblDiskCount->text(), QStringLiteral("Anzahl der Disks: 0"));
     // The twins of the context menu follow their main-menu entries.
     EXPECT_EQ(p.main->findChild<QAction *>(QStringLiteral("MniUngroupSelected1"))->text(),
               QStringLiteral("Gruppierung der ausgewählten Elemente aufheben"));

@@ -251,14 +251,6 @@ TEST_F(MainGridPaintTest, GroupsClosedAndOpen)
     EXPECT_EQ(at(image, 1, 2, 6, 0), Black);
     EXPECT_EQ(at(image, 1, 2, 6, 63), Black);
     EXPECT_EQ(at(image, 1, 2, 6, 32), Even);
-    select({0});
-    list().GetElement(0)->DiskNo = 4;
-    list().CalcSizes();
-    list().DiskCapacity = 1;
-    list().SortMode = smSizeDesc;
-    m_main->Up();
-    gridImage().scaled(viewport()->width()*2, viewport()->height()*2).save("/tmp/h4shot/grid.png");
-    m_main->grab().save("/tmp/h4shot/main.png");
 }
 
 TEST_F(MainGridPaintTest, ConnectorOfAnUnframedRowTakesTheLastFrameColour)
