@@ -84,7 +84,7 @@ void BM_GetFolderSize(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(GetFolderSize(root));
 }
-BENCHMARK(BM_GetFolderSize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GetFolderSize)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_DuSb(benchmark::State &state)
 {
@@ -93,7 +93,7 @@ void BM_DuSb(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(duBytes(root));
 }
-BENCHMARK(BM_DuSb)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DuSb)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_AddFromFolder(benchmark::State &state)
 {

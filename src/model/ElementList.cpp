@@ -11,10 +11,8 @@ TElements::TElements()
 {
 }
 
-TElements::~TElements()
-{
-    touchItems();
-}
+// Out of line: PathIndex is complete only here.
+TElements::~TElements() = default;
 
 void TElements::Clear()
 {

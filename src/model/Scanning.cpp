@@ -24,11 +24,11 @@ bool removeItems(TElement &element, Match matches)
 }
 
 // The item removal on every element, then Pack; true when any item went.
-bool removeFromAll(TElements &list, bool (TElement::*removeItems)())
+bool removeFromAll(TElements &list, bool (TElement::*removal)())
 {
     bool removed = false;
     for (const auto &element : list.Items)
-        removed = ((*element).*removeItems)() || removed;
+        removed = ((*element).*removal)() || removed;
     list.Pack();
     return removed;
 }

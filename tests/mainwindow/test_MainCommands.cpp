@@ -171,14 +171,14 @@ TEST_F(MainCommandsTest, RemoveSelected)
         const char *name;
         int current;
         QList<int> selected;
-        std::function<void(MainCommandsTest &)> run;
+        std::function<void()> run;
         QStringList left;
         int currentAfter;
     };
-    const auto ctrlD = [](MainCommandsTest &t) { t.shortcut(Qt::Key_D, Qt::ControlModifier); };
-    const auto button = [](MainCommandsTest &t) { t.m_main->btnRemoveSelected->click(); };
-    const auto popup = [](MainCommandsTest &t) { t.entry("mniRemoveSelected1")->trigger(); };
-    const auto menu = [](MainCommandsTest &t) { t.entry("mniRemoveSelected")->trigger(); };
+    const auto ctrlD = [this] { shortcut(Qt::Key_D, Qt::ControlModifier); };
+    const auto button = [this] { m_main->btnRemoveSelected->click(); };
+    const auto popup = [this] { entry("mniRemoveSelected1")->trigger(); };
+    const auto menu = [this] { entry("mniRemoveSelected")->trigger(); };
     const Case cases[] = {
         {"nothing selected: the current row goes", 2, {}, ctrlD, {"e0", "e1", "e3", "e4"}, 2},
         {"the last row as current", 4, {}, button, {"e0", "e1", "e2", "e3"}, 3},
@@ -194,7 +194,7 @@ TEST_F(MainCommandsTest, RemoveSelected)
         list().Current = c.current;
         list().Anchor = 0;
         select(c.selected);
-        c.run(*this);
+        c.run();
         EXPECT_EQ(names(), c.left);
         EXPECT_EQ(list().Current, c.currentAfter);
         EXPECT_EQ(grid()->RowCount(), c.left.size() + 1);

@@ -1,9 +1,8 @@
 // The Result tab and the result commands: the report in the view, report files
 // written byte for byte, "out.htm" handed to the shell, the save dialogs.
 #include "Elements.h"
-#include "MainForm.h"
+#include "MainWindowFixture.h"
 #include "ResultReport.h"
-#include "TestSupport.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -25,15 +24,6 @@ using testsupport::readFile;
 using testsupport::utf16le;
 using testsupport::writeFile;
 
-// Catches "open with the shell" for file URLs.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -44,33 +34,18 @@ namespace {
 
 constexpr qint64 MiB = 1048576;
 
-struct Window {
-    QTemporaryDir dir;
-    std::unique_ptr<TMain> main;
-    QStringList errors;
-    QList<TFileDialogRequest> saveRequests;
-    QString saveAnswer;
-
-    Window()
+class ResultView : public MainWindowTest {
+protected:
+    void SetUp() override
     {
-        main = std::make_unique<TMain>(dir.path());
-        main->Prompts.Error = [this](QWidget *, const QString &m) { errors << m; };
-        main->Prompts.SaveFile = [this](QWidget *, const TFileDialogRequest &r) {
-            saveRequests << r;
-            return saveAnswer;
-        };
-        main->show();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        MainWindowTest::SetUp();
         // The language is applied at the first tick after start; it may blank the view.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->Timer1->isActive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_main->Timer1->isActive(); }));
     }
-    ~Window() { main.reset(); }
 
     // Two disks set by hand, as the Assistant leaves them: no collating run.
     void setDisksByHand()
     {
-        TElements &list = main->Elements();
         const char *paths[] = {"/m/b.avi", "/m/a.avi", "/m/c.avi"};
         const int disks[] = {1, 1, 4};
         for (int i = 0; i < 3; ++i) {
@@ -83,11 +58,12 @@ struct Window {
             e->Bytes = item.Bytes;
             e->DiskNo = disks[i];
             e->Checked = false;
-            list.Items.push_back(std::move(e));
+            list().Items.push_back(std::move(e));
         }
-        main->Up();
-        list.CalcDisks();
+        m_main->Up();
+        list().CalcDisks();
     }
+    QString outHtm() const { return QDir(m_dir.filePath(QStringLiteral("app"))).filePath(QStringLiteral("out.htm")); }
 };
 
 QByteArray reportFile(const QString &report)
@@ -97,10 +73,9 @@ QByteArray reportFile(const QString &report)
 
 } // namespace
 
-TEST(ResultView, ResultTabHoldsTheViewFillingIt)
+TEST_F(ResultView, ResultTabHoldsTheViewFillingIt)
 {
-    Window w;
-    TMain &m = *w.main;
+    TMain &m = *m_main;
     EXPECT_EQ(m.PageControl1->widget(0), m.tbsResult);
     EXPECT_EQ(m.OutWB->parentWidget(), m.tbsResult);
     m.PageControl1->setCurrentIndex(0);
@@ -108,11 +83,10 @@ TEST(ResultView, ResultTabHoldsTheViewFillingIt)
     EXPECT_EQ(m.OutWB->geometry(), m.tbsResult->rect());
 }
 
-TEST(ResultView, RefreshShowsDisksSetByHandAndBlankPageClears)
+TEST_F(ResultView, RefreshShowsDisksSetByHandAndBlankPageClears)
 {
-    Window w;
-    TMain &m = *w.main;
-    w.setDisksByHand();
+    TMain &m = *m_main;
+    setDisksByHand();
     m.PageControl1->setCurrentIndex(0);
     QTest::keyClick(&m, Qt::Key_F5, Qt::ShiftModifier);
     const QString shown = m.OutWB->toPlainText();
@@ -125,24 +99,22 @@ TEST(ResultView, RefreshShowsDisksSetByHandAndBlankPageClears)
     EXPECT_EQ(m.OutWB->toPlainText(), QString());
 }
 
-TEST(ResultView, RefreshBeforeAnyDistributionShowsTheSummaryOnly)
+TEST_F(ResultView, RefreshBeforeAnyDistributionShowsTheSummaryOnly)
 {
-    Window w;
-    TMain &m = *w.main;
+    TMain &m = *m_main;
     m.actRefreshResult->trigger();
     const QString shown = m.OutWB->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Disks count: ")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Disk #")));
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(ResultView, SeparatorRowsAreThinInTheView)
+TEST_F(ResultView, SeparatorRowsAreThinInTheView)
 {
     // A browser draws the empty separator rows of a disk block as thin rules;
     // the view must not turn them into bars one text line high.
-    Window w;
-    TMain &m = *w.main;
-    w.setDisksByHand();
+    TMain &m = *m_main;
+    setDisksByHand();
     m.PageControl1->setCurrentIndex(0);
     m.actRefreshResult->trigger();
     QTest::qWait(1);
@@ -170,119 +142,110 @@ TEST(ResultView, SeparatorRowsAreThinInTheView)
         QStringLiteral("<tr><td height=\"0\" colspan=\"2\" bgcolor=\"#88AAAA\"></td></tr>")));
 }
 
-TEST(ResultView, SaveAsTextWritesByteOrderMarkAndUtf16)
+TEST_F(ResultView, SaveAsTextWritesByteOrderMarkAndUtf16)
 {
-    Window w;
-    TMain &m = *w.main;
-    w.setDisksByHand();
-    w.saveAnswer = w.dir.filePath(QStringLiteral("out/Result.txt"));
-    QDir().mkpath(w.dir.filePath(QStringLiteral("out")));
+    TMain &m = *m_main;
+    setDisksByHand();
+    FileAnswer = m_dir.filePath(QStringLiteral("out/Result.txt"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("out")));
     // A longer file in its place is replaced whole.
-    writeFile(w.saveAnswer, QByteArray(100000, 'x'));
+    writeFile(FileAnswer, QByteArray(100000, 'x'));
     m.actSaveResultAsText->trigger();
 
-    ASSERT_EQ(w.saveRequests.size(), 1);
-    const TFileDialogRequest &r = w.saveRequests.first();
+    ASSERT_EQ(SaveRequests.size(), 1);
+    const TFileDialogRequest &r = SaveRequests.first();
     EXPECT_EQ(r.DefaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(r.FileName, QStringLiteral("Result"));
     EXPECT_EQ(r.Filter, QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"));
     EXPECT_TRUE(r.ConfirmOverwrite);
 
-    const QByteArray bytes = readFile(w.saveAnswer);
+    const QByteArray bytes = readFile(FileAnswer);
     EXPECT_EQ(bytes, reportFile(m.GenerateResult(false)));
     EXPECT_EQ(bytes.left(6), QByteArray("\xFF\xFE" "R\0e\0", 6));
     // The names of one disk are separated by a bare CR.
     EXPECT_TRUE(bytes.contains(utf16le(QStringLiteral("/m/a.avi\r/m/b.avi\r\r\n"))));
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(ResultView, SaveAsHtmlAsksAndWrites)
+TEST_F(ResultView, SaveAsHtmlAsksAndWrites)
 {
-    Window w;
-    TMain &m = *w.main;
-    w.setDisksByHand();
-    w.saveAnswer = w.dir.filePath(QStringLiteral("Result.htm"));
+    TMain &m = *m_main;
+    setDisksByHand();
+    FileAnswer = m_dir.filePath(QStringLiteral("Result.htm"));
     m.actSaveResultAsHTML->trigger();
 
-    ASSERT_EQ(w.saveRequests.size(), 1);
-    const TFileDialogRequest &r = w.saveRequests.first();
+    ASSERT_EQ(SaveRequests.size(), 1);
+    const TFileDialogRequest &r = SaveRequests.first();
     EXPECT_EQ(r.DefaultSuffix, QStringLiteral("htm"));
     EXPECT_EQ(r.FileName, QStringLiteral("Result"));
     EXPECT_EQ(r.Filter, QStringLiteral("HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*"));
     EXPECT_TRUE(r.ConfirmOverwrite);
-    EXPECT_EQ(readFile(w.saveAnswer), reportFile(m.GenerateResult(true)));
-    EXPECT_TRUE(readFile(w.saveAnswer).startsWith(QByteArray("\xFF\xFE<\0!\0D\0", 8)));
+    EXPECT_EQ(readFile(FileAnswer), reportFile(m.GenerateResult(true)));
+    EXPECT_TRUE(readFile(FileAnswer).startsWith(QByteArray("\xFF\xFE<\0!\0D\0", 8)));
 }
 
-TEST(ResultView, CancelledSaveWritesNothing)
+TEST_F(ResultView, CancelledSaveWritesNothing)
 {
-    Window w;
-    TMain &m = *w.main;
-    w.setDisksByHand();
-    const QStringList before = QDir(w.dir.path()).entryList(QDir::Files);
-    w.saveAnswer.clear();
+    TMain &m = *m_main;
+    setDisksByHand();
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+    ASSERT_TRUE(QDir(m_dir.filePath(QStringLiteral("app"))).entryList(QDir::Files).isEmpty());
+    FileAnswer.clear();
     m.actSaveResultAsHTML->trigger();
     m.actSaveResultAsText->trigger();
-    EXPECT_EQ(w.saveRequests.size(), 2);
-    EXPECT_EQ(QDir(w.dir.path()).entryList(QDir::Files), before);
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_EQ(SaveRequests.size(), 2);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), before);
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("app"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(ResultView, FileThatCannotBeCreatedIsReported)
+TEST_F(ResultView, FileThatCannotBeCreatedIsReported)
 {
-    Window w;
-    TMain &m = *w.main;
-    w.setDisksByHand();
+    TMain &m = *m_main;
+    setDisksByHand();
     // A regular file where the folder should be.
-    writeFile(w.dir.filePath(QStringLiteral("plain")), "x");
-    w.saveAnswer = w.dir.filePath(QStringLiteral("plain/Result.txt"));
+    writeFile(m_dir.filePath(QStringLiteral("plain")), "x");
+    FileAnswer = m_dir.filePath(QStringLiteral("plain/Result.txt"));
     m.actSaveResultAsText->trigger();
-    ASSERT_EQ(w.errors.size(), 1);
-    EXPECT_TRUE(w.errors.first().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(w.saveAnswer)))
-        << w.errors.first().toStdString();
-    EXPECT_GT(w.errors.first().size(), QStringLiteral("Cannot create file \"%1\". ").arg(w.saveAnswer).size());
-    EXPECT_EQ(readFile(w.dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(FileAnswer)))
+        << Errors.first().toStdString();
+    EXPECT_GT(Errors.first().size(), QStringLiteral("Cannot create file \"%1\". ").arg(FileAnswer).size());
+    EXPECT_EQ(readFile(m_dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
+    Errors.clear();
 }
 
-TEST(ResultView, ShowInBrowserWritesOutHtmAndAsksTheShellEachTime)
+TEST_F(ResultView, ShowInBrowserWritesOutHtmAndAsksTheShellEachTime)
 {
-    Window w;
-    TMain &m = *w.main;
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    w.setDisksByHand();
-    const QString outHtm = QDir(w.dir.path()).filePath(QStringLiteral("out.htm"));
-    writeFile(outHtm, QByteArray(50000, 'o'));
+    TMain &m = *m_main;
+    setDisksByHand();
+    // A longer file in its place is replaced whole, without a question.
+    writeFile(outHtm(), QByteArray(50000, 'o'));
 
     QTest::keyClick(&m, Qt::Key_F12);
-    EXPECT_EQ(readFile(outHtm), reportFile(m.GenerateResult(true)));
+    EXPECT_EQ(readFile(outHtm()), reportFile(m.GenerateResult(true)));
     m.actResultInBrowser->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    ASSERT_EQ(catcher.opened.size(), 2);
-    EXPECT_EQ(catcher.opened.at(0), QUrl::fromLocalFile(outHtm));
-    EXPECT_EQ(catcher.opened.at(1), QUrl::fromLocalFile(outHtm));
-    EXPECT_EQ(readFile(outHtm), reportFile(m.GenerateResult(true)));
-    EXPECT_TRUE(w.errors.isEmpty());
+    const QUrl url = QUrl::fromLocalFile(outHtm());
+    EXPECT_EQ(m_urls.Urls, (QList<QUrl>{url, url}));
+    EXPECT_EQ(readFile(outHtm()), reportFile(m.GenerateResult(true)));
+    EXPECT_TRUE(Questions.isEmpty());
 }
 
-TEST(ResultView, ShowInBrowserWithoutWritableFolderStartsNoBrowser)
+TEST_F(ResultView, ShowInBrowserWithoutWritableFolderStartsNoBrowser)
 {
-    Window w;
-    TMain &m = *w.main;
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    writeFile(w.dir.filePath(QStringLiteral("file")), "x");
+    TMain &m = *m_main;
+    writeFile(m_dir.filePath(QStringLiteral("file")), "x");
     const QString savedDir = Settings.AppDir;
-    Settings.AppDir = w.dir.filePath(QStringLiteral("file")) + QDir::separator();
+    Settings.AppDir = m_dir.filePath(QStringLiteral("file")) + QDir::separator();
     m.actResultInBrowser->trigger();
     Settings.AppDir = savedDir;
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    EXPECT_TRUE(catcher.opened.isEmpty());
-    ASSERT_EQ(w.errors.size(), 1);
-    EXPECT_TRUE(w.errors.first().startsWith(QStringLiteral("Cannot create file \"%1out.htm\". ")
-                                                .arg(w.dir.filePath(QStringLiteral("file")) + QDir::separator())));
+    EXPECT_TRUE(m_urls.Urls.isEmpty());
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("Cannot create file \"%1out.htm\". ")
+                                                .arg(m_dir.filePath(QStringLiteral("file")) + QDir::separator())));
+    Errors.clear();
 }
 
-#include "test_ResultView.moc"
+#include "moc_MainWindowFixture.cpp"

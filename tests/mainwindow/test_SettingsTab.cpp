@@ -2,7 +2,7 @@
 // size field, the disk count and "Unlimited". Grouped numbers assume an
 // English-style locale (C, en): "," between digit groups.
 #include "Elements.h"
-#include "MainForm.h"
+#include "MainWindowFixture.h"
 #include "Settings.h"
 
 #include <QAction>
@@ -29,29 +29,21 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-struct Window {
-    QTemporaryDir dir;
-    std::unique_ptr<TMain> main;
-    QStringList errors;
-
-    Window()
+class SettingsTab : public MainWindowTest {
+protected:
+    void SetUp() override
     {
-        main = std::make_unique<TMain>(dir.path());
-        main->Prompts.Error = [this](QWidget *, const QString &m) { errors << m; };
-        main->show();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        // The language is applied at the first tick after start; it may blank the view.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->Timer1->isActive(); }));
-        main->PageControl1->setCurrentWidget(main->tbsSettings);
+        MainWindowTest::SetUp();
+        // The language is applied at the first tick after start.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_main->Timer1->isActive(); }));
+        m_main->PageControl1->setCurrentWidget(m_main->tbsSettings);
     }
-    TMain &m() { return *main; }
-    qint64 capacity() { return main->Elements().DiskCapacity; }
+    qint64 capacity() { return list().DiskCapacity; }
 
     // Chooses an entry of the disk-size list with the keyboard, as a user does.
     void chooseDiskSize(int index)
     {
-        QComboBox *combo = main->CDBdisksizes;
+        QComboBox *combo = m_main->CDBdisksizes;
         combo->setFocus();
         // End goes straight to the last entry, without passing the others.
         if (index == combo->count() - 1)
@@ -63,7 +55,7 @@ struct Window {
     }
     void replaceSizeText(const QString &typed)
     {
-        QLineEdit *edit = main->CDEdisksize;
+        QLineEdit *edit = m_main->CDEdisksize;
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -73,10 +65,9 @@ struct Window {
 
 } // namespace
 
-TEST(SettingsTab, ControlsSitWhereTheyBelongAndFollowTheTabWidth)
+TEST_F(SettingsTab, ControlsSitWhereTheyBelongAndFollowTheTabWidth)
 {
-    Window w;
-    TMain &m = w.m();
+    TMain &m = *m_main;
     const int tab = m.tbsSettings->width();
     EXPECT_EQ(m.grpDiskSize->geometry(), QRect(0, 0, tab - 2, 81));
     EXPECT_EQ(m.grpDisks->geometry(), QRect(1, 87, tab - 2, 85));
@@ -97,10 +88,9 @@ TEST(SettingsTab, ControlsSitWhereTheyBelongAndFollowTheTabWidth)
     EXPECT_EQ(m.chkUnlimDisks->width(), m.tbsSettings->width() - 18);
 }
 
-TEST(SettingsTab, ElementsAreCreatedInTheirFixedOrder)
+TEST_F(SettingsTab, ElementsAreCreatedInTheirFixedOrder)
 {
-    Window w;
-    TMain &m = w.m();
+    TMain &m = *m_main;
     const QList<QObject *> order = m.LocalizedElements();
     const qsizetype first = order.indexOf(m.tbsSettings);
     ASSERT_GE(first, 0);
@@ -109,104 +99,97 @@ TEST(SettingsTab, ElementsAreCreatedInTheirFixedOrder)
     EXPECT_EQ(order.mid(first, expected.size()), expected);
 }
 
-TEST(SettingsTab, ChoosingDvd5SetsSizeFieldAndCustomSize)
+TEST_F(SettingsTab, ChoosingDvd5SetsSizeFieldAndCustomSize)
 {
-    Window w;
-    TMain &m = w.m();
-    w.chooseDiskSize(1);
+    TMain &m = *m_main;
+    chooseDiskSize(1);
     EXPECT_EQ(Settings.DiskProfile, 1);
-    EXPECT_EQ(w.capacity(), 734003200);
+    EXPECT_EQ(capacity(), 734003200);
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("734,003,200"));
     EXPECT_EQ(Settings.CustomDiskSize, 734003200);
     EXPECT_TRUE(m.CDEdisksize->isReadOnly());
 
-    w.chooseDiskSize(3);
+    chooseDiskSize(3);
     EXPECT_EQ(m.CDBdisksizes->currentText(), QStringLiteral("DVD 5 (4.7GB)"));
     EXPECT_EQ(Settings.DiskProfile, 3);
-    EXPECT_EQ(w.capacity(), 4699500000);
+    EXPECT_EQ(capacity(), 4699500000);
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
     EXPECT_EQ(Settings.CustomDiskSize, 4699500000);
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(SettingsTab, SelectionByProgramChangesNothing)
+TEST_F(SettingsTab, SelectionByProgramChangesNothing)
 {
-    Window w;
-    TMain &m = w.m();
+    TMain &m = *m_main;
     m.CDBdisksizes->setCurrentIndex(0);
-    EXPECT_EQ(w.capacity(), 4699500000);
+    EXPECT_EQ(capacity(), 4699500000);
     EXPECT_EQ(Settings.DiskProfile, 3);
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
 }
 
-TEST(SettingsTab, CustomEntryOnFirstRunKeepsTheSizeAndTakesTypedBytes)
+TEST_F(SettingsTab, CustomEntryOnFirstRunKeepsTheSizeAndTakesTypedBytes)
 {
-    Window w;
-    TMain &m = w.m();
-    w.chooseDiskSize(5);
+    TMain &m = *m_main;
+    chooseDiskSize(5);
     EXPECT_EQ(Settings.DiskProfile, 5);
-    EXPECT_EQ(w.capacity(), 4699500000);
+    EXPECT_EQ(capacity(), 4699500000);
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
     EXPECT_FALSE(m.CDEdisksize->isReadOnly());
 
-    w.replaceSizeText(QStringLiteral("1234"));
+    replaceSizeText(QStringLiteral("1234"));
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("1,234"));
-    EXPECT_EQ(w.capacity(), 1234);
+    EXPECT_EQ(capacity(), 1234);
     EXPECT_EQ(Settings.CustomDiskSize, 1234);
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(SettingsTab, TypingInsideTheNumberKeepsTheCaretAtItsDigit)
+TEST_F(SettingsTab, TypingInsideTheNumberKeepsTheCaretAtItsDigit)
 {
-    Window w;
-    TMain &m = w.m();
-    w.chooseDiskSize(5);
-    w.replaceSizeText(QStringLiteral("123456"));
+    TMain &m = *m_main;
+    chooseDiskSize(5);
+    replaceSizeText(QStringLiteral("123456"));
     ASSERT_EQ(m.CDEdisksize->text(), QStringLiteral("123,456"));
     QTest::keyClick(m.CDEdisksize, Qt::Key_Home);
     QTest::keyClicks(m.CDEdisksize, QStringLiteral("98"));
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("98,123,456"));
-    EXPECT_EQ(w.capacity(), 98123456);
+    EXPECT_EQ(capacity(), 98123456);
 }
 
-TEST(SettingsTab, EmptiedFieldMeansSizeZeroAndStartDoesNothing)
+TEST_F(SettingsTab, EmptiedFieldMeansSizeZeroAndStartDoesNothing)
 {
-    Window w;
-    TMain &m = w.m();
-    w.chooseDiskSize(5);
-    w.replaceSizeText(QString());
+    TMain &m = *m_main;
+    chooseDiskSize(5);
+    replaceSizeText(QString());
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("0"));
-    EXPECT_EQ(w.capacity(), 0);
+    EXPECT_EQ(capacity(), 0);
     EXPECT_EQ(Settings.CustomDiskSize, 0);
 
-    TElements &list = m.Elements();
-    list.Add(w.dir.path());
+    list().Add(m_dir.path());
     m.Up();
-    const int diskBefore = list.GetElement(0)->DiskNo;
-    const qint64 bytesBefore = list.GetElement(0)->Bytes;
+    const int diskBefore = list().GetElement(0)->DiskNo;
+    const qint64 bytesBefore = list().GetElement(0)->Bytes;
     QTest::keyClick(&m, Qt::Key_F9);
     EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
-    EXPECT_EQ(list.GetElement(0)->DiskNo, diskBefore);
-    EXPECT_EQ(list.GetElement(0)->Bytes, bytesBefore);
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_EQ(list().GetElement(0)->DiskNo, diskBefore);
+    EXPECT_EQ(list().GetElement(0)->Bytes, bytesBefore);
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
+TEST_F(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
 {
-    Window w;
-    TMain &m = w.m();
-    w.chooseDiskSize(5);
-    w.replaceSizeText(QStringLiteral("999999999999999999"));
+    TMain &m = *m_main;
+    chooseDiskSize(5);
+    replaceSizeText(QStringLiteral("999999999999999999"));
     ASSERT_EQ(m.CDEdisksize->text(), QStringLiteral("999,999,999,999,999,999"));
-    ASSERT_EQ(w.capacity(), 999999999999999999);
+    ASSERT_EQ(capacity(), 999999999999999999);
 
     // One more digit is beyond the signed 64-bit range.
     QTest::keyClick(m.CDEdisksize, Qt::Key_End);
     QTest::keyClick(m.CDEdisksize, Qt::Key_9);
-    ASSERT_EQ(w.errors.size(), 1);
-    EXPECT_EQ(w.errors.first(), QStringLiteral("'9999999999999999999' is not a valid integer value"));
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_EQ(Errors.first(), QStringLiteral("'9999999999999999999' is not a valid integer value"));
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("999,999,999,999,999,9999"));
-    EXPECT_EQ(w.capacity(), 999999999999999999);
+    EXPECT_EQ(capacity(), 999999999999999999);
     EXPECT_EQ(Settings.CustomDiskSize, 999999999999999999);
 
     // Text that only the program (or a paste) can put there.
@@ -220,19 +203,19 @@ TEST(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
         {QStringLiteral("1 234"), QStringLiteral("'1 234' is not a valid integer value")},
     };
     for (const Case &c : cases) {
-        w.errors.clear();
+        Errors.clear();
         m.CDEdisksize->setText(c.text);
-        ASSERT_EQ(w.errors.size(), 1) << c.text.toStdString();
-        EXPECT_EQ(w.errors.first(), c.message);
+        ASSERT_EQ(Errors.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(Errors.first(), c.message);
         EXPECT_EQ(m.CDEdisksize->text(), c.text);
-        EXPECT_EQ(w.capacity(), 999999999999999999);
+        EXPECT_EQ(capacity(), 999999999999999999);
     }
+    Errors.clear();
 }
 
-TEST(SettingsTab, GroupSeparatorsAreIgnoredInTheSize)
+TEST_F(SettingsTab, GroupSeparatorsAreIgnoredInTheSize)
 {
-    Window w;
-    TMain &m = w.m();
+    TMain &m = *m_main;
     const struct {
         QString text;
         qint64 bytes;
@@ -244,27 +227,25 @@ TEST(SettingsTab, GroupSeparatorsAreIgnoredInTheSize)
     };
     for (const auto &c : cases) {
         m.CDEdisksize->setText(c.text);
-        EXPECT_EQ(w.capacity(), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(capacity(), c.bytes) << c.text.toStdString();
         EXPECT_EQ(Settings.CustomDiskSize, c.bytes);
         EXPECT_EQ(m.CDEdisksize->text(), c.shown);
     }
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(SettingsTab, TypingAcceptsDigitsAndGroupSeparatorsOnly)
+TEST_F(SettingsTab, TypingAcceptsDigitsAndGroupSeparatorsOnly)
 {
-    Window w;
-    TMain &m = w.m();
-    w.chooseDiskSize(5);
-    w.replaceSizeText(QStringLiteral("5x-6.a"));
+    TMain &m = *m_main;
+    chooseDiskSize(5);
+    replaceSizeText(QStringLiteral("5x-6.a"));
     EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("56"));
-    EXPECT_EQ(w.capacity(), 56);
+    EXPECT_EQ(capacity(), 56);
 }
 
-TEST(SettingsTab, UnlimitedTogglesAndEnablesTheDiskCount)
+TEST_F(SettingsTab, UnlimitedTogglesAndEnablesTheDiskCount)
 {
-    Window w;
-    TMain &m = w.m();
+    TMain &m = *m_main;
     ASSERT_TRUE(m.chkUnlimDisks->isChecked());
     EXPECT_FALSE(m.edtDisksCount->isEnabled());
 
@@ -280,10 +261,9 @@ TEST(SettingsTab, UnlimitedTogglesAndEnablesTheDiskCount)
     EXPECT_FALSE(m.edtDisksCount->isEnabled());
 }
 
-TEST(SettingsTab, DiskCountTakesLeadingDigits)
+TEST_F(SettingsTab, DiskCountTakesLeadingDigits)
 {
-    Window w;
-    TMain &m = w.m();
+    TMain &m = *m_main;
     m.actUnlimDisks->trigger();
     ASSERT_TRUE(m.edtDisksCount->isEnabled());
     m.edtDisksCount->setFocus();
@@ -309,3 +289,5 @@ TEST(SettingsTab, DiskCountTakesLeadingDigits)
         EXPECT_EQ(Settings.DiskCount, c.count) << c.text.toStdString();
     }
 }
+
+#include "moc_MainWindowFixture.cpp"

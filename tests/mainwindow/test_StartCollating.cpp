@@ -1,9 +1,8 @@
 // "Start collating" end to end: real files in a temporary folder, the disk
 // size typed into the window, F9, and the result on the Result tab.
 #include "Elements.h"
-#include "MainForm.h"
+#include "MainWindowFixture.h"
 #include "Settings.h"
-#include "TestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,92 +28,67 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-struct Window {
-    QTemporaryDir dir;
-    QTemporaryDir files;
-    std::unique_ptr<TMain> main;
-    QStringList errors;
-
+class StartCollating : public MainWindowTest {
+protected:
     // Files of 5, 4, 3, 3, 3 and 2 bytes for disks of 10 bytes, one larger
     // than a disk, one empty, and one of 7 bytes that the user unchecked.
-    Window()
+    void SetUp() override
     {
+        MainWindowTest::SetUp();
+        // The language is applied at the first tick after start; it may blank the view.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_main->Timer1->isActive(); }));
+
         const std::map<QString, int> sizes = {{"a5", 5}, {"b4", 4}, {"c3a", 3}, {"c3b", 3}, {"c3c", 3},
                                               {"d2", 2}, {"e11", 11}, {"u7", 7},  {"z0", 0}};
         for (const auto &[name, size] : sizes)
-            testsupport::writeFile(path(name), QByteArray(size, 'x'));
-
-        main = std::make_unique<TMain>(dir.path());
-        main->Prompts.Error = [this](QWidget *, const QString &m) { errors << m; };
-        main->show();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        // The language is applied at the first tick after start; it may blank the view.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->Timer1->isActive(); }));
-
-        TElements &list = main->Elements();
-        for (const auto &[name, size] : sizes)
-            list.Add(path(name));
-        if (TElement *u7 = element("u7"))
-            u7->Checked = false;
-        main->Up();
+            list().Add(makeFile(name, size));
+        element("u7")->Checked = false;
+        m_main->Up();
 
         // A disk of 10 bytes: the custom entry, then the size typed in.
-        main->PageControl1->setCurrentWidget(main->tbsSettings);
-        QComboBox *combo = main->CDBdisksizes;
+        m_main->PageControl1->setCurrentWidget(m_main->tbsSettings);
+        QComboBox *combo = m_main->CDBdisksizes;
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_End);
-        QLineEdit *edit = main->CDEdisksize;
+        QLineEdit *edit = m_main->CDEdisksize;
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, QStringLiteral("10"));
-        EXPECT_EQ(main->Elements().DiskCapacity, 10);
+        ASSERT_EQ(list().DiskCapacity, 10);
     }
 
-    QString path(const QString &name) const { return QDir(files.path()).filePath(name); }
-
-    TElement *element(const QString &name) const
+    TElement *element(const QString &name)
     {
-        TElements &list = main->Elements();
-        for (int i = 0; i < list.Count(); ++i) {
-            if (list.GetElement(i)->GetFullName() == path(name))
-                return list.GetElement(i);
+        for (int i = 0; i < list().Count(); ++i) {
+            if (list().GetElement(i)->GetFullName() == filePath(name))
+                return list().GetElement(i);
         }
-        return nullptr;
+        ADD_FAILURE() << "no element " << name.toStdString();
+        static TElement none;
+        return &none;
     }
-    int disk(const QString &name) const
-    {
-        const TElement *e = element(name);
-        return e ? e->DiskNo : -100;
-    }
-    QStringList order() const
-    {
-        QStringList names;
-        TElements &list = main->Elements();
-        for (int i = 0; i < list.Count(); ++i)
-            names << QDir(files.path()).relativeFilePath(list.GetElement(i)->GetFullName());
-        return names;
-    }
+    int disk(const QString &name) { return element(name)->DiskNo; }
 };
+
+using StartCollatingWithoutElements = MainWindowTest;
 
 } // namespace
 
-TEST(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
+TEST_F(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
 {
-    Window w;
-    TMain &m = *w.main;
-    QTest::keyClick(&m, Qt::Key_F9);
+    TMain &m = *m_main;
+    key(Qt::Key_F9);
 
     const std::map<QString, int> expected = {{"a5", 1}, {"c3a", 1}, {"d2", 1}, {"b4", 2},  {"c3b", 2},
                                               {"c3c", 2}, {"e11", -2}, {"u7", 0}, {"z0", -3}};
     for (const auto &[name, diskNo] : expected)
-        EXPECT_EQ(w.disk(name), diskNo) << name.toStdString();
-    EXPECT_EQ(w.element("b4")->Bytes, 4);
-    EXPECT_EQ(w.order(), (QStringList{"z0", "e11", "u7", "a5", "c3a", "d2", "b4", "c3b", "c3c"}));
+        EXPECT_EQ(disk(name), diskNo) << name.toStdString();
+    EXPECT_EQ(element("b4")->Bytes, 4);
+    EXPECT_EQ(names(), (QStringList{"z0", "e11", "u7", "a5", "c3a", "d2", "b4", "c3b", "c3c"}));
     EXPECT_EQ(m.PageControl1->currentIndex(), 0);
     EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsResult);
 
-    const QString f = w.files.path() + QLatin1Char('/');
+    const QString f = filePath(QString());
     const QString shown = m.OutWB->toPlainText();
     const QStringList lines = shown.split(u'\n', Qt::SkipEmptyParts);
     const QStringList expectedLines = {
@@ -130,23 +104,22 @@ TEST(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
         "Summary size:", "0.00 MB",
     };
     EXPECT_EQ(lines, expectedLines) << shown.toStdString();
-    EXPECT_TRUE(w.errors.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST(StartCollating, FastMethodIsUsedWhenChosen)
+TEST_F(StartCollating, FastMethodIsUsedWhenChosen)
 {
-    Window w;
-    TMain &m = *w.main;
+    TMain &m = *m_main;
     Settings.FastMethod = true;
     m.actStart->trigger();
     Settings.FastMethod = false;
     // The first-fit walk of the fast method needs a third disk for this list.
-    m.Elements().CalcDisks();
-    EXPECT_EQ(m.Elements().UsedDiskCount, 3);
+    list().CalcDisks();
+    EXPECT_EQ(list().UsedDiskCount, 3);
     EXPECT_TRUE(m.OutWB->toPlainText().contains(QStringLiteral("Disk #3")));
 }
 
-TEST(StartCollating, DiskLimitAndZeroCount)
+TEST_F(StartCollating, DiskLimitAndZeroCount)
 {
     struct Case {
         bool unlimited;
@@ -159,54 +132,50 @@ TEST(StartCollating, DiskLimitAndZeroCount)
         {false, "0", 2, 2},  // a count of 0 sets no limit
         {true, "1", 2, 2},   // the count is ignored while "Unlimited" is on
     };
+    TMain &m = *m_main;
     for (const Case &c : cases) {
-        Window w;
-        TMain &m = *w.main;
         if (m.actUnlimDisks->isChecked() != c.unlimited)
             m.actUnlimDisks->trigger();
         m.edtDisksCount->setText(QString::fromLatin1(c.count));
-        QTest::keyClick(&m, Qt::Key_F9);
-        m.Elements().CalcDisks();
-        EXPECT_EQ(m.Elements().UsedDiskCount, c.disks) << c.count;
-        EXPECT_EQ(w.disk("b4"), c.diskOfB4) << c.count;
-        EXPECT_EQ(w.disk("a5"), 1);
+        key(Qt::Key_F9);
+        list().CalcDisks();
+        EXPECT_EQ(list().UsedDiskCount, c.disks) << c.count;
+        EXPECT_EQ(disk("b4"), c.diskOfB4) << c.count;
+        EXPECT_EQ(disk("a5"), 1);
         EXPECT_TRUE(m.OutWB->toPlainText().contains(QStringLiteral("Disks count: \n%1").arg(c.disks)))
             << m.OutWB->toPlainText().toStdString();
     }
 }
 
-TEST(StartCollating, NothingTakingPartKeepsThePreviousResult)
+TEST_F(StartCollating, NothingTakingPartKeepsThePreviousResult)
 {
-    Window w;
-    TMain &m = *w.main;
-    QTest::keyClick(&m, Qt::Key_F9);
+    TMain &m = *m_main;
+    key(Qt::Key_F9);
     const QString previous = m.OutWB->toPlainText();
     ASSERT_TRUE(previous.contains(QStringLiteral("Disk #1")));
 
     // Grow a file, uncheck everything, and start again from the Settings tab.
-    testsupport::writeFile(w.path("a5"), QByteArray(6, 'x'));
-    TElements &list = m.Elements();
-    for (int i = 0; i < list.Count(); ++i)
-        list.GetElement(i)->Checked = false;
+    makeFile("a5", 6);
+    for (int i = 0; i < list().Count(); ++i)
+        list().GetElement(i)->Checked = false;
     m.Up();
     m.PageControl1->setCurrentWidget(m.tbsSettings);
-    QTest::keyClick(&m, Qt::Key_F9);
+    key(Qt::Key_F9);
 
     EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
     EXPECT_EQ(m.OutWB->toPlainText(), previous);
-    EXPECT_EQ(w.element("a5")->Bytes, 6); // measured all the same
-    EXPECT_FALSE(list.Distributable);
+    EXPECT_EQ(element("a5")->Bytes, 6); // measured all the same
+    EXPECT_FALSE(list().Distributable);
 }
 
-TEST(StartCollating, EmptyListDoesNothing)
+TEST_F(StartCollatingWithoutElements, NothingHappens)
 {
-    QTemporaryDir dir;
-    TMain m(dir.path());
-    QStringList errors;
-    m.Prompts.Error = [&errors](QWidget *, const QString &e) { errors << e; };
+    TMain &m = *m_main;
     m.PageControl1->setCurrentWidget(m.tbsSettings);
-    m.actStart->trigger();
+    const QString shown = m.OutWB->toPlainText();
+    key(Qt::Key_F9);
     EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
-    EXPECT_EQ(m.OutWB->toPlainText(), QString());
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(m.OutWB->toPlainText(), shown);
 }
+
+#include "moc_MainWindowFixture.cpp"

@@ -1,0 +1,142 @@
+// The main window's refresh and the element table's paint with long lists.
+// Each benchmark runs with 1,000 and with 100,000 elements: the table paints
+// only the rows on screen and Up makes a few linear passes over the list, so
+// the second figure should stay far below the 50 ms a refresh may take and
+// grow much less than the list does.
+#include "MainForm.h"
+#include "MainGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+// One shown window per list length, kept until the benchmarks end.
+std::map<int, std::unique_ptr<TMain>> windows;
+
+TMain &window(int count)
+{
+    static QTemporaryDir dir;
+    auto &w = windows[count];
+    if (w)
+        return *w;
+    w = std::make_unique<TMain>(dir.filePath(QString::number(count)));
+    w->resize(740, 600);
+    w->show();
+    QApplication::processEvents();
+
+    TElements &list = w->Elements();
+    list.DiskCapacity = 734003200;
+    list.SetCount(count);
+    for (int i = 0; i < count; ++i) {
+        TElement *e = list.GetElement(i);
+        TItem item;
+        item.Name = QStringLiteral("file%1.bin").arg(i, 6, 10, QLatin1Char('0'));
+        item.Path = QStringLiteral("/home/user/data/") + item.Name;
+        item.Bytes = 1000 + qint64(i % 997) * 104729;
+        item.Attributes = 0x80;
+        e->Items = {item};
+        e->Bytes = item.Bytes;
+        e->DiskNo = 1 + i % 40;
+        e->IsSelected = i % 7 == 0;
+    }
+    list.SetCurrent(count / 2);
+    w->Up();
+    QApplication::processEvents();
+    return *w;
+}
+
+int lengthOf(const benchmark::State &state)
+{
+    return int(state.range(0));
+}
+
+void BM_Up(benchmark::State &state)
+{
+    TMain &w = window(lengthOf(state));
+    for (auto _ : state)
+        w.Up();
+}
+
+// The Down key in the table: one cursor step, then the refresh.
+void BM_CursorStepAndUp(benchmark::State &state)
+{
+    TMain &w = window(lengthOf(state));
+    TElements &list = w.Elements();
+    bool down = true;
+    for (auto _ : state) {
+        if (down)
+            list.MoveNext(false);
+        else
+            list.MovePrior(false);
+        down = !down;
+        w.Up();
+    }
+}
+
+// "Invert selection" through its shortcut's command.
+void BM_InvertSelectionCommand(benchmark::State &state)
+{
+    TMain &w = window(lengthOf(state));
+    for (auto _ : state)
+        w.actInvertSelection->trigger();
+}
+
+// A full paint of the visible table.
+void BM_PaintVisibleTable(benchmark::State &state)
+{
+    TMain &w = window(lengthOf(state));
+    QWidget *viewport = w.MainGrid->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        viewport->render(&image);
+    state.counters["rows"] = w.MainGrid->VisibleRowCount();
+}
+
+// A cursor step as the user sees it: the command, Up, and every repaint it
+// asks for (table, status line, Assistant chart and disk list).
+void BM_CursorStepUpAndRepaint(benchmark::State &state)
+{
+    TMain &w = window(lengthOf(state));
+    TElements &list = w.Elements();
+    bool down = true;
+    for (auto _ : state) {
+        if (down)
+            list.MoveNext(false);
+        else
+            list.MovePrior(false);
+        down = !down;
+        w.Up();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Up)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorStepAndUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvertSelectionCommand)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintVisibleTable)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorStepUpAndRepaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // Windows are drawn offscreen; must be set before the application exists.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    windows.clear(); // while the application still exists
+    return 0;
+}

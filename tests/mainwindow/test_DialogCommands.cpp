@@ -1,0 +1,106 @@
+// "Options..." and "About..." from the main window's menus: both dialogs are
+// modal, and the window refreshes after Options closes, whatever the result.
+#include "MainForm.h"
+
+#include "AboutForm.h"
+#include "OptionsForm.h"
+#include "RadioGroup.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class DialogCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<TMain>(m_dir.path());
+        about = std::make_unique<TAbout>();
+        options = std::make_unique<TOptions>();
+        main->SetDialogs(about.get(), options.get());
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        for (int i = 0; i < 1000 && main->Timer1->isActive(); ++i)
+            QTest::qWait(1);
+        for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+            const QString path = m_dir.filePath(QString::fromLatin1(name));
+            testsupport::writeFile(path, "x");
+            main->Elements().Add(path);
+        }
+        main->Up();
+    }
+    void TearDown() override
+    {
+        options.reset();
+        about.reset();
+        main.reset();
+    }
+
+    // Chooses the menu entry; while its dialog is open, act runs on it.
+    void runFromMenu(const char *entry, QDialog *dialog, const std::function<void()> &act)
+    {
+        bool modal = false;
+        QTimer::singleShot(0, dialog, [&] {
+            modal = QApplication::activeModalWidget() == dialog;
+            act();
+        });
+        main->findChild<QAction *>(QString::fromLatin1(entry))->trigger();
+        EXPECT_TRUE(modal) << entry;
+        EXPECT_FALSE(dialog->isVisible()) << entry;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<TAbout> about;
+    std::unique_ptr<TOptions> options;
+};
+
+TEST_F(DialogCommands, OptionsStoresOnDoneOnlyAndTheWindowRefreshesEitherWay)
+{
+    ASSERT_EQ(main->StatusPanel0->text(), QStringLiteral("Selected: 0 of 3"));
+    struct Case {
+        bool done;
+        bool expectedFast, expectedTable;
+    };
+    const Case cases[] = {{false, false, false}, {true, true, true}};
+    for (const Case &c : cases) {
+        // A change the window has not shown yet: only a refresh shows it.
+        main->Elements().SelectAll();
+        runFromMenu("mniOptions", options.get(), [&] {
+            options->rdgMethod->SetItemIndex(1);
+            options->chkShortNamesTable->setChecked(true);
+            (c.done ? options->btnDone : options->btnCancel)->click();
+        });
+        EXPECT_EQ(Settings.FastMethod, c.expectedFast);
+        EXPECT_EQ(Settings.ShortNamesInTable, c.expectedTable);
+        EXPECT_FALSE(Settings.ShortNamesInResult);
+        EXPECT_EQ(main->StatusPanel0->text(), QStringLiteral("Selected: 3 of 3"));
+        main->Elements().SelectNone();
+        main->Up();
+    }
+}
+
+TEST_F(DialogCommands, AboutShowsTheVersionAndCloses)
+{
+    QString version;
+    runFromMenu("mniAbout", about.get(), [&] {
+        version = about->_lblVersion->text();
+        QTest::mouseClick(about->btnClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(version, QStringLiteral("Current version: 0.4.0.0"));
+}
+
+} // namespace
