@@ -73,7 +73,7 @@ TOptions::TOptions(QWidget *parent) : QDialog(parent)
 
     btnCancel = named(new QPushButton(buttonSymbol(false), QStringLiteral("Cancel"), this), "btnCancel");
     btnCancel->setGeometry(216, 168, 89, 25);
-    btnCancel->setAutoDefault(false);
+    btnCancel->setAutoDefault(true); // Enter on the focused button cancels
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     grpShortNames = named(new QGroupBox(QStringLiteral("Short names"), this), "grpShortNames");

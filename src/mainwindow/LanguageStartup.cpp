@@ -33,8 +33,9 @@ void TMain::LocalizationStartUp()
     BuildLanguagesMenu(mniLanguages);
     // A language file that exists but cannot be read ends the click with the
     // error box, as every command does, instead of leaving the event loop
-    // with an exception. The entries' own click handling is replaced; their
-    // radio group stays as it is.
+    // with an exception. The click handling BuildLanguagesMenu connects (with
+    // the entry itself as its context) is replaced; the entries' radio group
+    // stays as it is.
     for (QAction *entry : mniLanguages->actions()) {
         entry->disconnect(entry);
         connect(entry, &QAction::triggered, this, [this, entry = QPointer<QAction>(entry)] {

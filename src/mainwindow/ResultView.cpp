@@ -29,6 +29,18 @@ QString adaptForView(const QString &html)
     return out;
 }
 
+// The save dialogs of the report: proposed name "Result", asking before an
+// existing file is replaced.
+TFileDialogRequest resultDialog(const QString &filter, const QString &suffix)
+{
+    TFileDialogRequest request;
+    request.Filter = filter;
+    request.DefaultSuffix = suffix;
+    request.FileName = QStringLiteral("Result");
+    request.ConfirmOverwrite = true;
+    return request;
+}
+
 } // namespace
 
 void TMain::CreateResultTab()
@@ -95,24 +107,17 @@ void TMain::actResultInBrowserExecute()
 
 void TMain::actSaveResultAsHTMLExecute()
 {
-    TFileDialogRequest request;
-    request.Filter = QStringLiteral("HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*");
-    request.DefaultSuffix = QStringLiteral("htm");
-    request.FileName = QStringLiteral("Result");
-    request.ConfirmOverwrite = true;
-    const QString fileName = Prompts.SaveFile(this, request);
+    const QString fileName = Prompts.SaveFile(
+        this, resultDialog(QStringLiteral("HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*"),
+                           QStringLiteral("htm")));
     if (!fileName.isEmpty())
         WriteResultFile(fileName, true);
 }
 
 void TMain::actSaveResultAsTextExecute()
 {
-    TFileDialogRequest request;
-    request.Filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
-    request.DefaultSuffix = QStringLiteral("txt");
-    request.FileName = QStringLiteral("Result");
-    request.ConfirmOverwrite = true;
-    const QString fileName = Prompts.SaveFile(this, request);
+    const QString fileName = Prompts.SaveFile(
+        this, resultDialog(QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")));
     if (!fileName.isEmpty())
         WriteResultFile(fileName, false);
 }

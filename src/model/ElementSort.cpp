@@ -30,18 +30,15 @@ int compareKeys(const SortKey &x, const SortKey &y, int mode)
     return mode == smNameDesc ? -sign : sign;
 }
 
-SortKey keyOf(const TElement &element, int mode)
+qint64 primaryOf(const TElement &element, int mode)
 {
-    SortKey key;
     switch (mode) {
     case smSizeDesc:
-    case smSizeAsc: key.primary = element.Bytes; break;
+    case smSizeAsc: return element.Bytes;
     case smDiskAsc:
-    case smDiskDesc: key.primary = element.DiskNo; break;
-    default: break;
+    case smDiskDesc: return element.DiskNo;
+    default: return 0;
     }
-    key.name = CollationKey(element.GetFullName());
-    return key;
 }
 
 } // namespace
@@ -51,10 +48,31 @@ void TElements::Sort(int mode)
     if (Items.empty() || mode < smNameAsc || mode > smDiskDesc)
         return;
     const int n = Count();
-    std::vector<SortKey> keys;
-    keys.reserve(size_t(n));
-    for (const auto &element : Items)
-        keys.push_back(keyOf(*element, mode));
+    std::vector<SortKey> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        keys[size_t(i)].primary = primaryOf(*Items[size_t(i)], mode);
+    // Names decide only between elements the mode's number does not tell
+    // apart, so collation keys (the costly part) are built for those alone.
+    if (mode == smNameAsc || mode == smNameDesc) {
+        for (int i = 0; i < n; ++i)
+            keys[size_t(i)].name = CollationKey(Items[size_t(i)]->GetFullName());
+    } else {
+        std::vector<int> byPrimary(static_cast<size_t>(n));
+        std::iota(byPrimary.begin(), byPrimary.end(), 0);
+        std::sort(byPrimary.begin(), byPrimary.end(),
+                  [&](int x, int y) { return keys[size_t(x)].primary < keys[size_t(y)].primary; });
+        for (int k = 0; k < n;) {
+            int end = k + 1;
+            while (end < n && keys[size_t(byPrimary[size_t(end)])].primary == keys[size_t(byPrimary[size_t(k)])].primary)
+                ++end;
+            if (end - k > 1)
+                for (int j = k; j < end; ++j) {
+                    const int i = byPrimary[size_t(j)];
+                    keys[size_t(i)].name = CollationKey(Items[size_t(i)]->GetFullName());
+                }
+            k = end;
+        }
+    }
 
     std::vector<int> byKey(static_cast<size_t>(n));
     std::iota(byKey.begin(), byKey.end(), 0);

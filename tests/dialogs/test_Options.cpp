@@ -153,7 +153,7 @@ TEST_F(OptionsTest, ShowingLoadsTheControlsFromSettings)
 
 TEST_F(OptionsTest, DoneStoresTheControlsAndCancelEscAndCloseStoreNothing)
 {
-    enum class Close { Done, Cancel, Esc, Enter, CloseBox };
+    enum class Close { Done, Cancel, Esc, Enter, EnterOnCancel, CloseBox };
     struct Case {
         Close how;
         bool stores;
@@ -162,6 +162,7 @@ TEST_F(OptionsTest, DoneStoresTheControlsAndCancelEscAndCloseStoreNothing)
     const Case cases[] = {
         {Close::Done, true, QDialog::Accepted},   {Close::Enter, true, QDialog::Accepted},
         {Close::Cancel, false, QDialog::Rejected}, {Close::Esc, false, QDialog::Rejected},
+        {Close::EnterOnCancel, false, QDialog::Rejected},
         {Close::CloseBox, false, QDialog::Rejected},
     };
     for (const Case &c : cases) {
@@ -185,6 +186,10 @@ TEST_F(OptionsTest, DoneStoresTheControlsAndCancelEscAndCloseStoreNothing)
             case Close::Enter:
                 d.chkShortNamesTable->setFocus();
                 QTest::keyClick(d.chkShortNamesTable, Qt::Key_Return);
+                break;
+            case Close::EnterOnCancel:
+                d.btnCancel->setFocus();
+                QTest::keyClick(d.btnCancel, Qt::Key_Return);
                 break;
             case Close::CloseBox:
                 d.close();

@@ -142,46 +142,45 @@ TEST_F(ResultView, SeparatorRowsAreThinInTheView)
         QStringLiteral("<tr><td height=\"0\" colspan=\"2\" bgcolor=\"#88AAAA\"></td></tr>")));
 }
 
-TEST_F(ResultView, SaveAsTextWritesByteOrderMarkAndUtf16)
+TEST_F(ResultView, SaveDialogsAskAndWriteByteOrderMarkAndUtf16)
 {
     TMain &m = *m_main;
     setDisksByHand();
-    FileAnswer = m_dir.filePath(QStringLiteral("out/Result.txt"));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("out")));
-    // A longer file in its place is replaced whole.
-    writeFile(FileAnswer, QByteArray(100000, 'x'));
-    m.actSaveResultAsText->trigger();
+    struct Case {
+        QAction *command;
+        const char *fileName;
+        const char *suffix;
+        const char *filter;
+        bool html;
+        QByteArray start; // the byte-order mark and the first two characters
+    };
+    const Case cases[] = {
+        {m.actSaveResultAsText, "Result.txt", "txt", "Text files (*.txt)|*.txt|All files (*.*)|*.*", false,
+         QByteArray("\xFF\xFER\0e\0", 6)},
+        {m.actSaveResultAsHTML, "Result.htm", "htm",
+         "HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*", true, QByteArray("\xFF\xFE<\0!\0", 6)},
+    };
+    for (const Case &c : cases) {
+        SaveRequests.clear();
+        FileAnswer = m_dir.filePath(QLatin1String(c.fileName));
+        // A longer file in its place is replaced whole (the dialog asked first).
+        writeFile(FileAnswer, QByteArray(100000, 'x'));
+        c.command->trigger();
 
-    ASSERT_EQ(SaveRequests.size(), 1);
-    const TFileDialogRequest &r = SaveRequests.first();
-    EXPECT_EQ(r.DefaultSuffix, QStringLiteral("txt"));
-    EXPECT_EQ(r.FileName, QStringLiteral("Result"));
-    EXPECT_EQ(r.Filter, QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"));
-    EXPECT_TRUE(r.ConfirmOverwrite);
+        ASSERT_EQ(SaveRequests.size(), 1) << c.fileName;
+        const TFileDialogRequest &r = SaveRequests.first();
+        EXPECT_EQ(r.DefaultSuffix, QLatin1String(c.suffix));
+        EXPECT_EQ(r.FileName, QStringLiteral("Result"));
+        EXPECT_EQ(r.Filter, QLatin1String(c.filter));
+        EXPECT_TRUE(r.ConfirmOverwrite);
 
-    const QByteArray bytes = readFile(FileAnswer);
-    EXPECT_EQ(bytes, reportFile(m.GenerateResult(false)));
-    EXPECT_EQ(bytes.left(6), QByteArray("\xFF\xFE" "R\0e\0", 6));
-    // The names of one disk are separated by a bare CR.
-    EXPECT_TRUE(bytes.contains(utf16le(QStringLiteral("/m/a.avi\r/m/b.avi\r\r\n"))));
-    EXPECT_TRUE(Errors.isEmpty());
-}
-
-TEST_F(ResultView, SaveAsHtmlAsksAndWrites)
-{
-    TMain &m = *m_main;
-    setDisksByHand();
-    FileAnswer = m_dir.filePath(QStringLiteral("Result.htm"));
-    m.actSaveResultAsHTML->trigger();
-
-    ASSERT_EQ(SaveRequests.size(), 1);
-    const TFileDialogRequest &r = SaveRequests.first();
-    EXPECT_EQ(r.DefaultSuffix, QStringLiteral("htm"));
-    EXPECT_EQ(r.FileName, QStringLiteral("Result"));
-    EXPECT_EQ(r.Filter, QStringLiteral("HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*"));
-    EXPECT_TRUE(r.ConfirmOverwrite);
-    EXPECT_EQ(readFile(FileAnswer), reportFile(m.GenerateResult(true)));
-    EXPECT_TRUE(readFile(FileAnswer).startsWith(QByteArray("\xFF\xFE<\0!\0D\0", 8)));
+        const QByteArray bytes = readFile(FileAnswer);
+        EXPECT_EQ(bytes, reportFile(m.GenerateResult(c.html))) << c.fileName;
+        EXPECT_EQ(bytes.left(6), c.start) << c.fileName;
+    }
+    // In the text form the names of one disk are separated by a bare CR.
+    EXPECT_TRUE(readFile(m_dir.filePath(QStringLiteral("Result.txt")))
+                    .contains(utf16le(QStringLiteral("/m/a.avi\r/m/b.avi\r\r\n"))));
 }
 
 TEST_F(ResultView, CancelledSaveWritesNothing)
