@@ -66,6 +66,17 @@ void BM_Up(benchmark::State &state)
         w.Up();
 }
 
+// The reference for Up: the disk table it rebuilds, and the list's own
+// selection sums, without any window.
+void BM_ListPassesOfUp(benchmark::State &state)
+{
+    TElements &list = window(lengthOf(state)).Elements();
+    for (auto _ : state) {
+        list.CalcDisks();
+        benchmark::DoNotOptimize(list.GetSelectedBytes() + list.GetSelectedCount());
+    }
+}
+
 // The Down key in the table: one cursor step, then the refresh.
 void BM_CursorStepAndUp(benchmark::State &state)
 {
@@ -121,6 +132,7 @@ void BM_CursorStepUpAndRepaint(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_ListPassesOfUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Up)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorStepAndUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvertSelectionCommand)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -65,3 +65,25 @@ QByteArray CollationKey(const QString &text)
     key.resize(qMax(0, length - 1));
     return key;
 }
+
+void AppendCollationKey(const QString &text, QByteArray &out)
+{
+    UCollator *c = collator();
+    if (!c) {
+        out.append(text.toCaseFolded().toUtf8());
+        return;
+    }
+    const qsizetype start = out.size();
+    qsizetype room = qMax<qsizetype>(64, text.size() * 2 + 16);
+    for (;;) {
+        out.resize(start + room);
+        const int32_t length = ucol_getSortKey(c, chars(text), int32_t(text.size()),
+                                               reinterpret_cast<uint8_t *>(out.data() + start), int32_t(room));
+        if (length <= room) {
+            // Without the closing zero byte, as in CollationKey.
+            out.resize(start + qMax(0, length - 1));
+            return;
+        }
+        room = length;
+    }
+}

@@ -16,3 +16,7 @@ int CompareNoCase(const QString &a, const QString &b);
 // CompareNoCase compares their texts, so equal keys mean equal texts. Suited to
 // hash lookups and to sorting many texts without repeated collator calls.
 QByteArray CollationKey(const QString &text);
+
+// Appends the bytes of CollationKey(text) to out. Many keys laid end to end in
+// one array cost one allocation instead of one each.
+void AppendCollationKey(const QString &text, QByteArray &out);

@@ -384,6 +384,35 @@ TEST_F(MainGridPaintTest, ColumnWidthRules)
     EXPECT_EQ(grid()->ColWidth(0), 100);
 }
 
+TEST_F(MainGridPaintTest, ShortNamesShortenTheNameAndThePathLines)
+{
+    const QString a = makeFile(QStringLiteral("a"), 1), b = makeFile(QStringLiteral("b"), 1);
+    list().Add(a);
+    list().Add(a + u';' + b);
+    list().GetElement(1)->Expanded = true;
+    m_main->Up();
+    // The right end of the ink of a text line that starts at x in row 1 (odd, white).
+    const auto inkRight = [&](int row, int x, int dy) {
+        const QImage image = gridImage();
+        const QRect r = cell(0, row);
+        const QColor bg = row % 2 ? White : Even;
+        for (int px = r.right(); px >= r.x() + x; --px)
+            if (darkest(image, QRect(px, r.y() + dy, 1, 12), bg).isValid())
+                return px - r.x();
+        return -1;
+    };
+    Settings.ShortNamesInTable = false;
+    const int fullName = inkRight(1, 34, 2), fullPath = inkRight(2, 50, 18);
+    const int summary = inkRight(2, 50, 2);
+    Settings.ShortNamesInTable = true;
+    const int shortName = inkRight(1, 34, 2), shortPath = inkRight(2, 50, 18);
+    EXPECT_GT(fullName, 150);
+    EXPECT_GT(fullPath, 150);
+    EXPECT_LT(shortName, 34 + 15); // "a"
+    EXPECT_LT(shortPath, 50 + 15);
+    EXPECT_EQ(inkRight(2, 50, 2), summary); // "Group: 2" either way
+}
+
 TEST_F(MainGridPaintTest, OnlyTheHeaderOnAnEmptyList)
 {
     const QImage image = gridImage();

@@ -175,3 +175,94 @@ TEST(Sort, ExchangeOrderOnLongSequences)
         EXPECT_EQ(exchangeSortOrder(rank), expected) << classes;
     }
 }
+
+namespace {
+
+enum class Arrangement { NameOrder, Reversed, Shuffled, SortedThenShuffledTail, SortedWithFarSwaps };
+
+// Elements in the given arrangement of their names.
+std::vector<TElement *> arranged(TElements &list, Arrangement how, std::mt19937 &random)
+{
+    std::vector<TElement *> items = order(list);
+    std::stable_sort(items.begin(), items.end(), [](const TElement *a, const TElement *b) {
+        return CompareNoCase(a->GetFullName(), b->GetFullName()) < 0;
+    });
+    const size_t n = items.size();
+    switch (how) {
+    case Arrangement::NameOrder: break;
+    case Arrangement::Reversed: std::reverse(items.begin(), items.end()); break;
+    case Arrangement::Shuffled: std::shuffle(items.begin(), items.end(), random); break;
+    case Arrangement::SortedThenShuffledTail: std::shuffle(items.begin() + long(n * 3 / 4), items.end(), random); break;
+    case Arrangement::SortedWithFarSwaps:
+        for (int k = 0; k < 4; ++k)
+            std::swap(items[random() % n], items[random() % n]);
+        break;
+    }
+    return items;
+}
+
+void rearrange(TElements &list, const std::vector<TElement *> &wanted)
+{
+    std::vector<std::unique_ptr<TElement>> out;
+    for (TElement *element : wanted)
+        for (auto &owned : list.Items)
+            if (owned.get() == element)
+                out.push_back(std::move(owned));
+    list.Items = std::move(out);
+}
+
+} // namespace
+
+// Large lists with large groups of equal sizes and disks, in the arrangements
+// that take the different ways through the sort: names already in order,
+// nearly in order, and far from it; equal names (case only) or all distinct.
+TEST(Sort, LargeGroupsInEveryArrangement)
+{
+    const QString folders[] = {"/d/", "/D/", "/e/"};
+    const QString stems[] = {"alpha", "Alpha", "beta", "BETA", "é", "É", "e", "zulu"};
+    std::mt19937 random(424242);
+    for (const bool distinctNames : {false, true}) {
+        for (const Arrangement how : {Arrangement::NameOrder, Arrangement::Reversed, Arrangement::Shuffled,
+                                      Arrangement::SortedThenShuffledTail, Arrangement::SortedWithFarSwaps}) {
+            for (int mode = smNameAsc; mode <= smDiskDesc; ++mode) {
+                TElements list;
+                for (int i = 0; i < 300; ++i) {
+                    QString name = folders[random() % 3] + stems[random() % std::size(stems)];
+                    if (distinctNames)
+                        name += QString::number(i);
+                    std::vector<QString> paths{name};
+                    if (random() % 20 == 0)
+                        paths.push_back(folders[0] + stems[random() % std::size(stems)]);
+                    addElement(list, paths, qint64(random() % 3), int(random() % 3) - 1);
+                }
+                rearrange(list, arranged(list, how, random));
+                const auto expected = exchangeSorted(order(list), mode);
+                list.Sort(mode);
+                ASSERT_EQ(order(list), expected)
+                    << "mode " << mode << " arrangement " << int(how) << " distinct " << distinctNames;
+                EXPECT_EQ(list.SortMode, mode);
+            }
+        }
+    }
+}
+
+TEST(Sort, AppendedCollationKeysEqualSingleKeys)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("/home/user/a.txt"),
+        QStringLiteral("/HOME/User/A.TXT"),
+        QStringLiteral("Ärger, é, ß"),
+        QString(300, QChar(0x4E2D)), // a key longer than a first guess from the length
+        QStringLiteral("one, two"),
+    };
+    QByteArray pool;
+    QByteArray expected;
+    for (const QString &text : texts) {
+        AppendCollationKey(text, pool);
+        expected += CollationKey(text);
+        EXPECT_EQ(pool, expected) << text.toStdString();
+    }
+    EXPECT_GT(CollationKey(texts[4]).size(), 2 * texts[4].size() + 16);
+    EXPECT_EQ(CollationKey(texts[1]), CollationKey(texts[2]));
+}
