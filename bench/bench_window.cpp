@@ -77,18 +77,23 @@ void BM_ListPassesOfUp(benchmark::State &state)
     }
 }
 
-// The Down key in the table: one cursor step, then the refresh.
+// The Down and Up keys in the table, in turn, so the cursor stays in place.
+void cursorStep(TElements &list, bool &down)
+{
+    if (down)
+        list.MoveNext(false);
+    else
+        list.MovePrior(false);
+    down = !down;
+}
+
+// One cursor step, then the refresh.
 void BM_CursorStepAndUp(benchmark::State &state)
 {
     TMain &w = window(lengthOf(state));
-    TElements &list = w.Elements();
     bool down = true;
     for (auto _ : state) {
-        if (down)
-            list.MoveNext(false);
-        else
-            list.MovePrior(false);
-        down = !down;
+        cursorStep(w.Elements(), down);
         w.Up();
     }
 }
@@ -117,14 +122,9 @@ void BM_PaintVisibleTable(benchmark::State &state)
 void BM_CursorStepUpAndRepaint(benchmark::State &state)
 {
     TMain &w = window(lengthOf(state));
-    TElements &list = w.Elements();
     bool down = true;
     for (auto _ : state) {
-        if (down)
-            list.MoveNext(false);
-        else
-            list.MovePrior(false);
-        down = !down;
+        cursorStep(w.Elements(), down);
         w.Up();
         QApplication::processEvents();
     }

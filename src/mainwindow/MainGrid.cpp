@@ -32,8 +32,8 @@ TMainGrid::TMainGrid(TMain *main, QWidget *parent) : QAbstractScrollArea(parent)
 void TMainGrid::SetRowCount(int rows)
 {
     m_rowCount = qMax(1, rows);
-    if (m_row >= m_rowCount)
-        m_row = m_rowCount - 1;
+    // The cursor stays on an element row while there is one.
+    m_row = qBound(qMin(1, m_rowCount - 1), m_row, m_rowCount - 1);
     updateScrollBar();
     viewport()->update();
 }

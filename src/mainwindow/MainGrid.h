@@ -89,7 +89,7 @@ private:
 
     TMain *m_main;
     int m_rowCount = 1;
-    int m_row = 1;
+    int m_row = 0;
     int m_topRow = 1;
     int m_colWidths[ColumnCount] = {318, 77, 39};
     int m_wheelDelta = 0;  // wheel movement not yet a full notch

@@ -119,8 +119,9 @@ TEST_F(MainGridKeysTest, CursorKeys)
         EXPECT_EQ(list().Current, c.expectedCurrent);
         EXPECT_EQ(selectedIndexes(), c.selected);
         EXPECT_EQ(statusSelected(), QStringLiteral("Selected: %1 of 6").arg(c.selected.size()));
-        if (c.expectedCurrent >= 0)
+        if (c.expectedCurrent >= 0) {
             EXPECT_EQ(grid()->Row(), c.expectedCurrent + 1);
+        }
     }
 }
 

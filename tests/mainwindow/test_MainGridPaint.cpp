@@ -243,10 +243,12 @@ TEST_F(MainGridPaintTest, GroupsClosedAndOpen)
     const QImage *expected[] = {&fileGlyph, &fileGlyph, &folderGlyph};
     for (int i = 0; i < 3; ++i)
         for (int y = 0; y < 15; ++y)
-            for (int x = 0; x < 16; ++x)
-                if (expected[i]->pixelColor(x, y).alpha() == 255)
+            for (int x = 0; x < 16; ++x) {
+                if (expected[i]->pixelColor(x, y).alpha() == 255) {
                     EXPECT_EQ(at(image, 0, 2, 32 + x, 16 * (i + 1) + y), expected[i]->pixelColor(x, y))
                         << i << ":" << x << "," << y;
+                }
+            }
     // The frame of the current row spans the whole open group.
     EXPECT_EQ(at(image, 1, 2, 6, 0), Black);
     EXPECT_EQ(at(image, 1, 2, 6, 63), Black);
