@@ -11,12 +11,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -52,6 +54,18 @@ QString runFileDialog(QWidget *parent, const TFileDialogRequest &r, QFileDialog:
     return dialog.selectedFiles().constFirst();
 }
 
+// The window's fonts are asked for by name; where a system lacks them, a
+// sans-serif of about the same width stands in, so that sizes still fit
+// their columns.
+void installFontSubstitutes()
+{
+    const QStringList standIns{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                               QStringLiteral("DejaVu Sans")};
+    for (const char *family : {"Tahoma", "MS Sans Serif", "Arial"})
+        if (QFont::substitutes(QString::fromLatin1(family)).isEmpty())
+            QFont::insertSubstitutions(QString::fromLatin1(family), standIns);
+}
+
 TMainPrompts defaultPrompts()
 {
     TMainPrompts p;
@@ -80,6 +94,7 @@ TMain::TMain(const QString &appDir, QWidget *parent)
     : QMainWindow(parent), Prompts(defaultPrompts()), m_elements(std::make_unique<TElements>())
 {
     setObjectName(QStringLiteral("Main"));
+    installFontSubstitutes();
     Settings = TSettings();
     Settings.AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
     if (!Settings.AppDir.endsWith(QDir::separator()) && !Settings.AppDir.endsWith(u'/'))
@@ -159,6 +174,12 @@ void TMain::FormCreate()
     }
     // 14. The list exists since construction. 15.
     setAcceptDrops(true);
+    // Files dropped on the edit fields or the result view are the window's
+    // drop too: those controls would otherwise take them as text.
+    for (QWidget *w : {static_cast<QWidget *>(CDEdisksize), static_cast<QWidget *>(edtDisksCount),
+                       static_cast<QWidget *>(edtSetDisk), static_cast<QWidget *>(OutWB),
+                       OutWB->viewport()})
+        w->setAcceptDrops(false);
     // 16.
     m_elements->DiskCapacity = DiskSizePresets[CDBdisksizes->currentIndex()].Bytes;
     // 17. Runs the field's change handler like any text change.

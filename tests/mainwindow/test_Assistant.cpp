@@ -209,8 +209,9 @@ TEST_F(AssistantTest, BarWidthsRoundHalvesToEven)
             ++filled;
         // x = 8 lies under the frame line; the fill starts there.
         EXPECT_EQ(filled + (cases[i].width > 0 ? 1 : 0), cases[i].width);
-        if (cases[i].width > 0)
+        if (cases[i].width > 0) {
             EXPECT_EQ(image.pixelColor(8 + cases[i].width, y), background);
+        }
     }
 }
 

@@ -163,12 +163,15 @@ TEST_F(LayoutTest, ShowingAndHidingThePanels)
         EXPECT_EQ(m_main->_BackLabel->isVisible(), s.backdrop);
         EXPECT_EQ(m_main->actShowLeftPanel->isChecked(), s.left);
         EXPECT_EQ(m_main->actShowRightPanel->isChecked(), s.right);
-        if (s.leftPlace != '-')
+        if (s.leftPlace != '-') {
             EXPECT_EQ(m_main->Panel_Left->geometry(), s.leftPlace == 's' ? whole() : normalLeft);
-        if (s.rightPlace != '-')
+        }
+        if (s.rightPlace != '-') {
             EXPECT_EQ(m_main->Panel_Right->geometry(), s.rightPlace == 's' ? whole() : normalRight);
-        if (s.backdrop)
+        }
+        if (s.backdrop) {
             EXPECT_EQ(m_main->_BackLabel->geometry(), whole());
+        }
     }
 }
 

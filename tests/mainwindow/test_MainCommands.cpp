@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTextBrowser>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <functional>
@@ -89,6 +91,20 @@ TEST_F(MainCommandsTest, DropOnTheTableIsHandledByTheWindow)
     const QString a = makeFile(QStringLiteral("a"), 1);
     ASSERT_TRUE(drop({QUrl::fromLocalFile(a)}, viewport()));
     EXPECT_EQ(paths(), QStringList({a}));
+}
+
+TEST_F(MainCommandsTest, DropOnEditFieldsAndTheResultViewIsTheWindowsToo)
+{
+    QStringList expected;
+    int i = 0;
+    for (QWidget *target : {static_cast<QWidget *>(m_main->CDEdisksize), static_cast<QWidget *>(m_main->edtDisksCount),
+                            static_cast<QWidget *>(m_main->edtSetDisk), m_main->OutWB->viewport()}) {
+        const QString file = makeFile(QStringLiteral("f%1").arg(i++), 1);
+        expected << file;
+        ASSERT_TRUE(drop({QUrl::fromLocalFile(file)}, target)) << target->objectName().toStdString();
+    }
+    EXPECT_EQ(paths(), expected);
+    EXPECT_EQ(m_main->edtSetDisk->text(), QString());
 }
 
 TEST_F(MainCommandsTest, DropOfThousandsOfPaths)
