@@ -52,6 +52,11 @@ public:
     void Repaint();
 
     // Colours of the table.
+    // The digit 0..9 of a key of the main keyboard's digit row, whatever
+    // Shift or the keyboard layout make of it; -1 for any other key and for
+    // the numeric keypad. platform is the name of the window-system plugin.
+    static int MainKeyboardDigit(const QKeyEvent &event, const QString &platform);
+
     static const QColor HeaderColor, HeaderStripColor, SelectedColor, OddRowColor, EvenRowColor,
         SelectedFrameColor, GrayTextColor;
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -151,17 +152,35 @@ void TMainGrid::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
+int TMainGrid::MainKeyboardDigit(const QKeyEvent &event, const QString &platform)
+{
+    if (event.modifiers() & Qt::KeypadModifier)
+        return -1;
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key - Qt::Key_0;
+    // Shift+1 arrives as "!" (and some layouts give symbols without Shift).
+    // X11 and Wayland report the key itself as its keyboard code: the digit
+    // row is 10 ("1") to 19 ("0") on every layout.
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        const quint32 code = event.nativeScanCode();
+        if (code >= 10 && code <= 19)
+            return int(code - 9) % 10;
+    }
+    return -1;
+}
+
 // A digit of the main keyboard starts a disk number in the Assistant's
 // "Set to:" field; Enter there assigns it and returns to the table.
 bool TMainGrid::digitKey(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key < Qt::Key_0 || key > Qt::Key_9 || (event->modifiers() & Qt::KeypadModifier))
+    const int digit = MainKeyboardDigit(*event, QGuiApplication::platformName());
+    if (digit < 0)
         return false;
     m_main->DiskEntryFromTable = true;
     m_main->PageControl1->setCurrentWidget(m_main->tbsAssistant);
     m_main->edtSetDisk->setFocus(Qt::OtherFocusReason);
-    m_main->edtSetDisk->setText(QString(QChar(u'0' + (key - Qt::Key_0))));
+    m_main->edtSetDisk->setText(QString(QChar(u'0' + digit)));
     m_main->edtSetDisk->setCursorPosition(1);
     return true;
 }

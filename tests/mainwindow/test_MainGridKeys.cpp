@@ -76,6 +76,33 @@ TEST_F(MainGridKeysTest, KeypadDigitsAndShortcutsDoNotStartADiskNumber)
     EXPECT_EQ(list().SortMode, smNameAsc);
 }
 
+TEST(MainKeyboardDigit, DigitRowWhateverShiftAndLayoutMakeOfIt)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        const char *platform;
+        int digit;
+    };
+    const Case cases[] = {
+        {Qt::Key_7, Qt::NoModifier, 0, "offscreen", 7},
+        {Qt::Key_0, Qt::ShiftModifier, 0, "offscreen", 0},
+        {Qt::Key_7, Qt::KeypadModifier, 0, "offscreen", -1},
+        {Qt::Key_Exclam, Qt::ShiftModifier, 10, "xcb", 1},       // Shift+1
+        {Qt::Key_ParenRight, Qt::ShiftModifier, 19, "xcb", 0},   // Shift+0
+        {Qt::Key_Ampersand, Qt::NoModifier, 10, "wayland", 1},   // "1" on a layout that gives "&"
+        {Qt::Key_Exclam, Qt::ShiftModifier, 10, "windows", -1},  // other scan codes elsewhere
+        {Qt::Key_Q, Qt::NoModifier, 24, "xcb", -1},
+        {Qt::Key_End, Qt::KeypadModifier, 87, "xcb", -1},        // keypad "1" without Num Lock
+    };
+    for (const Case &c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0);
+        EXPECT_EQ(TMainGrid::MainKeyboardDigit(event, QString::fromLatin1(c.platform)), c.digit)
+            << c.platform << " " << c.scanCode;
+    }
+}
+
 TEST_F(MainGridKeysTest, CursorKeys)
 {
     struct Case {
