@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -28,7 +29,11 @@ TMain &window(int count)
     auto &w = windows[count];
     if (w)
         return *w;
-    w = std::make_unique<TMain>(dir.filePath(QString::number(count)));
+    const QString appDir = dir.filePath(QString::number(count));
+    QDir().mkpath(appDir);
+    w = std::make_unique<TMain>(appDir);
+    // A benchmark has nobody to answer a message box.
+    w->Prompts.Error = [](QWidget *, const QString &message) { qWarning("%s", qPrintable(message)); };
     w->resize(740, 600);
     w->show();
     QApplication::processEvents();
