@@ -3,6 +3,8 @@
 #include "FileError.h"
 #include "IniFile.h"
 
+#include <limits>
+
 TSettings Settings;
 TDiskSizePresets DiskSizePresets;
 
@@ -12,9 +14,12 @@ const QString kMain = QStringLiteral("main");
 const QString kView = QStringLiteral("view");
 const QString kWindow = QStringLiteral("window");
 
+// A number outside the signed 32-bit range is no value of these keys: it
+// gives the default like any other text that does not parse.
 int readInt32(const IniFile &ini, const QString &section, const QString &key, int def)
 {
-    return int(qint32(ini.ReadInteger(section, key, def)));
+    const qint64 v = ini.ReadInteger(section, key, def);
+    return v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max() ? def : int(v);
 }
 
 std::optional<int> readOptional(const IniFile &ini, const QString &key)

@@ -118,6 +118,20 @@ TEST(StartupSettings, UnparsableValuesGiveDefaults)
     EXPECT_EQ(Settings.SplitterPos, 500);
 }
 
+TEST(StartupSettings, NumbersBeyondThirtyTwoBitsGiveDefaults)
+{
+    // Not wrapped into the 32-bit range: 4294967297 would otherwise read as 1
+    // and 3000000000 as a negative number.
+    Started s(QByteArray("[disk]\ndiskcount=3000000000\ndiskprofile=4294967297\n"
+                         "diskcustomlo=4294967296\ndiskcustomhi=1\n[view]\nsplitter=-2147484148\n"));
+    EXPECT_EQ(Settings.DiskCount, 1);
+    EXPECT_EQ(Settings.DiskProfile, 3);
+    EXPECT_EQ(s.main->CDBdisksizes->currentIndex(), 3);
+    EXPECT_EQ(DiskSizePresets[5].Bytes, 1LL << 32);
+    EXPECT_EQ(Settings.SplitterPos, 500);
+    EXPECT_EQ(s.main->TrackBar1->value(), 50);
+}
+
 TEST(StartupSettings, CustomSizeIsKeptInTwoSignedHalves)
 {
     struct Case {
