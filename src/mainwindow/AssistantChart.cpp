@@ -4,7 +4,6 @@
 #include "SizeFormat.h"
 #include "StringTable.h"
 
-#include <QLocale>
 #include <QPainter>
 
 #include <cmath>
@@ -52,12 +51,8 @@ QColor TAssistantChart::FillColour(float fill)
 
 QString TAssistantChart::Percent(float fill)
 {
-    double value = double(fill) * 100.0;
-    if (std::fabs(value) < 0.005)
-        value = 0.0; // no "-0.00" for a tiny negative fraction (no current element)
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
+    // No "-0.00" for the tiny negative fraction of "no current element".
+    return FormatPercent(double(fill) * 100.0);
 }
 
 int TAssistantChart::FilledWidth(int span, float fraction)

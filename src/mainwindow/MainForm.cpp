@@ -43,7 +43,9 @@ QString runFileDialog(QWidget *parent, const TFileDialogRequest &r, QFileDialog:
 {
     QFileDialog dialog(parent, r.Title, r.Folder);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+    // The open dialog does not insist on an existing file either: a new name
+    // becomes the list file that the next save creates.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(toQtFilter(r.Filter));
     dialog.setDefaultSuffix(r.DefaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.ConfirmOverwrite);

@@ -7,7 +7,6 @@
 #include "StringTable.h"
 
 #include <QFile>
-#include <QLocale>
 
 #include <algorithm>
 #include <utility>
@@ -59,14 +58,6 @@ void appendResolved(QString &out, QStringView name, const TPlaceholderTable &tab
 QString htmlOrPlain(const QString &text, bool html)
 {
     return html ? EscapeHtml(text) : text;
-}
-
-// "0.00": two decimals, the user's decimal separator, no digit groups.
-QString formatPercent(double value)
-{
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
 }
 
 const QString BorderColor = QStringLiteral("223333");
@@ -210,7 +201,7 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames)
         const QString title = html ? text("Disk") + QStringLiteral(" #<b>") + number + QStringLiteral("</b> ")
                                    : text("Disk") + QStringLiteral(" #") + number + QStringLiteral(":");
         const QString size = FormatSizeMB(disk.UsedBytes, true) + QStringLiteral(" (")
-                             + formatPercent(double(disk.Fill) * 100.0) + QStringLiteral("%)");
+                             + FormatPercent(double(disk.Fill) * 100.0) + QStringLiteral("%)");
         blocks += buildBlock(blockTemplate, title, BuildElementList(&disk, lineTemplate, shortNames, html), size,
                              text("SummarySize") + QStringLiteral(":"));
     }

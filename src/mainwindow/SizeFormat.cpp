@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 // Digits of magnitude in groups of three joined by the locale's separator.
@@ -29,6 +31,15 @@ quint64 magnitudeOf(qint64 value)
 QString FormatSizeMB(qint64 bytes, bool withUnit)
 {
     return FormatSizeMB(bytes, withUnit, QLocale::system());
+}
+
+QString FormatPercent(double percent)
+{
+    if (std::fabs(percent) < 0.005)
+        percent = 0.0;
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(percent, 'f', 2);
 }
 
 QString FormatSizeBytes(qint64 bytes, bool withUnit)

@@ -14,6 +14,10 @@ QString FormatSizeMB(qint64 bytes, bool withUnit);
 // when negative, plus " B" when withUnit.
 QString FormatSizeBytes(qint64 bytes, bool withUnit);
 
+// A percentage in the pattern "0.00": two decimals, the locale's decimal
+// separator, no digit groups; a value that rounds to zero shows without a sign.
+QString FormatPercent(double percent);
+
 // The same with the separators of a given locale.
 QString FormatSizeMB(qint64 bytes, bool withUnit, const QLocale &locale);
 QString FormatSizeBytes(qint64 bytes, bool withUnit, const QLocale &locale);

@@ -66,3 +66,21 @@ TEST(SizeFormat, TheTwoArgumentFormsUseTheSystemLocale)
         EXPECT_EQ(FormatSizeMB(bytes, true), FormatSizeMB(bytes, true, system));
     }
 }
+
+TEST(SizeFormat, PercentagesWithTwoDecimalsAndNoGroups)
+{
+    const QString point = QLocale::system().decimalPoint();
+    struct Case {
+        double percent;
+        QString text;
+    };
+    const Case cases[] = {
+        {0.0, "0" + point + "00"},
+        {99.304, "99" + point + "30"},
+        {120.5, "120" + point + "50"},
+        {123456.0, "123456" + point + "00"},
+        {-0.000002, "0" + point + "00"}, // a hand-set disk of an unmeasured element
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatPercent(c.percent), c.text) << c.percent;
+}
