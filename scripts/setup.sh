@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
   libicu-dev
+  libisofs-dev xorriso pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
 )
