@@ -2,10 +2,10 @@
 
 #include "FileError.h"
 #include "TextCodec.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -109,11 +109,9 @@ void IniFile::Save(const QString &fileName, Encoding encoding) const
     } else {
         bytes = Text().toUtf8();
     }
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw TFileError::cannotCreate(fileName, f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw TFileError::cannotCreate(fileName, f.errorString());
+    const QString reason = WriteWholeFile(fileName, bytes);
+    if (!reason.isEmpty())
+        throw TFileError::cannotCreate(fileName, reason);
 }
 
 bool IniFile::HasSection(const QString &section) const

@@ -6,11 +6,11 @@
 
 #include "FileError.h"
 #include "TextCodec.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -57,11 +57,9 @@ void TElements::SaveToFile(const QString &fileName) const
         bytes.append(EncodeUtf16LE(Items[i]->GetPaths()));
     }
     // The old file stays as it was unless the new one was written in full.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TFileError::cannotCreate(shownName(fileName), file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TFileError::cannotCreate(shownName(fileName), file.errorString());
+    const QString reason = WriteWholeFile(fileName, bytes);
+    if (!reason.isEmpty())
+        throw TFileError::cannotCreate(shownName(fileName), reason);
 }
 
 void TElements::LoadFromFile(const QString &fileName)
