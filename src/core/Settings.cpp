@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "IniFile.h"
 
+#include <algorithm>
 #include <limits>
 
 TSettings Settings;
@@ -22,13 +23,35 @@ int readInt32(const IniFile &ini, const QString &section, const QString &key, in
     return v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max() ? def : int(v);
 }
 
-std::optional<int> readOptional(const IniFile &ini, const QString &key)
+// A value outside [lo, hi] is no value of the key either: it gives the default.
+int readInRange(const IniFile &ini, const QString &section, const QString &key, int def, int lo, int hi)
+{
+    const int v = readInt32(ini, section, key, def);
+    return v < lo || v > hi ? def : v;
+}
+
+// Window coordinates beyond any screen would put the window out of reach or
+// overflow the layout's arithmetic; they keep the window's own value.
+constexpr int kMaxCoordinate = 1 << 20;
+
+std::optional<int> readOptional(const IniFile &ini, const QString &key, int lo, int hi)
 {
     if (!ini.HasKey(kWindow, key))
         return std::nullopt;
     bool ok = false;
     const int v = ini.ReadString(kWindow, key).toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
+    return ok && v >= lo && v <= hi ? std::optional<int>(v) : std::nullopt;
+}
+
+// The language is a file name inside the languages folder: anything that
+// could lead elsewhere is no language.
+QString languageFileName(const QString &name)
+{
+    const bool plain = !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".")
+        && name != QLatin1String("..") && std::none_of(name.begin(), name.end(), [](QChar c) {
+               return c.unicode() < 32;
+           });
+    return plain ? name : QString();
 }
 } // namespace
 
@@ -44,30 +67,45 @@ TDiskSizePresets BuildDiskSizePresets(const QString &customName, qint64 customBy
     }};
 }
 
+// Every value read is one the program can use: a value out of its range gives
+// the default as a missing one does, silently, so that a damaged or hand-edited
+// file can neither break the window nor bring up a message at every start.
 void ReadSettings(const IniFile &ini, TSettings &s)
 {
-    s.DiskCount = readInt32(ini, kDisk, QStringLiteral("diskcount"), 1);
-    // The custom size is kept in two signed 32-bit halves.
+    constexpr int maxInt = std::numeric_limits<int>::max();
+    s.DiskCount = readInRange(ini, kDisk, QStringLiteral("diskcount"), 1, 0, maxInt);
+    // The custom size is kept in two signed 32-bit halves; a negative size
+    // is none.
     const quint32 lo = quint32(readInt32(ini, kDisk, QStringLiteral("diskcustomlo"), 0));
     const qint64 hi = readInt32(ini, kDisk, QStringLiteral("diskcustomhi"), 0);
     s.CustomDiskSize = qint64(quint64(hi) << 32 | lo);
+    if (s.CustomDiskSize < 0)
+        s.CustomDiskSize = 0;
+    // Outside the six presets the first one is taken, as the window does.
     s.DiskProfile = readInt32(ini, kDisk, QStringLiteral("diskprofile"), 3);
+    if (s.DiskProfile < 0 || s.DiskProfile >= DiskSizePresetCount)
+        s.DiskProfile = 0;
     s.UnlimitedDisks = ini.ReadBool(kDisk, QStringLiteral("unlimiteddisks"), true);
     s.FastMethod = ini.ReadBool(kMain, QStringLiteral("fastmethod"), false);
     s.ShortNamesInTable = ini.ReadBool(kView, QStringLiteral("shortnameintable"), false);
     s.ShortNamesInResult = ini.ReadBool(kView, QStringLiteral("shortnameinresult"), false);
-    s.SplitterPos = readInt32(ini, kView, QStringLiteral("splitter"), 500);
-    s.LanguageName = ini.ReadString(kMain, QStringLiteral("language"));
+    s.SplitterPos = readInRange(ini, kView, QStringLiteral("splitter"), 500, 0, 1000);
+    s.LanguageName = languageFileName(ini.ReadString(kMain, QStringLiteral("language")));
 }
 
 TWindowPlacement ReadWindowPlacement(const IniFile &ini)
 {
     TWindowPlacement p;
-    p.Left = readOptional(ini, QStringLiteral("left"));
-    p.Top = readOptional(ini, QStringLiteral("top"));
-    p.Right = readOptional(ini, QStringLiteral("right"));
-    p.Bottom = readOptional(ini, QStringLiteral("bottom"));
-    p.Cmd = readOptional(ini, QStringLiteral("cmd"));
+    p.Left = readOptional(ini, QStringLiteral("left"), -kMaxCoordinate, kMaxCoordinate);
+    p.Top = readOptional(ini, QStringLiteral("top"), -kMaxCoordinate, kMaxCoordinate);
+    p.Right = readOptional(ini, QStringLiteral("right"), -kMaxCoordinate, kMaxCoordinate);
+    p.Bottom = readOptional(ini, QStringLiteral("bottom"), -kMaxCoordinate, kMaxCoordinate);
+    // A rectangle turned inside out has no size: the window keeps its own.
+    if (p.Left && p.Right && *p.Right < *p.Left)
+        p.Left = p.Right = std::nullopt;
+    if (p.Top && p.Bottom && *p.Bottom < *p.Top)
+        p.Top = p.Bottom = std::nullopt;
+    p.Cmd = readOptional(ini, QStringLiteral("cmd"), 1, 3);
     return p;
 }
 

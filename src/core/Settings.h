@@ -47,8 +47,13 @@ extern TDiskSizePresets DiskSizePresets;
 TDiskSizePresets BuildDiskSizePresets(const QString &customName, qint64 customBytes);
 
 // Reads the settings in the order settings.ini keeps them; absent or unreadable
-// values give the defaults. Does not touch AppDir.
+// values give the defaults, and so do values out of their range: a negative
+// disk count, a splitter outside 0..1000, a language that is not a plain file
+// name; a negative custom size reads as 0 and a profile outside the presets as
+// 0, as the window does. Does not touch AppDir.
 void ReadSettings(const IniFile &ini, TSettings &settings);
+// Coordinates beyond +-2^20, an inside-out pair and a show state other than
+// 1, 2 or 3 are left empty.
 TWindowPlacement ReadWindowPlacement(const IniFile &ini);
 
 // Writes the settings and the placement into ini in the order of a file
