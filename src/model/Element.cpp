@@ -87,8 +87,21 @@ QString TElement::GetPaths() const
 
 void TElement::SetPaths(const QString &text)
 {
+    setPieces(QStringView(text).split(QLatin1Char(';')));
+}
+
+void TElement::SetPathList(const QStringList &paths)
+{
+    QList<QStringView> pieces;
+    pieces.reserve(paths.size());
+    for (const QString &path : paths)
+        pieces.append(path);
+    setPieces(pieces);
+}
+
+void TElement::setPieces(const QList<QStringView> &pieces)
+{
     Clear();
-    const QList<QStringView> pieces = QStringView(text).split(QLatin1Char(';'));
     Items.resize(size_t(pieces.size()));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         TItem &item = Items[size_t(i)];

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -26,6 +27,12 @@ struct TItem {
     QString Name;         // entry name as stored on disk, or the last path component when not found
     qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
     quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
+};
+
+// A path of an element that the list file cannot carry (Element is its index).
+struct TListFileLoss {
+    int Element = -1;
+    QString Path;
 };
 
 // Sort modes of TElements::Sort; SortMode remembers the last one applied.
@@ -63,6 +70,8 @@ public:
     void SetItemCount(int n);
     QString GetPaths() const;
     void SetPaths(const QString &text);
+    // The same for paths already split: each is trimmed and looked up.
+    void SetPathList(const QStringList &paths);
     void SetFromEntry(const QString &path, const TEntry &entry);
     QString GetFullName() const;
     QString GetShortName() const;
@@ -73,6 +82,9 @@ public:
     void Refresh();
     bool RemoveMissingItems();
     bool RemoveEmptyItems();
+
+private:
+    void setPieces(const QList<QStringView> &pieces);
 };
 
 // One entry of the disk table: a real disk (Number >= 1) or one of the four
@@ -142,6 +154,11 @@ public:
     // The element list file. Both throw TFileError; a failed load keeps the list.
     void SaveToFile(const QString &fileName) const;
     void LoadFromFile(const QString &fileName);
+    // Every path the list file would not give back as it is, in list order:
+    // a name with a line break or with blanks at either end, and a name with
+    // ";" that reading would split (ListFile.cpp says how such names are read).
+    // Looks paths with ";" up in the file system. Empty when saving is safe.
+    std::vector<TListFileLoss> ListFileLosses() const;
 
     // Grouping.
     bool GroupSelected();

@@ -2,9 +2,29 @@
 // Written as UTF-16LE with a byte-order mark and CR LF between lines (none
 // after the last); read in any encoding and line-break style other programs
 // produce.
+//
+// Names holding ";". A line is read as follows: when the whole line names an
+// existing entry, it is that one path. Otherwise it is split at every ";";
+// a piece that names no existing entry on its own is joined (with its ";")
+// with the pieces that follow it, one more at a time and at most 16 in all,
+// until the joined text names an existing entry; when none does, the piece
+// stays as it was, a missing path. A group holding "Rome; Italy" is therefore
+// written as before, its paths joined by ";", and reads back the same while
+// its paths exist. Files without such names read exactly as before.
+//
+// Names holding a line break cannot be written: each CR or LF in a path is
+// written as a blank, so the element stays one (missing) element instead of
+// breaking into others. ListFileLosses names every path the file would not
+// give back, so that the caller can warn before saving.
+//
+// Memory: opening costs about as much as the file's text and its elements
+// take. A file whose elements would take more than 20 times its size (plus a
+// fixed allowance for small files) is refused with an error naming the file,
+// before any element is built.
 #include "Elements.h"
 
 #include "FileError.h"
+#include "FileSystem.h"
 #include "TextCodec.h"
 #include "WholeFile.h"
 
@@ -15,35 +35,127 @@
 
 namespace {
 
+// Pieces joined with the ones after them when looking for a name with ";".
+constexpr int kMaxJoinedPieces = 16;
+// What a list may take beyond 20 times its file size: room for small files
+// of very short paths.
+constexpr qint64 kMemoryAllowance = 64LL << 20;
+constexpr qint64 kMemoryFactor = 20;
+// Heap cost of a text beside its characters, and of one allocation.
+constexpr qint64 kAllocationCost = 48;
+
 QString shownName(const QString &fileName)
 {
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
-// A line ends at CR, at LF or at CR LF; after a line one CR and then one LF
-// are skipped, so CR CR LF leaves an empty line and LF CR starts one. A line
-// break at the very end starts no further line.
-QStringList splitLines(const QString &text)
+// Calls f for each line. A line ends at CR, at LF or at CR LF; after a line
+// one CR and then one LF are skipped, so CR CR LF leaves an empty line and LF
+// CR starts one. A line break at the very end starts no further line.
+template <typename F>
+void forEachLine(QStringView text, F f)
 {
-    QStringList lines;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
         const qsizetype start = i;
         while (i < n && text[i] != u'\r' && text[i] != u'\n')
             ++i;
-        lines.append(text.mid(start, i - start));
+        f(text.mid(start, i - start));
         if (i < n && text[i] == u'\r')
             ++i;
         if (i < n && text[i] == u'\n')
             ++i;
     }
-    return lines;
 }
 
-bool endsWithSeparator(const QString &line)
+// A trailing separator is dropped: "/folder/" opens as "/folder".
+QStringView withoutTrailingSeparator(QStringView line)
 {
-    return !line.isEmpty() && (line.back() == u'/' || line.back() == QDir::separator());
+    if (line.isEmpty() || (line.back() != u'/' && line.back() != QDir::separator()))
+        return line;
+    return line.chopped(1);
+}
+
+// What SetPaths keeps of a path: blanks and control characters (code 32 or
+// less) at either end go.
+QStringView trimmed(QStringView piece)
+{
+    qsizetype first = 0;
+    qsizetype last = piece.size();
+    while (first < last && piece[first].unicode() <= 32)
+        ++first;
+    while (last > first && piece[last - 1].unicode() <= 32)
+        --last;
+    return piece.mid(first, last - first);
+}
+
+bool names(QStringView path)
+{
+    return !path.isEmpty() && LookupEntry(trimmed(path).toString()).has_value();
+}
+
+// The folder part of a path: everything before its last separator.
+QStringView parentOf(QStringView path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    return cut <= 0 ? path.left(cut + 1) : path.left(cut);
+}
+
+// The paths of one line, by the rule at the top of this file.
+QStringList pathsOfLine(QStringView line)
+{
+    if (!line.contains(u';'))
+        return {line.toString()};
+    if (names(line))
+        return {line.toString()};
+    const QList<QStringView> pieces = line.split(u';');
+    QStringList paths;
+    qsizetype i = 0;
+    while (i < pieces.size()) {
+        qsizetype taken = 1;
+        // A joined name lies in the folder of its first piece: when that
+        // folder is missing too, no join can name anything.
+        if (!names(pieces[i]) && names(parentOf(trimmed(pieces[i])))) {
+            const qsizetype last = qMin(pieces.size(), i + kMaxJoinedPieces);
+            for (qsizetype j = i + 1; j < last; ++j) {
+                const QStringView joined(pieces[i].data(), pieces[j].data() + pieces[j].size() - pieces[i].data());
+                if (names(joined)) {
+                    taken = j - i + 1;
+                    break;
+                }
+            }
+        }
+        const QStringView first = pieces[i];
+        const QStringView end = pieces[i + taken - 1];
+        paths.append(QStringView(first.data(), end.data() + end.size() - first.data()).toString());
+        i += taken;
+    }
+    return paths;
+}
+
+// The line written for an element: its paths joined by ";", line breaks
+// inside a name written as blanks.
+QString lineOf(const TElement &element)
+{
+    QString line = element.GetPaths();
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return line;
+}
+
+// What the elements of a decoded list would take in memory, roughly.
+qint64 memoryFor(QStringView text)
+{
+    qint64 lines = 0;
+    qint64 paths = 0;
+    forEachLine(text, [&](QStringView line) {
+        ++lines;
+        paths += 1 + line.count(u';');
+    });
+    const qint64 perElement = qint64(sizeof(std::unique_ptr<TElement>) + sizeof(TElement)) + kAllocationCost;
+    // Each path keeps its text twice (path and name) and two allocations.
+    const qint64 perPath = qint64(sizeof(TItem)) + 2 * kAllocationCost;
+    return lines * perElement + paths * perPath + 2 * text.size() * qint64(sizeof(QChar));
 }
 
 } // namespace
@@ -54,7 +166,7 @@ void TElements::SaveToFile(const QString &fileName) const
     for (int i = 0; i < Count(); ++i) {
         if (i > 0)
             bytes.append(EncodeUtf16LE(QStringLiteral("\r\n")));
-        bytes.append(EncodeUtf16LE(Items[i]->GetPaths()));
+        bytes.append(EncodeUtf16LE(lineOf(*Items[i])));
     }
     // The old file stays as it was unless the new one was written in full.
     const QString reason = WriteWholeFile(fileName, bytes);
@@ -72,22 +184,62 @@ void TElements::LoadFromFile(const QString &fileName)
     // Devices and pipes may never end; only plain files are read.
     if (!info.isFile())
         throw TFileError::cannotOpen(shownName(fileName), QStringLiteral("Not a regular file"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TFileError::cannotOpen(shownName(fileName), file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TFileError::cannotOpen(shownName(fileName), file.errorString());
-    file.close();
+    QString text;
+    qint64 fileSize = 0;
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw TFileError::cannotOpen(shownName(fileName), file.errorString());
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw TFileError::cannotOpen(shownName(fileName), file.errorString());
+        fileSize = bytes.size();
+        text = DecodeTextFile(bytes);
+    }
+    const qint64 needed = memoryFor(text);
+    if (needed > kMemoryFactor * fileSize + kMemoryAllowance)
+        throw TFileError::cannotOpen(
+            shownName(fileName),
+            QStringLiteral("It holds too many paths for its size: opening it would take about %1 MB of memory.")
+                .arg(needed >> 20));
 
     // The list is replaced only now that the file was read in full.
-    const QStringList lines = splitLines(DecodeTextFile(bytes));
     Clear();
-    SetCount(int(lines.size()));
-    for (int i = 0; i < int(lines.size()); ++i) {
-        QString line = lines[i];
-        if (endsWithSeparator(line))
-            line.chop(1);
-        Items[i]->SetPaths(line);
+    forEachLine(text, [this](QStringView line) {
+        Items.push_back(std::make_unique<TElement>());
+        Items.back()->SetPathList(pathsOfLine(withoutTrailingSeparator(line)));
+    });
+}
+
+std::vector<TListFileLoss> TElements::ListFileLosses() const
+{
+    std::vector<TListFileLoss> losses;
+    for (int i = 0; i < Count(); ++i) {
+        const TElement &element = *Items[i];
+        QStringList written;
+        for (const TItem &item : element.Items)
+            written.append(item.Path);
+        bool needsReading = false;
+        for (const QString &path : written) {
+            if (path.contains(u';'))
+                needsReading = true;
+            else if (path.contains(u'\r') || path.contains(u'\n') || trimmed(path).size() != path.size())
+                losses.push_back({i, path});
+        }
+        if (!needsReading || written.isEmpty())
+            continue;
+        // Read the line back as opening the file would, against the file
+        // system as it is now.
+        const QStringList read = pathsOfLine(withoutTrailingSeparator(lineOf(element)));
+        QStringList readTrimmed;
+        for (const QString &path : read)
+            readTrimmed.append(trimmed(path).toString());
+        if (readTrimmed == written)
+            continue;
+        for (const QString &path : written) {
+            if (path.contains(u';') && !readTrimmed.contains(path))
+                losses.push_back({i, path});
+        }
     }
+    return losses;
 }

@@ -2,6 +2,7 @@
 // break style read, and bad input that must neither crash nor lose the list.
 #include "Elements.h"
 #include "FileError.h"
+#include "PrintQString.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -368,4 +369,130 @@ TEST_F(ListFile, VeryLongLinesAndManyPaths)
     EXPECT_EQ(list.GetElement(1)->ItemCount(), 20000);
     EXPECT_TRUE(list.GetElement(1)->Missing);
     EXPECT_EQ(list.GetElement(1)->GetPaths(), many);
+}
+
+// Names with ";" come back whole: a line that names an existing entry is one
+// path, and inside a group a missing piece joins the pieces after it until
+// the joined text names an entry.
+TEST_F(ListFile, NamesWithSemicolonsComeBackWhole)
+{
+    writeFile(path("Rome; Italy/photo.jpg"), "300 MB of pictures");
+    writeFile(path("a;/b"), "b");
+    writeFile(path("ends;"), "e");
+    writeFile(path("x;;y"), "xy");
+    const QList<QStringList> elements = {
+        {path("Rome; Italy")},
+        {path("Rome; Italy"), path("a.txt")},
+        {path("a.txt"), path("a;/b"), path("ends;")},
+        {path("x;;y"), path("Rome; Italy/photo.jpg")},
+        {path("c")},
+    };
+    TElements list;
+    for (const QStringList &paths : elements) {
+        list.Add(QStringLiteral("placeholder"));
+        list.GetElement(list.Count() - 1)->SetPathList(paths);
+    }
+    EXPECT_TRUE(list.ListFileLosses().empty());
+    list.SaveToFile(path("list.txt"));
+    // Written as ever: the paths of a group joined by ";".
+    EXPECT_EQ(readFile(path("list.txt")).mid(2, 2 * path("Rome; Italy").size()), utf16le(path("Rome; Italy")));
+
+    TElements back;
+    back.LoadFromFile(path("list.txt"));
+    ASSERT_EQ(back.Count(), int(elements.size()));
+    for (int i = 0; i < back.Count(); ++i) {
+        const TElement *e = back.GetElement(i);
+        QStringList paths;
+        for (const TItem &item : e->Items)
+            paths.append(item.Path);
+        EXPECT_EQ(paths, elements[i]) << i;
+        EXPECT_FALSE(e->Missing) << i;
+        EXPECT_TRUE(e->Checked) << i;
+    }
+}
+
+TEST_F(ListFile, GroupsOfMissingPathsReadAsBefore)
+{
+    writeFile(path("in.txt"), kMark + utf16le(path("gone") + ";" + path("a.txt") + "; spaced ;" + path("x/y;z")));
+    TElements list;
+    list.LoadFromFile(path("in.txt"));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetElement(0)->ItemCount(), 5);
+    EXPECT_EQ(list.GetElement(0)->GetPaths(),
+              path("gone") + ";" + path("a.txt") + ";spaced;" + path("x/y") + ";z");
+}
+
+// A name with a line break cannot be carried: it is named before saving, and
+// the file keeps it one element instead of splitting it into others.
+TEST_F(ListFile, ANameWithALineBreakStaysOneElementAndIsNamed)
+{
+    const QString broken = path("two\nlines");
+    writeFile(broken, "x");
+    TElements list;
+    list.Add(path("a.txt"));
+    list.Add(broken);
+    list.Add(path("c"));
+    const auto losses = list.ListFileLosses();
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].Element, 1);
+    EXPECT_EQ(losses[0].Path, broken);
+
+    list.SaveToFile(path("list.txt"));
+    TElements back;
+    back.LoadFromFile(path("list.txt"));
+    EXPECT_EQ(pathsOf(back), (QStringList{path("a.txt"), path("two lines"), path("c")}));
+    EXPECT_TRUE(back.GetElement(1)->Missing);
+}
+
+TEST_F(ListFile, LossesNameEveryPathThatWouldComeBackOtherwise)
+{
+    writeFile(path("x"), "x");
+    writeFile(path("x;y"), "shadowed by x");
+    writeFile(path("tail "), "t");
+    TElements list;
+    for (const QStringList &paths : {QStringList{path("x;y")},              // whole line: carried
+                                     QStringList{path("x;y"), path("c")},   // split at the first ";"
+                                     QStringList{path("tail")},             // " " added below
+                                     QStringList{path("gone;ne"), path("c")}, // not there to be found
+                                     QStringList{path("a.txt"), path("c")}}) {
+        list.Add(QStringLiteral("placeholder"));
+        list.GetElement(list.Count() - 1)->SetPathList(paths);
+    }
+    // A folder's entry keeps its name as the file system has it.
+    list.GetElement(2)->Items[0].Path = path("tail ");
+    const auto losses = list.ListFileLosses();
+    std::vector<std::pair<int, QString>> got;
+    for (const TListFileLoss &l : losses)
+        got.emplace_back(l.Element, l.Path);
+    EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{{1, path("x;y")}, {2, path("tail ")}, {3, path("gone;ne")}}));
+}
+
+// A list whose elements would take far more memory than its size (70 million
+// paths in a 200 MB line once took more than 6.5 GB) is refused by name, and
+// the list on screen stays.
+TEST_F(ListFile, AListThatWouldTakeFarMoreMemoryThanItsSizeIsRefused)
+{
+    writeFile(path("hostile.txt"), QByteArray(4 << 20, ';'));
+    TElements list;
+    list.Add(path("a.txt"));
+    try {
+        list.LoadFromFile(path("hostile.txt"));
+        FAIL() << "the hostile list was opened";
+    } catch (const TFileError &e) {
+        EXPECT_TRUE(e.message().startsWith("Cannot open file \"" + path("hostile.txt") + "\". It holds too many paths"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(pathsOf(list), QStringList{path("a.txt")});
+}
+
+TEST_F(ListFile, ALargeListOfShortPathsStillOpens)
+{
+    QByteArray text;
+    for (int i = 0; i < 200000; ++i)
+        text += "/gone/" + QByteArray::number(i) + "\n";
+    writeFile(path("big.txt"), text);
+    TElements list;
+    list.LoadFromFile(path("big.txt"));
+    ASSERT_EQ(list.Count(), 200000);
+    EXPECT_EQ(list.GetElement(199999)->GetPaths(), QStringLiteral("/gone/199999"));
 }
