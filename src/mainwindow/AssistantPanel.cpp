@@ -4,8 +4,10 @@
 
 #include "ActionBinding.h"
 #include "AssistantChart.h"
+#include "DiskAssignment.h"
 #include "DiskGrid.h"
 #include "MainGrid.h"
+#include "NumberInput.h"
 
 #include <QAction>
 #include <QFrame>
@@ -38,58 +40,6 @@ QFrame *newBevel(const char *name, QWidget *parent)
                                         " border-bottom: none; }"));
     bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
     return bevel;
-}
-
-// The value of the decimal digits at the start of text; reading stops at the
-// first other character, and a text without a leading digit gives 0. A number
-// beyond the signed 32-bit range gives none: a disk number is 32 bits wide,
-// and a wrapped or clipped number would put the elements on a disk the user
-// did not type.
-std::optional<int> leadingNumber(const QString &text)
-{
-    qint64 n = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            break;
-        n = n * 10 + (c.unicode() - u'0');
-        if (n > std::numeric_limits<int>::max())
-            return std::nullopt;
-    }
-    return int(n);
-}
-
-// The first gap in 1, 2, 3, ... among the real disks of the table as the last
-// refresh built it: with disks 1, 2 and 4 it is 3, with no disks 1.
-int FirstFreeDiskNumber(TElements &list)
-{
-    int n = 1;
-    for (int i = 0; i < list.UsedDiskCount; ++i) {
-        const TDisk *disk = list.GetDisk(i);
-        if (!disk || disk->Number != n)
-            break;
-        ++n;
-    }
-    return n;
-}
-
-// Gives the selected elements, or else the current one, the disk number n.
-// Returns false when there is neither. Only a change of the selection's
-// numbers is followed by a new disk sort; the current element alone is not.
-bool assignDisk(TElements &list, int n)
-{
-    if (list.GetSelectedCount() > 0) {
-        for (const auto &element : list.Items)
-            if (element->IsSelected)
-                element->DiskNo = n;
-        if (list.SortMode == smDiskAsc || list.SortMode == smDiskDesc)
-            list.Sort(list.SortMode);
-        return true;
-    }
-    if (TElement *current = list.GetCurrent()) {
-        current->DiskNo = n;
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -183,18 +133,21 @@ void TMain::edtSetDiskExit()
 
 void TMain::actSetDiskExecute()
 {
-    // A number beyond the 32-bit range is refused: nothing changes.
-    const std::optional<int> n = leadingNumber(edtSetDisk->text());
+    // A disk number is 32 bits wide: a number beyond that range is refused
+    // and nothing changes, rather than putting the elements on a disk the
+    // user did not type.
+    const std::optional<qint64> n = NumberInput::leading(edtSetDisk->text(), std::numeric_limits<int>::max(),
+                                                         NumberInput::Overflow::Refuse);
     if (!n)
         return;
-    if (assignDisk(Elements(), *n))
+    if (DiskAssignment::assignDisk(Elements(), int(*n)))
         Up();
 }
 
 void TMain::actAutosetDiskExecute()
 {
     TElements &list = Elements();
-    if (assignDisk(list, FirstFreeDiskNumber(list)))
+    if (DiskAssignment::assignDisk(list, DiskAssignment::firstFreeDiskNumber(list)))
         Up();
 }
 

@@ -2,6 +2,7 @@
 // operation of the element list (or a command) and ends with Up.
 #include "MainGrid.h"
 
+#include "DiskAssignment.h"
 #include "MainForm.h"
 
 #include <QAction>
@@ -125,20 +126,11 @@ void TMainGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         TElements &list = m_main->Elements();
-        const TElement *current = list.GetCurrent();
         bool done = true;
         if (ctrlHeld(event) || shiftHeld(event)) {
             // Select the elements that share the current one's disk (Ctrl)
             // or check state (Shift).
-            if (current) {
-                const bool byDisk = ctrlHeld(event);
-                const int diskNo = current->DiskNo;
-                const bool checked = current->Checked;
-                for (const auto &e : list.Items)
-                    e->IsSelected = byDisk ? e->DiskNo == diskNo : e->Checked == checked;
-            } else {
-                done = false;
-            }
+            done = ctrlHeld(event) ? DiskAssignment::selectByDisk(list) : DiskAssignment::selectByCheckMark(list);
         } else {
             m_main->actExecute->trigger();
         }

@@ -6,6 +6,8 @@
 #include "MainForm.h"
 
 #include "AssistantChart.h"
+#include "AssistantFigures.h"
+#include "DiskAssignment.h"
 #include "DiskGrid.h"
 #include "MainGrid.h"
 #include "StringTable.h"
@@ -13,40 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-
-namespace {
-
-// The disk number the selection has in common (0 when they differ); without
-// a selection, the current element's.
-int sharedDiskNo(const TElements &list)
-{
-    bool any = false;
-    int diskNo = 0;
-    for (const auto &e : list.Items) {
-        if (!e->IsSelected)
-            continue;
-        if (!any) {
-            any = true;
-            diskNo = e->DiskNo;
-        } else if (e->DiskNo != diskNo) {
-            return 0;
-        }
-    }
-    if (any)
-        return diskNo;
-    const TElement *current = list.GetCurrent();
-    return current ? current->DiskNo : 0;
-}
-
-// Computed in extended precision, kept in single precision.
-float fraction(qint64 bytes, qint64 capacity)
-{
-    if (capacity == 0)
-        return 0.0f;
-    return float(static_cast<long double>(bytes) / static_cast<long double>(capacity));
-}
-
-} // namespace
 
 void TMain::Up()
 {
@@ -65,18 +33,12 @@ void TMain::Up()
     // 5.
     MainGrid->Repaint();
 
-    // 6. The selection with the current element toggled; the second status
-    // panel keeps its text when there is no current element.
-    const qint64 selectedBytes = list.GetSelectedBytes();
-    if (const TElement *current = list.GetCurrent()) {
-        WithCurrentBytes = current->IsSelected ? selectedBytes - current->Bytes : selectedBytes + current->Bytes;
+    // 6. The second status panel keeps its text when there is no current element.
+    if (const TElement *current = list.GetCurrent())
         StatusPanel1->setText(current->GetFullName());
-    } else {
-        WithCurrentBytes = 0;
-    }
 
     // 7.
-    const int diskNo = sharedDiskNo(list);
+    const int diskNo = DiskAssignment::sharedDiskNumber(list);
     edtSetDisk->setText(diskNo > 0 ? QString::number(diskNo) : QString());
 
     // 8.-9. The disk table and what shows it.
@@ -87,9 +49,11 @@ void TMain::Up()
                            + QString::number(list.UsedDiskCount));
 
     // 10.
-    SelectedFraction = fraction(selectedBytes, list.DiskCapacity);
-    CurrentFraction = fraction(list.GetCurrentBytes(), list.DiskCapacity);
-    WithCurrentFraction = fraction(WithCurrentBytes, list.DiskCapacity);
+    const TAssistantFigures figures = TAssistantFigures::of(list);
+    WithCurrentBytes = figures.withCurrentBytes;
+    SelectedFraction = figures.selectedFraction;
+    CurrentFraction = figures.currentFraction;
+    WithCurrentFraction = figures.withCurrentFraction;
 
     // 11.
     const QString selected = LocalText(QStringLiteral("Selected")) + QStringLiteral(": ")

@@ -2,6 +2,7 @@
 #include "MainForm.h"
 
 #include "ActionBinding.h"
+#include "NumberInput.h"
 #include "SizeFormat.h"
 
 #include <QAction>
@@ -16,44 +17,9 @@
 
 #include <exception>
 #include <limits>
+#include <optional>
 
 namespace {
-
-// The digit-group separators a size text may carry: the no-break space and
-// the locale's own separator (the one FormatSizeBytes writes).
-QString groupSeparators()
-{
-    return QStringLiteral("\u00A0") + QLocale::system().groupSeparator();
-}
-
-// S of the custom size field: its text without digit-group separators.
-QString withoutSeparators(const QString &text)
-{
-    const QString separators = groupSeparators();
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!separators.contains(c))
-            out += c;
-    }
-    return out;
-}
-
-// S as a signed 64-bit decimal number: digits only, nothing around them.
-bool parseSize(const QString &s, qint64 &value)
-{
-    qint64 v = 0;
-    for (const QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return false;
-        const int d = c.unicode() - u'0';
-        if (v > (std::numeric_limits<qint64>::max() - d) / 10)
-            return false;
-        v = v * 10 + d;
-    }
-    value = v;
-    return !s.isEmpty();
-}
 
 int digitsIn(QStringView text)
 {
@@ -75,38 +41,23 @@ void rewriteKeepingCaret(QLineEdit *edit, const QString &text)
     edit->setCursorPosition(pos);
 }
 
-// The value of the leading decimal digits of text; 0 for none. A count beyond
-// the signed 32-bit range is clamped to its largest value: the user asked for
-// more disks than can ever be filled, which is "as many as needed".
-int leadingCount(const QString &text)
-{
-    qint64 v = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            break;
-        v = v * 10 + (c.unicode() - u'0');
-        if (v > std::numeric_limits<qint32>::max())
-            return std::numeric_limits<qint32>::max();
-    }
-    return int(v);
-}
-
 void CDEdisksizeChange(TMain &m)
 {
     TElements &list = m.Elements();
-    const QString s = withoutSeparators(m.CDEdisksize->text());
+    const QString s = NumberInput::withoutGroupSeparators(m.CDEdisksize->text());
     if (s.isEmpty()) {
         Settings.CustomDiskSize = 0;
         list.DiskCapacity = 0;
         m.CDEdisksize->setText(QStringLiteral("0"));
     } else {
-        qint64 value = 0;
-        if (!parseSize(s, value)) {
+        const std::optional<qint64> parsed = NumberInput::whole(s, std::numeric_limits<qint64>::max());
+        if (!parsed) {
             // The field keeps the rejected text; nothing else changes.
             if (m.Prompts.Error)
                 m.Prompts.Error(&m, QStringLiteral("'%1' is not a valid integer value").arg(s));
             return;
         }
+        const qint64 value = *parsed;
         Settings.CustomDiskSize = value;
         list.DiskCapacity = value;
         const QString grouped = FormatSizeBytes(value, false);
@@ -153,7 +104,7 @@ void TMain::CreateSettingsTab()
     edtDisksCount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtDisksCount));
     CDEdisksize->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(groupSeparators()))),
+        QRegularExpression(QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(NumberInput::groupSeparators()))),
         CDEdisksize));
 
     LinkButton(chkUnlimDisks, actUnlimDisks);
@@ -163,7 +114,11 @@ void TMain::CreateSettingsTab()
     connect(CDBdisksizes, &QComboBox::activated, this, [this](int index) { CDBdisksizesChange(*this, index); });
     connect(CDEdisksize, &QLineEdit::textChanged, this, [this] { CDEdisksizeChange(*this); });
     connect(edtDisksCount, &QLineEdit::textChanged, this,
-            [](const QString &text) { Settings.DiskCount = leadingCount(text); });
+            [](const QString &text) {
+                // More disks than can ever be filled is "as many as needed".
+                Settings.DiskCount = int(*NumberInput::leading(text, std::numeric_limits<qint32>::max(),
+                                                               NumberInput::Overflow::Clamp));
+            });
 
     tbsSettingsResize();
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,11 @@ void TElements::CalcDisks()
 }
 
 TDisk *TElements::GetDisk(int i)
+{
+    return const_cast<TDisk *>(std::as_const(*this).GetDisk(i));
+}
+
+const TDisk *TElements::GetDisk(int i) const
 {
     if (i < 0 || i >= UsedDiskCount || kBucketCount + i >= int(Disks.size()))
         return nullptr;

@@ -167,6 +167,7 @@ public:
     // Disk table and collating.
     void CalcDisks();
     TDisk *GetDisk(int i);
+    const TDisk *GetDisk(int i) const;
     TDisk *GetOversized();
     void ResetDisks(bool onlyChecked);
     void CollateStandard(int maxDisks);

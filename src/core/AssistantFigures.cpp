@@ -1,0 +1,23 @@
+#include "AssistantFigures.h"
+
+#include "Elements.h"
+
+float TAssistantFigures::fraction(qint64 bytes, qint64 capacity)
+{
+    if (capacity == 0)
+        return 0.0f;
+    return float(static_cast<long double>(bytes) / static_cast<long double>(capacity));
+}
+
+TAssistantFigures TAssistantFigures::of(const TElements &list)
+{
+    TAssistantFigures f;
+    f.selectedBytes = list.GetSelectedBytes();
+    f.currentBytes = list.GetCurrentBytes();
+    if (const TElement *current = list.GetCurrent())
+        f.withCurrentBytes = current->IsSelected ? f.selectedBytes - current->Bytes : f.selectedBytes + current->Bytes;
+    f.selectedFraction = fraction(f.selectedBytes, list.DiskCapacity);
+    f.currentFraction = fraction(f.currentBytes, list.DiskCapacity);
+    f.withCurrentFraction = fraction(f.withCurrentBytes, list.DiskCapacity);
+    return f;
+}
