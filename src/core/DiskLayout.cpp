@@ -1,0 +1,194 @@
+#include "DiskLayout.h"
+
+#include "Elements.h"
+#include "FileAttributes.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace {
+
+constexpr int kFirstRealDisk = 4; // the table's four buckets come first
+
+// The path without "." and ".." parts and without trailing separators.
+QString cleanPath(const QString &path)
+{
+    QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    while (clean.size() > 1 && clean.endsWith(QLatin1Char('/')))
+        clean.chop(1);
+    return clean;
+}
+
+QString parentOf(const QString &cleanPath)
+{
+    const qsizetype slash = cleanPath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    if (slash == 0)
+        return QStringLiteral("/");
+    return cleanPath.left(slash);
+}
+
+// The item's path below base (both clean); the path without its root when
+// base is empty or the root.
+QString relativeTo(const QString &path, const QString &base)
+{
+    QString rel;
+    if (base.isEmpty() || base == QLatin1String("/"))
+        rel = path;
+    else
+        rel = path.mid(base.size());
+    while (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
+    rel.remove(QLatin1Char(':')); // a drive's colon never names a folder on a disc
+    return rel;
+}
+
+// The folders of one disk: for each folder (by case-folded disc path) its
+// spelling on the disk and the case-folded names already in it.
+class DiskFolders {
+public:
+    // The disc path of the folder rel's parent components name, made on the
+    // way; "" is the root.
+    QString makeParents(const QStringList &components)
+    {
+        QString parent;
+        for (qsizetype i = 0; i + 1 < components.size(); ++i) {
+            const QString wanted = parent.isEmpty() ? components[i] : parent + QLatin1Char('/') + components[i];
+            const QString key = DiskLayout::foldName(wanted);
+            auto found = m_spelling.constFind(key);
+            if (found != m_spelling.constEnd()) {
+                parent = found.value();
+                continue;
+            }
+            m_names[DiskLayout::foldName(parent)].insert(DiskLayout::foldName(components[i]));
+            m_spelling.insert(key, wanted);
+            parent = wanted;
+        }
+        return parent;
+    }
+
+    QString place(const QString &parent, const QString &name, bool isFolder)
+    {
+        QSet<QString> &taken = m_names[DiskLayout::foldName(parent)];
+        const QString unique = DiskLayout::distinctName(name, isFolder, taken);
+        taken.insert(DiskLayout::foldName(unique));
+        return parent.isEmpty() ? unique : parent + QLatin1Char('/') + unique;
+    }
+
+private:
+    QHash<QString, QString> m_spelling;
+    QHash<QString, QSet<QString>> m_names;
+};
+
+} // namespace
+
+QString DiskLayout::foldName(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+QString DiskLayout::distinctName(const QString &name, bool isFolder, const QSet<QString> &taken)
+{
+    if (!taken.contains(foldName(name)))
+        return name;
+    QString stem = name;
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (!isFolder && dot > 0) {
+        stem = name.left(dot);
+        extension = name.mid(dot);
+    }
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
+        if (!taken.contains(foldName(candidate)))
+            return candidate;
+    }
+}
+
+QString DiskLayout::numberText(int number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString DiskLayout::commonFolder(const QStringList &paths)
+{
+    QStringList common;
+    bool first = true;
+    bool absolute = false;
+    for (const QString &path : paths) {
+        const QString parent = parentOf(cleanPath(path));
+        const QStringList parts = parent.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (first) {
+            common = parts;
+            absolute = parent.startsWith(QLatin1Char('/'));
+            first = false;
+            continue;
+        }
+        qsizetype same = 0;
+        while (same < common.size() && same < parts.size() && common[same] == parts[same])
+            ++same;
+        common.resize(same);
+    }
+    if (first)
+        return QString();
+    const QString joined = common.join(QLatin1Char('/'));
+    return absolute ? QLatin1Char('/') + joined : joined;
+}
+
+QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
+{
+    QString base;
+    if (placement == Placement::KeepStructure) {
+        QStringList all;
+        for (size_t d = kFirstRealDisk; d < elements.Disks.size(); ++d)
+            for (const TElement *element : elements.Disks[d].Members)
+                for (const TItem &item : element->Items)
+                    if (!item.Path.trimmed().isEmpty())
+                        all.append(item.Path);
+        base = commonFolder(all);
+    }
+
+    QList<DiskPlan> plans;
+    for (size_t d = kFirstRealDisk; d < elements.Disks.size(); ++d) {
+        const TDisk &disk = elements.Disks[d];
+        DiskPlan plan;
+        plan.number = disk.Number;
+        struct Pending {
+            const TItem *item;
+            QStringList components;
+        };
+        QList<Pending> pending;
+        for (const TElement *element : disk.Members) {
+            for (const TItem &item : element->Items) {
+                const QString path = cleanPath(item.Path);
+                if (item.Path.trimmed().isEmpty())
+                    continue;
+                QStringList components;
+                if (placement == Placement::KeepStructure)
+                    components = relativeTo(path, base).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                if (components.isEmpty())
+                    components = QStringList{item.Name.isEmpty() ? path : item.Name};
+                pending.append({&item, components});
+            }
+        }
+        // Folders made for the kept structure take their names before any
+        // item, so that an item never takes a name a folder of the tree needs.
+        DiskFolders folders;
+        QStringList parents;
+        for (const Pending &p : pending)
+            parents.append(folders.makeParents(p.components));
+        for (qsizetype i = 0; i < pending.size(); ++i) {
+            const TItem &item = *pending[i].item;
+            const bool isFolder = (item.Attributes & faDirectory) != 0;
+            DiskEntry entry;
+            entry.sourcePath = item.Path;
+            entry.discPath = folders.place(parents[i], pending[i].components.last(), isFolder);
+            entry.measuredBytes = item.Bytes;
+            plan.measuredBytes += qMax<qint64>(item.Bytes, 0);
+            plan.entries.append(entry);
+        }
+        plans.append(plan);
+    }
+    return plans;
+}

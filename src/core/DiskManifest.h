@@ -1,0 +1,29 @@
+// The record of what went where on one disk: the checksum list (one line per
+// file, `md5sum -c` format, paths relative to the disk's root) and the index
+// (one line per entry, "original path -> path on the disk").
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class DiskManifest {
+public:
+    void addFile(const QString &discPath, const QByteArray &md5);
+    void addEntry(const QString &sourcePath, const QString &discPath);
+
+    // The lines as md5sum writes them: "<32 hex digits>  <path>"; a path with
+    // "\" or a line break is written with "\\" and "\n" and the line starts
+    // with "\". Lines in the order the files were added.
+    QByteArray checksumText() const;
+    QByteArray indexText() const;
+
+    // Writes both files whole or not at all. Throws TFileError.
+    void save(const QString &checksumFile, const QString &indexFile) const;
+
+    static QByteArray checksumLine(const QString &discPath, const QByteArray &md5);
+
+private:
+    QByteArray m_checksums;
+    QByteArray m_index;
+};

@@ -1,0 +1,21 @@
+// What goes on one disk: every path of its elements with the place it takes
+// on the disk. Made by DiskLayout, read by the writers and the size bound.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// One path of an element and where it lands on its disk.
+struct DiskEntry {
+    QString sourcePath;    // the path as the element holds it
+    QString discPath;      // relative to the disk's root, "/" between names, never empty
+    qint64 measuredBytes = -1; // the item's size when the list was last measured
+};
+
+// One real disk of the disk table.
+struct DiskPlan {
+    int number = 0;         // the disk number of the table (1 and up, gaps possible)
+    qint64 measuredBytes = 0; // the sum of the entries' measured sizes
+    QList<DiskEntry> entries; // the disk's items in list order
+};
