@@ -1,0 +1,28 @@
+// The captured trees of the elements of one list, so that planning with
+// on-disc sizes and measuring the planned disks walk every folder once.
+#pragma once
+
+#include "DiscTree.h"
+
+#include <unordered_map>
+
+class TElement;
+class TElements;
+
+class DiscContents {
+public:
+    // Captures every element that is or can be on a disk: checked ones of
+    // positive size and those fixed to a disk (DiskNo above 0). Elements
+    // captured before are captured again.
+    void captureAll(const TElements &list);
+
+    // The tree of element, captured now when it was not captured before.
+    const DiscTree &treeOf(const TElement &element);
+    // nullptr when element was not captured.
+    const DiscTree *find(const TElement &element) const;
+
+    void clear() { m_trees.clear(); }
+
+private:
+    std::unordered_map<const TElement *, DiscTree> m_trees;
+};

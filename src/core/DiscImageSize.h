@@ -1,0 +1,18 @@
+// The exact size of an image in this program's format (IsoImageOptions.h),
+// laid out by libisofs from names and sizes alone: no file is opened or
+// looked up, nothing is written.
+#pragma once
+
+#include "DiscTree.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+// Sectors of the image that holds every top-level node of trees at its root
+// (folders with their whole tree), without the pad of `xorriso -as mkisofs`:
+// what `xorriso -as mkisofs -iso-level 3 -R -J --md5 -no-pad -print-size`
+// says for the same files. Names that clash at the root are given as
+// "name (2)", "name (3)" and so on, in the order of trees and their nodes.
+// -1 when libisofs refuses the tree (a name longer than 255 bytes, no memory).
+qint64 ExactImageSectors(const std::vector<const DiscTree *> &trees);
