@@ -4,9 +4,18 @@
 #include "TextCodec.h"
 #include "WholeFile.h"
 
-void WriteReportFile(const QString &fileName, const QString &report)
+QByteArray reportFileBytes(const QString &report)
 {
-    const QString reason = WriteWholeFile(fileName, QByteArray("\xFF\xFE", 2) + EncodeUtf16LE(report));
+    QByteArray bytes;
+    bytes.reserve(2 + report.size() * 2);
+    bytes.append(char(0xFF)).append(char(0xFE));
+    bytes.append(EncodeUtf16LE(report));
+    return bytes;
+}
+
+void writeReportFile(const QString &fileName, const QByteArray &bytes)
+{
+    const QString reason = WriteWholeFile(fileName, bytes);
     if (!reason.isEmpty())
         throw TFileError::cannotCreate(fileName, reason);
 }

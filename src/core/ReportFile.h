@@ -1,9 +1,15 @@
-// Saving a finished report (HTML or text) as the program writes it: UTF-16LE
-// with a byte-order mark, whole or not at all.
+// Reports as files: the bytes the window saves and the command line prints,
+// and the one way they reach a file.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Writes report to fileName. Throws TFileError "Cannot create file "<name>".
-// <reason>" when it cannot; a previous file then keeps its bytes.
-void WriteReportFile(const QString &fileName, const QString &report);
+// A saved HTML or text report: the byte-order mark FF FE, then the text in
+// UTF-16LE, nothing else.
+QByteArray reportFileBytes(const QString &report);
+
+// Writes bytes as the whole content of fileName, or nothing: a failure leaves
+// an existing file as it was. Throws TFileError "Cannot create file ..." with
+// the system's reason.
+void writeReportFile(const QString &fileName, const QByteArray &bytes);

@@ -69,6 +69,12 @@ bool sameKey(const QString &a, const QString &b)
 
 } // namespace
 
+void LocalInitBuiltIn()
+{
+    LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
+    LocalEnabled = true;
+}
+
 QString LocalText(const QString &key, const QStringList &args)
 {
     if (!LocalEnabled)

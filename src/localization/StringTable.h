@@ -65,6 +65,11 @@ extern std::function<void(int)> OnLanguageLoaded;
 extern std::function<void(int)> OnLanguageSaving;
 extern std::function<void(int)> OnLanguageSaved;
 
+// The built-in texts alone, for a program without windows or language files
+// (the command line): the default string table in use and LocalEnabled true.
+// Nothing else of the localization is set up.
+void LocalInitBuiltIn();
+
 // The text of a key in the current language; the key matches without regard
 // to the case of A to Z. An unknown key comes back unchanged. "%0" to "%9" in
 // the text stand for the first ten arguments; a "%" followed by anything that

@@ -2,12 +2,11 @@
 // in the system's browser, or saved as HTML or text.
 #include "MainForm.h"
 
-#include "FileError.h"
+#include "ReportFile.h"
 #include "ResultReport.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUrl>
@@ -77,18 +76,8 @@ void TMain::WriteResultFile(const QString &fileName, bool html) const
     const QString report = GenerateResult(html);
     if (report.isEmpty())
         return;
-    QByteArray bytes;
-    bytes.reserve(2 + report.size() * 2);
-    bytes.append(char(0xFF)).append(char(0xFE));
-    for (const QChar c : report)
-        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-
     // Whole or nothing: a failed write leaves a previous file as it was.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TFileError::cannotCreate(fileName, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TFileError::cannotCreate(fileName, file.errorString());
+    writeReportFile(fileName, reportFileBytes(report));
 }
 
 void TMain::actRefreshResultExecute()

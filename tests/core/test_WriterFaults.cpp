@@ -50,7 +50,7 @@ void saveSettings(const QString &fileName)
 
 const Writer kWriters[] = {
     {"list", "List.txt", saveList, "Cannot create file \"%1\". No space left on device"},
-    {"report", "out.htm", [](const QString &f) { WriteReportFile(f, QStringLiteral("<html>report</html>")); },
+    {"report", "out.htm", [](const QString &f) { writeReportFile(f, reportFileBytes(QStringLiteral("<html>report</html>"))); },
      "Cannot create file \"%1\". No space left on device"},
     {"language", "English.ini", saveLanguage, "Cannot create file \"%1\". No space left on device"},
     // settings.ini keeps its one message at exit.

@@ -1,0 +1,152 @@
+#include "CliHelp.h"
+
+#include "CliOptions.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr int kWidth = 79;
+constexpr int kColumn = 24; // where descriptions start
+
+// Words of text filled into lines of at most kWidth, each after indent blanks.
+QString wrap(const QString &text, int indent, int firstLineUsed)
+{
+    QString out;
+    int used = firstLineUsed;
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        if (used > indent && used + 1 + word.size() > kWidth) {
+            out += u'\n' + QString(indent, u' ');
+            used = indent;
+        } else if (used > indent) {
+            out += u' ';
+            ++used;
+        } else if (used < indent) {
+            out += QString(indent - used, u' ');
+            used = indent;
+        }
+        out += word;
+        used += int(word.size());
+    }
+    return out + u'\n';
+}
+
+QString item(const QString &left, const QString &description)
+{
+    const QString head = QStringLiteral("  ") + left;
+    // A long left column puts the description on the next line.
+    if (head.size() + 2 > kColumn)
+        return head + u'\n' + wrap(description, kColumn, 0);
+    return head + wrap(description, kColumn, int(head.size()));
+}
+
+QString optionLeft(const CliOptionSpec &spec)
+{
+    QStringList names;
+    for (const QString &name : spec.names)
+        names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QString left = names.join(QStringLiteral(", "));
+    if (!spec.valueName.isEmpty())
+        left += u' ' + spec.valueName;
+    return left;
+}
+
+QString section(const char *name)
+{
+    QString out = u'\n' + QString::fromLatin1(name) + QStringLiteral(":\n");
+    if (qstrcmp(name, "Elements") == 0)
+        out += item(QStringLiteral("PATH..."),
+                    QStringLiteral("Each PATH is an element, as if dropped on the window: a file, or a folder "
+                                   "with its whole tree. Relative paths are made absolute. A path that does "
+                                   "not exist is reported in \"missing\". Paths that begin with \"-\" follow "
+                                   "\"--\"."));
+    for (const CliOptionSpec &spec : cliOptionSpecs())
+        if (qstrcmp(spec.section, name) == 0)
+            out += item(optionLeft(spec), spec.description);
+    return out;
+}
+
+QString paragraph(const QString &text)
+{
+    return wrap(text, 0, 0);
+}
+
+} // namespace
+
+QString cliUsageText()
+{
+    return QStringLiteral("Usage: tessapart-cli [OPTIONS] [PATH...]\n"
+                          "Try 'tessapart-cli --help' for more information.\n");
+}
+
+QString cliVersionText()
+{
+    return QStringLiteral("tessapart-cli " TESSAPART_VERSION "\n");
+}
+
+QString cliHelpText()
+{
+    QString out = QStringLiteral("Usage: tessapart-cli [OPTIONS] [PATH...]\n");
+    out += paragraph(QStringLiteral(
+        "Collate files and folders onto removable disks (CD, DVD, Blu-ray or any size) from the command line, "
+        "with the engine of the Tessapart window: the same methods, the same disk for every element of the same "
+        "list, the same reports. Needs no display."));
+    out += u'\n';
+    out += paragraph(QStringLiteral(
+        "The elements are measured (a folder counts with every file below it, links inside it with their own "
+        "length, as du -sb counts them), collated onto numbered disks, and the report says which path goes on "
+        "which disk. A group of paths from a list file always stays on one disk."));
+    out += section("Elements");
+    out += u'\n';
+    out += paragraph(QStringLiteral("The list file comes first, then the entries of the folders, then the "
+                                    "paths; a path already in the list is not added twice."));
+    out += section("Disks");
+    out += section("Report");
+    out += section("Other");
+
+    out += QStringLiteral("\nDefaults:\n");
+    out += item(QStringLiteral("settings.ini"),
+                QStringLiteral("tessapart-cli does not read the window's settings.ini; its defaults are the "
+                               "window's defaults: disk size dvd5 (4,699,500,000 bytes), as many disks as "
+                               "needed, the standard method, full paths in the report. Reports are in English; "
+                               "sizes in text and html use the number separators of the locale (LC_ALL, "
+                               "LC_NUMERIC, LANG)."));
+
+    out += QStringLiteral("\nJSON report:\n");
+    out += item(QStringLiteral("capacity"), QStringLiteral("the disk size in bytes"));
+    out += item(QStringLiteral("medium"), QStringLiteral("null: the plan is in bytes"));
+    out += item(QStringLiteral("method"), QStringLiteral("\"standard\" or \"fast\""));
+    out += item(QStringLiteral("disks"),
+                QStringLiteral("in disk order: { \"number\", \"bytes\", \"onDiscBytes\" (null), \"elements\" }, "
+                               "each element { \"paths\": [...], \"bytes\" }, in the order of the text report"));
+    out += item(QStringLiteral("oversized"), QStringLiteral("elements larger than one disk"));
+    out += item(QStringLiteral("notPlaced"), QStringLiteral("elements left over when --disks was reached"));
+    out += item(QStringLiteral("empty"), QStringLiteral("elements of 0 bytes: on no disk, nothing to burn"));
+    out += item(QStringLiteral("missing"),
+                QStringLiteral("elements with a path that was not found (for a group, one is enough); they "
+                               "are not collated"));
+    out += u'\n';
+    out += paragraph(QStringLiteral("Paths are written exactly as the list holds them, in UTF-8. The report is "
+                                    "a valid --plan for a later run."));
+
+    out += QStringLiteral("\nExit status:\n");
+    out += item(QStringLiteral("0"), QStringLiteral("every element is on a disk (empty ones need none)"));
+    out += item(QStringLiteral("1"), QStringLiteral("the command line is wrong: a one-line message and the usage "
+                                                    "on standard error"));
+    out += item(QStringLiteral("2"), QStringLiteral("a file or folder could not be read or written: the message "
+                                                    "names it; no output file is left half-written"));
+    out += item(QStringLiteral("3"), QStringLiteral("the report was made, but some element is oversized, over the "
+                                                    "disk limit (notPlaced) or missing"));
+
+    out += QStringLiteral("\nExamples:\n");
+    out += item(QStringLiteral("tessapart-cli --size 25GB --from-folder ~/Photos -o plan.json"),
+                QStringLiteral("Plan every entry of ~/Photos onto disks of 25 GB; the plan in plan.json."));
+    out += item(QStringLiteral("tessapart-cli --plan plan.json --from-folder ~/Photos -o plan2.json"),
+                QStringLiteral("A month later: what plan.json put on a disk stays there; the new entries go "
+                               "onto new disks (the size comes from the plan)."));
+    out += item(QStringLiteral("tessapart-cli --list backup.txt --size cd700 --format text -o result.txt"),
+                QStringLiteral("The list saved by the window onto CD (700MB), the report as the window saves "
+                               "it."));
+    return out;
+}

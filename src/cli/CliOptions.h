@@ -1,0 +1,53 @@
+// The command line of tessapart-cli: what it asks for, read from the
+// arguments. Nothing here touches a file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+enum class ReportFormat { Text, Html, Json };
+enum class ProgressMode { Auto, On, Off };
+
+struct CliOptions {
+    // Elements: the list file first, then the folders' entries, then the paths.
+    QString listFile;
+    QStringList fromFolders;
+    QStringList paths;
+
+    // Disks. Unset values come from the plan, else from the window's defaults.
+    std::optional<qint64> capacity;
+    std::optional<bool> fastMethod;
+    int maxDisks = 0; // 0: as many as needed
+    QString planFile;
+
+    // Outputs.
+    ReportFormat format = ReportFormat::Json;
+    bool shortNames = false;
+    QString outputFile; // empty or "-": standard output
+    QString saveList;
+    ProgressMode progress = ProgressMode::Auto;
+};
+
+struct CliCommand {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    CliOptions options;
+};
+
+// Reads arguments (the program's name first). Throws CliUsageError with a
+// one-line message on an unknown option, a missing or bad value, or when no
+// element is named at all.
+CliCommand parseCommandLine(const QStringList &arguments);
+
+// The options in the order --help shows them, each with its names, value and
+// description; parseCommandLine registers the same table.
+struct CliOptionSpec {
+    const char *section;     // heading in --help
+    QStringList names;       // short and long names, without dashes
+    QString valueName;       // empty for a switch
+    QString description;
+};
+const QList<CliOptionSpec> &cliOptionSpecs();

@@ -1,0 +1,66 @@
+// tessapart-cli: collates files and folders onto disks from the command line,
+// with the window's engine and reports, and no display.
+#include "CliExit.h"
+#include "CliHelp.h"
+#include "CliOptions.h"
+#include "CliProgress.h"
+#include "CliRun.h"
+#include "FileError.h"
+#include "StringTable.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+#include <unistd.h>
+
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+int run(const QStringList &arguments)
+{
+    const CliCommand command = parseCommandLine(arguments);
+    switch (command.action) {
+    case CliCommand::Action::Help:
+        print(stdout, cliHelpText());
+        return ExitDone;
+    case CliCommand::Action::Version:
+        print(stdout, cliVersionText());
+        return ExitDone;
+    case CliCommand::Action::Run:
+        break;
+    }
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    const ProgressMode mode = command.options.progress;
+    CliProgress progress(mode == ProgressMode::On || (mode == ProgressMode::Auto && terminal), terminal);
+    return CliRun(command.options, progress).exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tessapart-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSAPART_VERSION));
+    // The report's texts in the built-in English: no language files here.
+    LocalInitBuiltIn();
+    try {
+        return run(QCoreApplication::arguments());
+    } catch (const CliUsageError &e) {
+        print(stderr, QStringLiteral("tessapart-cli: ") + e.message + u'\n' + cliUsageText());
+        return ExitUsage;
+    } catch (const TFileError &e) {
+        print(stderr, QStringLiteral("tessapart-cli: ") + e.message() + u'\n');
+        return ExitFile;
+    } catch (const std::exception &e) {
+        print(stderr, QStringLiteral("tessapart-cli: ") + QString::fromLocal8Bit(e.what()) + u'\n');
+        return ExitFile;
+    }
+}

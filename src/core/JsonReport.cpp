@@ -1,0 +1,197 @@
+#include "JsonReport.h"
+
+#include "CompareNoCase.h"
+#include "Elements.h"
+
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class Bucket { Disk, Oversized, NotPlaced, Empty, Missing };
+
+Bucket bucketOf(const TElement &e)
+{
+    if (e.DiskNo > 0)
+        return Bucket::Disk;
+    if (e.Missing)
+        return Bucket::Missing;
+    if (e.DiskNo == DiskOversized)
+        return Bucket::Oversized;
+    if (e.DiskNo == DiskEmpty)
+        return Bucket::Empty;
+    return Bucket::NotPlaced;
+}
+
+// Elements with the report's sort key of their first row.
+using Keyed = std::vector<std::pair<QByteArray, const TElement *>>;
+
+void add(Keyed &out, const TElement *e)
+{
+    QByteArray key;
+    for (const TItem &item : e->Items) {
+        const QByteArray k = CollationKey(item.Path);
+        if (key.isNull() || k < key)
+            key = k;
+    }
+    out.emplace_back(key, e);
+}
+
+// Written by hand rather than through QJsonObject, which would sort the keys:
+// the keys keep the documented order, and a report of 100,000 elements is
+// written in one pass over one buffer.
+void appendString(QByteArray &out, const QString &text)
+{
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (uchar(c) < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[uchar(c) >> 4];
+                out += hex[uchar(c) & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendElements(QByteArray &out, Keyed &elements, const char *indent)
+{
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    if (elements.empty()) {
+        out += "[]";
+        return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const TElement *e = elements[i].second;
+        out += i == 0 ? "\n" : ",\n";
+        out += indent;
+        out += "{ \"paths\": [";
+        for (std::size_t k = 0; k < e->Items.size(); ++k) {
+            if (k > 0)
+                out += ", ";
+            appendString(out, e->Items[k].Path);
+        }
+        out += "], \"bytes\": ";
+        out += QByteArray::number(e->Bytes);
+        out += " }";
+    }
+    out += '\n';
+    out.append(indent, qsizetype(std::strlen(indent)) - 2);
+    out += ']';
+}
+
+} // namespace
+
+QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
+{
+    QByteArray out;
+    out += "{\n  \"capacity\": ";
+    out += QByteArray::number(list.DiskCapacity);
+    out += ",\n  \"medium\": ";
+    if (info.medium.isEmpty())
+        out += "null";
+    else
+        appendString(out, info.medium);
+    out += ",\n  \"method\": ";
+    appendString(out, info.method);
+    out += ",\n  \"disks\": [";
+    for (int i = 0; i < list.UsedDiskCount; ++i) {
+        const TDisk &disk = list.Disks[std::size_t(4 + i)];
+        Keyed members;
+        for (const TElement *e : disk.Members)
+            add(members, e);
+        out += i == 0 ? "\n" : ",\n";
+        out += "    { \"number\": ";
+        out += QByteArray::number(disk.Number);
+        out += ", \"bytes\": ";
+        out += QByteArray::number(disk.UsedBytes);
+        out += ", \"onDiscBytes\": ";
+        const auto onDisc = info.onDiscBytes.constFind(disk.Number);
+        out += onDisc == info.onDiscBytes.cend() ? QByteArray("null") : QByteArray::number(*onDisc);
+        out += ",\n      \"elements\": ";
+        appendElements(out, members, "        ");
+        out += " }";
+    }
+    out += list.UsedDiskCount > 0 ? "\n  ]" : "]";
+
+    Keyed oversized, notPlaced, empty, missing;
+    for (const auto &owned : list.Items) {
+        const TElement *e = owned.get();
+        switch (bucketOf(*e)) {
+        case Bucket::Disk:
+            break;
+        case Bucket::Oversized:
+            add(oversized, e);
+            break;
+        case Bucket::NotPlaced:
+            add(notPlaced, e);
+            break;
+        case Bucket::Empty:
+            add(empty, e);
+            break;
+        case Bucket::Missing:
+            add(missing, e);
+            break;
+        }
+    }
+    const std::pair<const char *, Keyed *> buckets[] = {
+        {"oversized", &oversized}, {"notPlaced", &notPlaced}, {"empty", &empty}, {"missing", &missing}};
+    for (const auto &[name, elements] : buckets) {
+        out += ",\n  \"";
+        out += name;
+        out += "\": ";
+        appendElements(out, *elements, "    ");
+    }
+    out += "\n}\n";
+    return out;
+}
+
+UnplacedCounts countUnplaced(const TElements &list)
+{
+    UnplacedCounts counts;
+    for (const auto &owned : list.Items) {
+        switch (bucketOf(*owned)) {
+        case Bucket::Disk:
+            break;
+        case Bucket::Oversized:
+            ++counts.oversized;
+            break;
+        case Bucket::NotPlaced:
+            ++counts.notPlaced;
+            break;
+        case Bucket::Empty:
+            ++counts.empty;
+            break;
+        case Bucket::Missing:
+            ++counts.missing;
+            break;
+        }
+    }
+    return counts;
+}

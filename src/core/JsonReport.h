@@ -1,0 +1,44 @@
+// The report as JSON, for scripts: one object with the disk size, the medium,
+// the method, every disk with its elements, and the elements on no disk.
+//
+//   { "capacity": bytes, "medium": name or null, "method": "standard" | "fast",
+//     "disks": [ { "number", "bytes", "onDiscBytes" (null without a medium),
+//                  "elements": [ { "paths": [...], "bytes" } ] } ],
+//     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...] }
+//
+// Disks in ascending number. Elements in report order: by the first of their
+// paths in the order the report lists paths (CompareNoCase), so that a single
+// path sits where the text report shows it. Paths exactly as the list holds
+// them, in UTF-8.
+//
+// An element whose path was not found at the last lookup is in "missing"
+// unless it is on a disk; the others on no disk go by their disk number:
+// larger than a disk ("oversized"), empty, or left over when the disk limit
+// was reached ("notPlaced").
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+class TElements;
+
+struct JsonReportInfo {
+    QString method;                 // "standard" or "fast"
+    QString medium;                 // the real medium planned for; empty gives null
+    QHash<int, qint64> onDiscBytes; // per disk number; a disk without an entry gives null
+};
+
+// The report of the list's disk table as it stands (CalcDisks must have run
+// since the list last changed), indented, ending with a line break.
+QByteArray jsonReport(const TElements &list, const JsonReportInfo &info);
+
+// What a JSON report says about the elements on no disk, for an exit status.
+struct UnplacedCounts {
+    int oversized = 0;
+    int notPlaced = 0;
+    int empty = 0;
+    int missing = 0;
+};
+UnplacedCounts countUnplaced(const TElements &list);
