@@ -1,5 +1,6 @@
 #include "DiscPlanner.h"
 
+#include "CostSwap.h"
 #include "DiscContents.h"
 #include "DiscMedium.h"
 #include "Elements.h"
@@ -11,37 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Puts the list back in data bytes whatever way the run ends.
-class CostSwap {
-public:
-    CostSwap(TElements &list, const std::vector<qint64> &costs, qint64 capacity)
-        : m_list(list), m_capacity(list.DiskCapacity)
-    {
-        m_bytes.reserve(list.Items.size());
-        for (size_t i = 0; i < list.Items.size(); ++i) {
-            TElement &e = *list.Items[i];
-            m_bytes.emplace_back(&e, e.Bytes);
-            if (e.Bytes > 0)
-                e.Bytes = costs[i];
-        }
-        list.DiskCapacity = capacity;
-    }
-    ~CostSwap()
-    {
-        for (const auto &[e, bytes] : m_bytes)
-            e->Bytes = bytes;
-        m_list.DiskCapacity = m_capacity;
-        m_list.CalcDisks();
-    }
-    CostSwap(const CostSwap &) = delete;
-    CostSwap &operator=(const CostSwap &) = delete;
-
-private:
-    TElements &m_list;
-    qint64 m_capacity;
-    std::vector<std::pair<TElement *, qint64>> m_bytes; // by element: the run reorders the list
-};
 
 QList<QByteArray> elementAncestors(const TElement &e, const QString &base)
 {

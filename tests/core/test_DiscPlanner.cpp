@@ -229,3 +229,44 @@ TEST(DiscPlanner, BoundCoversTheExactSize)
                     qlonglong(exact), 100.0 * double(bound - exact) / double(exact));
     }
 }
+
+// Keeping the folder structure puts each path below the folders between the
+// common base and it; those folders cost records and sectors of their own.
+TEST(DiscPlanner, KeepStructureFitsToo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList paths;
+    const auto sizes = randomSizes(140, 1 << 20, 12 << 20, 17);
+    for (int i = 0; i < 140; ++i) {
+        QString folder = dir.path() + QStringLiteral("/photos");
+        for (int level = 0; level < i % 4; ++level)
+            folder += QStringLiteral("/trip %1 level %2").arg(i % 7).arg(level);
+        const QString path = folder + QStringLiteral("/P%1.jpg").arg(i);
+        makeFile(path, sizes[size_t(i)]);
+        paths << path;
+    }
+    const TDiscMedium &m = medium("MediumCdr80");
+    TElements list;
+    fill(list, paths);
+    DiscContents contents;
+    PlanDisks(list, {&m, 0, TDiscLayout::KeepStructure}, &TElements::CollateStandard, 0, contents);
+    ASSERT_GE(list.UsedDiskCount, 2);
+    const QString base = CommonBaseFolder(list);
+    EXPECT_EQ(base, dir.path() + QStringLiteral("/photos"));
+    for (int i = 0; i < list.UsedDiskCount; ++i) {
+        QStringList diskPaths, names;
+        for (const TElement *e : list.Disks[size_t(4 + i)].Members) {
+            diskPaths << e->Items[0].Path;
+            names << e->Items[0].Path.mid(base.size() + 1);
+        }
+        const qint64 theirs = xorrisoSectors(diskPaths, Xorriso::PrintSize, names);
+        EXPECT_GT(theirs, 0);
+        EXPECT_LE(theirs, m.Sectors) << "disk " << i + 1;
+        std::printf("  keeping folders, disk %d: xorriso %lld of %lld sectors\n", i + 1, qlonglong(theirs),
+                    qlonglong(m.Sectors));
+    }
+    EXPECT_EQ(FoldersBelow(base, dir.path() + QStringLiteral("/photos/a/b/P.jpg")), (QList<QByteArray>{"a", "b"}));
+    EXPECT_TRUE(FoldersBelow(base, dir.path() + QStringLiteral("/photos/P.jpg")).isEmpty());
+    EXPECT_TRUE(FoldersBelow(base, dir.path() + QStringLiteral("/photosX/P.jpg")).isEmpty());
+}
