@@ -3,12 +3,14 @@
 #include "CompareNoCase.h"
 #include "Elements.h"
 #include "FileError.h"
+#include "MediumReport.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -177,7 +179,34 @@ QString LoadReportTemplate(const QString &name)
     return text;
 }
 
-QString GenerateResult(const TElements &elements, bool html, bool shortNames)
+namespace {
+
+// The size row of a disk block planned on a medium: the summary size, then
+// the medium's lines below it. The text template writes "[$Title_size $Size]",
+// so each further line closes the bracket and opens its own.
+std::pair<QString, QString> mediumSizeRow(const QString &titleSize, const QString &size,
+                                          const TDiskImageSize *disk, bool html)
+{
+    QString titles = titleSize;
+    QString values = size;
+    for (const TMediumLine &line : MediumLines(disk)) {
+        QString caption = htmlOrPlain(line.Caption, html);
+        const QString value = line.Value;
+        if (html) {
+            if (line.Warning)
+                caption = QStringLiteral("<b>") + caption + QStringLiteral("</b>");
+            titles += QStringLiteral("<br />") + caption + QStringLiteral(":");
+            values += QStringLiteral("<br />") + value;
+        } else {
+            values += QStringLiteral("]\r\n[") + caption + (value.isEmpty() ? QString() : QStringLiteral(": ") + value);
+        }
+    }
+    return {titles, values};
+}
+
+} // namespace
+
+QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium)
 {
     const QString lineTemplate = html ? HtmlLineTemplate : TextLineTemplate;
     const QString pageTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_RESULT") : QStringLiteral("TEXT_RESULT"));
@@ -200,10 +229,13 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames)
         const QString number = QString::number(disk.Number);
         const QString title = html ? text("Disk") + QStringLiteral(" #<b>") + number + QStringLiteral("</b> ")
                                    : text("Disk") + QStringLiteral(" #") + number + QStringLiteral(":");
-        const QString size = FormatSizeMB(disk.UsedBytes, true) + QStringLiteral(" (")
+        QString size = FormatSizeMB(disk.UsedBytes, true) + QStringLiteral(" (")
                              + FormatPercent(double(disk.Fill) * 100.0) + QStringLiteral("%)");
+        QString titleSize = text("SummarySize") + QStringLiteral(":");
+        if (medium)
+            std::tie(titleSize, size) = mediumSizeRow(titleSize, size, medium->find(disk.Number), html);
         blocks += buildBlock(blockTemplate, title, BuildElementList(&disk, lineTemplate, shortNames, html), size,
-                             text("SummarySize") + QStringLiteral(":"));
+                             titleSize);
     }
     if (haveTable) {
         const TDisk &oversized = elements.Disks[OversizedBucket];
@@ -215,10 +247,13 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames)
         }
     }
 
+    QString diskSize = FormatSizeMB(elements.DiskCapacity, true);
+    if (medium)
+        diskSize += QStringLiteral(" (") + htmlOrPlain(medium->MediumName, html) + QStringLiteral(")");
     return ReplacePlaceholders(pageTemplate, {
                                                  {QStringLiteral("Elements_Count"), QString::number(elements.Count())},
                                                  {QStringLiteral("Elements_Size"), FormatSizeMB(elements.TotalBytes, true)},
-                                                 {QStringLiteral("Disk_Size"), FormatSizeMB(elements.DiskCapacity, true)},
+                                                 {QStringLiteral("Disk_Size"), diskSize},
                                                  {QStringLiteral("Elements"), blocks},
                                                  {QStringLiteral("Border_Color"), QStringLiteral("556666")},
                                                  {QStringLiteral("Title_color"), QStringLiteral("C6D7D7")},

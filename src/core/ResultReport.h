@@ -10,6 +10,7 @@
 
 class TElements;
 struct TDisk;
+struct TMediumReport;
 
 // One placeholder name and the text that replaces it.
 struct TPlaceholder {
@@ -39,7 +40,12 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
 // The report of the list's disk table as it stands (CalcDisks must have run
 // since the list last changed its membership). Throws TFileError
 // "Resource <name> not found" when a template is missing from the program.
-QString GenerateResult(const TElements &elements, bool html, bool shortNames);
+// With a medium (a plan on a real medium, MediumReport.h) the disk size is
+// followed by the medium's name and every disk block's size row gets the
+// lines of MediumLines below its summary size, one line each ("<br />"
+// between them in HTML, a bracketed line each in text); without one the
+// report is the same as it always was.
+QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium = nullptr);
 
 // The embedded template of that name, read whole. Throws like GenerateResult.
 QString LoadReportTemplate(const QString &name);

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "DiscMedium.h"
 #include "FileError.h"
 #include "IniFile.h"
 
@@ -62,7 +63,7 @@ TDiskSizePresets BuildDiskSizePresets(const QString &customName, qint64 customBy
         {QStringLiteral("CD (700MB)"), 734003200LL},
         {QStringLiteral("CD (800MB)"), 838860800LL},
         {QStringLiteral("DVD 5 (4.7GB)"), 4699500000LL},
-        {QStringLiteral("DVD 9 (8.5GB)"), 9124000000LL},
+        {QStringLiteral("DVD 9 (8.5GB)"), 8543666176LL},
         {customName, customBytes},
     }};
 }
@@ -91,6 +92,8 @@ void ReadSettings(const IniFile &ini, TSettings &s)
     s.ShortNamesInResult = ini.ReadBool(kView, QStringLiteral("shortnameinresult"), false);
     s.SplitterPos = readInRange(ini, kView, QStringLiteral("splitter"), 500, 0, 1000);
     s.LanguageName = languageFileName(ini.ReadString(kMain, QStringLiteral("language")));
+    const TDiscMedium *medium = FindDiscMedium(ini.ReadString(kDisk, QStringLiteral("medium")));
+    s.Medium = medium ? medium->Key : QString();
 }
 
 TWindowPlacement ReadWindowPlacement(const IniFile &ini)
@@ -131,6 +134,8 @@ void WriteSettings(IniFile &ini, const TSettings &s, const TWindowPlacement &p)
     writeOptional(QStringLiteral("right"), p.Right);
     writeOptional(QStringLiteral("bottom"), p.Bottom);
     writeOptional(QStringLiteral("cmd"), p.Cmd);
+    if (!s.Medium.isEmpty() || ini.HasKey(kDisk, QStringLiteral("medium")))
+        ini.WriteString(kDisk, QStringLiteral("medium"), s.Medium);
 }
 
 void LoadSettingsFile(const QString &fileName, TSettings &settings, TWindowPlacement &placement)

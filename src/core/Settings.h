@@ -21,6 +21,10 @@ struct TSettings {
     bool ShortNamesInResult = false;
     int SplitterPos = 500;     // table panel's share of the width, per mille
     QString LanguageName;      // file name of the language applied last
+    // Key of the real medium chosen (DiscMedium.h), empty when disks are
+    // planned in bytes. Kept as [disk] medium, written only once a medium
+    // was chosen, so a settings file of a bytes-only user keeps its keys.
+    QString Medium;
 };
 
 // The main window's restored rectangle and show state (1 normal, 2 minimized,
@@ -44,6 +48,8 @@ extern TSettings Settings;
 extern TDiskSizePresets DiskSizePresets;
 
 // The six presets: three CDs, two DVDs and the Custom row with customBytes.
+// DVD 9 holds 8,543,666,176 bytes, what a double-layer DVD-R holds (both
+// double-layer DVDs hold at least that).
 TDiskSizePresets BuildDiskSizePresets(const QString &customName, qint64 customBytes);
 
 // Reads the settings in the order settings.ini keeps them; absent or unreadable
@@ -60,7 +66,8 @@ TWindowPlacement ReadWindowPlacement(const IniFile &ini);
 // written from scratch: [disk] unlimiteddisks, diskcount, diskcustomlo,
 // diskcustomhi, diskprofile; [main] fastmethod, language; [view]
 // shortnameintable, shortnameinresult, splitter; [window] left, top, right,
-// bottom, cmd. Existing keys are replaced in place.
+// bottom, cmd; then [disk] medium once a medium was chosen. Existing keys
+// are replaced in place.
 void WriteSettings(IniFile &ini, const TSettings &settings, const TWindowPlacement &placement);
 
 // Reads fileName (a missing file gives the defaults; an unreadable one too).

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-const std::array<TLngItem, 24> DefaultLngItems = {{
+const std::array<TLngItem, 40> DefaultLngItems = {{
     {QStringLiteral("Element"), QStringLiteral("Element")},
     {QStringLiteral("Size"), QStringLiteral("Size")},
     {QStringLiteral("Disk"), QStringLiteral("Disk")},
@@ -27,6 +27,22 @@ const std::array<TLngItem, 24> DefaultLngItems = {{
     {QStringLiteral("SelectedSize"), QStringLiteral("Selected size")},
     {QStringLiteral("CurrentSize"), QStringLiteral("Current size")},
     {QStringLiteral("TotalSize"), QStringLiteral("Total size")},
+    {QStringLiteral("MediumCdr74"), QStringLiteral("CD-R 74 min")},
+    {QStringLiteral("MediumCdr80"), QStringLiteral("CD-R 80 min")},
+    {QStringLiteral("MediumDvdMinusR"), QStringLiteral("DVD-R")},
+    {QStringLiteral("MediumDvdPlusR"), QStringLiteral("DVD+R")},
+    {QStringLiteral("MediumDvdMinusRDL"), QStringLiteral("DVD-R DL")},
+    {QStringLiteral("MediumDvdPlusRDL"), QStringLiteral("DVD+R DL")},
+    {QStringLiteral("MediumBdr25"), QStringLiteral("BD-R 25 GB")},
+    {QStringLiteral("MediumBdr50"), QStringLiteral("BD-R 50 GB")},
+    {QStringLiteral("MediumBdrXL100"), QStringLiteral("BD-R XL 100 GB")},
+    {QStringLiteral("MediumBdrXL128"), QStringLiteral("BD-R XL 128 GB")},
+    {QStringLiteral("DiscSize"), QStringLiteral("Size on the disc")},
+    {QStringLiteral("DiscSpaceLeft"), QStringLiteral("Space left on the medium")},
+    {QStringLiteral("DiscDoesNotFit"), QStringLiteral("Does not fit on the medium, too large by")},
+    {QStringLiteral("DiscNotMeasured"), QStringLiteral("Size on the disc could not be measured")},
+    {QStringLiteral("DisksAllFit"), QStringLiteral("All %0 disks fit on %1")},
+    {QStringLiteral("DisksDoNotFit"), QStringLiteral("%0 of %1 disks do not fit on %2")},
 }};
 
 QList<TLngItem> LngItems;

@@ -71,3 +71,38 @@ QStringList makeCaseNames(const QString &folder)
 }
 
 } // namespace discfixtures
+
+namespace discfixtures {
+
+QStringList makeSmallFiles(const QString &folder)
+{
+    QStringList paths;
+    const auto sizes = randomSizes(24200, 1, 65536, 23);
+    size_t k = 0;
+    for (int d = 0; d < 40; ++d) {
+        const QString sub = folder + QStringLiteral("/set%1").arg(d, 2, 10, QLatin1Char('0'));
+        for (int f = 0; f < 600; ++f)
+            makeFile(sub + QStringLiteral("/part %1.bin").arg(f), sizes[k++]);
+        paths << sub;
+    }
+    for (int f = 0; f < 200; ++f) {
+        const QString path = folder + QStringLiteral("/loose %1.bin").arg(f);
+        makeFile(path, sizes[k++]);
+        paths << path;
+    }
+    return paths;
+}
+
+QStringList makeManyPhotos(const QString &folder)
+{
+    QStringList paths;
+    const auto sizes = randomSizes(150, 1 << 20, 12 << 20, 5);
+    for (int i = 0; i < 150; ++i) {
+        const QString path = folder + QStringLiteral("/DSC%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+        makeFile(path, sizes[size_t(i)]);
+        paths << path;
+    }
+    return paths;
+}
+
+} // namespace discfixtures

@@ -19,3 +19,11 @@ QStringList makeDeepTree(const QString &folder);    // 25 levels, names of 200 b
 QStringList makeCaseNames(const QString &folder);   // names that differ only in case, root clashes, empty files and folders
 
 } // namespace discfixtures
+
+namespace discfixtures {
+// Many small files: 40 folders of 600 files of 1 B-64 KiB and 200 loose ones
+// (about 790 MB). Their sector rounding and records add some 4 %.
+QStringList makeSmallFiles(const QString &folder);
+// 150 photo-sized files of 1-12 MiB, each an element.
+QStringList makeManyPhotos(const QString &folder);
+} // namespace discfixtures

@@ -1,0 +1,93 @@
+#include "DiscPlanner.h"
+
+#include "CostSwap.h"
+#include "DiscContents.h"
+#include "DiscMedium.h"
+#include "Elements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace {
+
+QList<QByteArray> elementAncestors(const TElement &e, const QString &base)
+{
+    QList<QByteArray> names;
+    for (const TItem &item : e.Items)
+        if (item.Attributes != 0)
+            names += FoldersBelow(base, item.Path);
+    return names;
+}
+
+} // namespace
+
+qint64 TPlanTarget::capacity() const
+{
+    return Medium ? Medium->bytes() : DiskBytes;
+}
+
+void PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
+               DiscContents &contents)
+{
+    if (!target.Medium) {
+        list.DiskCapacity = target.DiskBytes;
+        (list.*method)(maxDisks);
+        return;
+    }
+    contents.captureAll(list);
+    const QString base = target.Layout == TDiscLayout::KeepStructure ? CommonBaseFolder(list) : QString();
+    std::vector<qint64> costs(list.Items.size(), 0);
+    for (size_t i = 0; i < list.Items.size(); ++i) {
+        const TElement &e = *list.Items[i];
+        if (e.Bytes <= 0)
+            continue;
+        const DiscTree &tree = contents.treeOf(e);
+        costs[i] = ElementCost(tree, base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base));
+    }
+    // The disk table is rebuilt in data bytes against the medium's size.
+    list.DiskCapacity = target.Medium->bytes();
+    CostSwap swap(list, costs, list.DiskCapacity - DiskFixedBytes());
+    (list.*method)(maxDisks);
+}
+
+QList<QByteArray> FoldersBelow(const QString &base, const QString &path)
+{
+    QList<QByteArray> names;
+    const QString folder = QFileInfo(QDir::cleanPath(path)).path();
+    QString root = QDir::cleanPath(base);
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    if (base.isEmpty() || !folder.startsWith(root))
+        return names;
+    for (const QString &part : folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        names << QFile::encodeName(part);
+    return names;
+}
+
+QString CommonBaseFolder(const TElements &list)
+{
+    QStringList common;
+    bool first = true;
+    for (const auto &e : list.Items)
+        for (const TItem &item : e->Items) {
+            if (item.Attributes == 0)
+                continue;
+            const QStringList parts = QFileInfo(QDir::cleanPath(item.Path)).path().split(QLatin1Char('/'));
+            if (first) {
+                common = parts;
+                first = false;
+                continue;
+            }
+            qsizetype n = 0;
+            while (n < common.size() && n < parts.size() && common[n] == parts[n])
+                ++n;
+            common.resize(n);
+        }
+    if (first)
+        return {};
+    const QString joined = common.join(QLatin1Char('/'));
+    return joined.isEmpty() ? QStringLiteral("/") : joined;
+}

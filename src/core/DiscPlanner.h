@@ -1,0 +1,47 @@
+// Planning disks: one entry point for the window and the command line, for a
+// plain byte count and for a real medium alike.
+//
+// Bytes only (no medium): the method runs on the elements' Bytes with
+// DiskCapacity = the disk size, exactly as it always did.
+// A medium: every element is captured (its folders walked once, into
+// contents), the method runs on each element's on-disc cost (OnDiscCost.h)
+// against the medium's size less the fixed part of every disk, and then the
+// elements' Bytes and the disk table are back in data bytes with
+// DiskCapacity = the medium's size. Every planned disk then fits the medium,
+// imaged by this program or by `xorriso -as mkisofs` with its pad.
+#pragma once
+
+#include "OnDiscCost.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class DiscContents;
+class TElements;
+struct TDiscMedium;
+
+// A collating method of the element list: CollateStandard, CollateFast or
+// any other that reads Bytes, Checked, DiskNo and DiskCapacity and sets DiskNo.
+using TCollateMethod = void (TElements::*)(int maxDisks);
+
+struct TPlanTarget {
+    const TDiscMedium *Medium = nullptr; // nullptr: plan in bytes
+    qint64 DiskBytes = 0;                // the disk size when planning in bytes
+    TDiscLayout Layout = TDiscLayout::AtRoot;
+
+    qint64 capacity() const; // what a disk holds: the medium's bytes or DiskBytes
+};
+
+// Runs method(maxDisks) on list for target (maxDisks 0 or less: no limit).
+// Measuring is the caller's (CalcSizes before). With a medium, contents
+// receives the captured trees, for CheckDiskImages afterwards. Elements
+// whose Bytes is 0 or less stay empty (-3) either way. The list's order
+// afterwards is the method's (largest cost first), as after a run in bytes.
+void PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
+               DiscContents &contents);
+
+// The folder names between base and the element paths' own folders, for
+// TDiscLayout::KeepStructure; empty when path's folder is base.
+QList<QByteArray> FoldersBelow(const QString &base, const QString &path);
+// The deepest folder that holds every path of every element of list.
+QString CommonBaseFolder(const TElements &list);

@@ -1,0 +1,37 @@
+#include "MediumReport.h"
+
+#include "SizeFormat.h"
+#include "StringTable.h"
+
+const TDiskImageSize *TMediumReport::find(int diskNumber) const
+{
+    for (const TDiskImageSize &d : Disks)
+        if (d.Number == diskNumber)
+            return &d;
+    return nullptr;
+}
+
+std::vector<TMediumLine> MediumLines(const TDiskImageSize *disk)
+{
+    if (!disk || disk->DiscBytes < 0)
+        return {{LocalText(QStringLiteral("DiscNotMeasured")), QString(), true}};
+    std::vector<TMediumLine> lines{{LocalText(QStringLiteral("DiscSize")), FormatSizeMB(disk->DiscBytes, true), false}};
+    if (disk->Fits)
+        lines.push_back({LocalText(QStringLiteral("DiscSpaceLeft")), FormatSizeMB(disk->FreeBytes, true), false});
+    else
+        lines.push_back({LocalText(QStringLiteral("DiscDoesNotFit")), FormatSizeMB(-disk->FreeBytes, true), true});
+    return lines;
+}
+
+QString MediumFitStatus(const TMediumReport &report)
+{
+    qsizetype failing = 0;
+    for (const TDiskImageSize &d : report.Disks)
+        if (!d.Fits)
+            ++failing;
+    const qsizetype total = qsizetype(report.Disks.size());
+    if (failing == 0)
+        return LocalText(QStringLiteral("DisksAllFit"), {QString::number(total), report.MediumName});
+    return LocalText(QStringLiteral("DisksDoNotFit"),
+                     {QString::number(failing), QString::number(total), report.MediumName});
+}

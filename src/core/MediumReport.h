@@ -1,0 +1,36 @@
+// What a plan on a real medium adds to the result report and the status
+// line: per disk the size on the disc and the space left on the medium, and
+// a disk that does not fit said so plainly.
+#pragma once
+
+#include "DiskImageCheck.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct TMediumReport {
+    QString MediumName;                // the medium's name in the current language
+    std::vector<TDiskImageSize> Disks; // CheckDiskImages of the plan
+
+    const TDiskImageSize *find(int diskNumber) const;
+};
+
+// The lines a disk block of the report adds below its summary size, each a
+// caption (with no colon) and a value: "Size on the disc" and "Space left on
+// the medium", or "Does not fit on the medium, too large by" and the excess,
+// or "Size on the disc could not be measured" with an empty value. No
+// entry for the disk (nullptr) counts as not measured: it is never shown as
+// fitting.
+struct TMediumLine {
+    QString Caption;
+    QString Value;
+    bool Warning = false; // the disk does not fit or was not measured
+};
+std::vector<TMediumLine> MediumLines(const TDiskImageSize *disk);
+
+// The status line after a run on a medium: "All 3 disks fit on BD-R 25 GB"
+// or "2 of 5 disks do not fit on CD-R 80 min" (a disk not measured counts as
+// not fitting).
+QString MediumFitStatus(const TMediumReport &report);

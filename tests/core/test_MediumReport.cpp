@@ -1,0 +1,128 @@
+// The report and the status line of a plan on a real medium: per disk the
+// data size, the size on the disc and the space left, a disk that does not
+// fit said plainly; without a medium the report is the bytes-only one.
+#include "Elements.h"
+#include "MediumReport.h"
+#include "ResultReport.h"
+#include "StringTable.h"
+#include "../model/PrintQString.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 MiB = 1048576;
+constexpr qint64 Cdr80 = 737280000;
+
+// Two disks of CD-R 80 min: the first fits with 1,000,000 bytes to spare,
+// the second is 3,000,000 bytes too large.
+std::unique_ptr<TElements> twoDisks()
+{
+    auto list = std::make_unique<TElements>();
+    list->DiskCapacity = Cdr80;
+    const std::pair<const char *, int> files[] = {{"/d/a.bin", 1}, {"/d/b.bin", 2}};
+    for (const auto &[path, disk] : files) {
+        auto e = std::make_unique<TElement>();
+        TItem item;
+        item.Path = QString::fromLatin1(path);
+        item.Name = item.Path.mid(3);
+        item.Bytes = 700 * MiB;
+        item.Attributes = 0x80;
+        e->Items.push_back(item);
+        e->Bytes = 700 * MiB;
+        e->DiskNo = disk;
+        list->Items.push_back(std::move(e));
+    }
+    list->CalcDisks();
+    return list;
+}
+
+TMediumReport mediumReport()
+{
+    TMediumReport r;
+    r.MediumName = QStringLiteral("CD-R 80 min");
+    r.Disks = {{1, 700 * MiB, Cdr80 - 1000000 - 150 * 2048, Cdr80 - 1000000, 1000000, true},
+               {2, 700 * MiB, Cdr80 + 3000000 - 150 * 2048, Cdr80 + 3000000, -3000000, false}};
+    return r;
+}
+
+const QString Equals43 = QStringLiteral("===========================================");
+
+class MediumReport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The built-in English texts, as the program starts with them.
+        LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
+        LocalEnabled = true;
+    }
+};
+
+} // namespace
+
+TEST_F(MediumReport, TextReportGivesEveryDiskItsSizeOnTheDisc)
+{
+    const auto list = twoDisks();
+    const TMediumReport medium = mediumReport();
+    const QString block1 = QStringLiteral("Disk #1:\r\n\r\n/d/a.bin\r\r\n"
+                                          "[Summary size (occupancy percentage): 700.00 MB (99.56%)]\r\n"
+                                          "[Size on the disc: 702.17 MB]\r\n"
+                                          "[Space left on the medium: 0.95 MB]\r\n")
+                           + Equals43 + QStringLiteral("\r\n");
+    const QString block2 = QStringLiteral("Disk #2:\r\n\r\n/d/b.bin\r\r\n"
+                                          "[Summary size (occupancy percentage): 700.00 MB (99.56%)]\r\n"
+                                          "[Size on the disc: 705.99 MB]\r\n"
+                                          "[Does not fit on the medium, too large by: 2.86 MB]\r\n")
+                           + Equals43 + QStringLiteral("\r\n");
+    const QString expected = QStringLiteral("Result\r\n") + Equals43
+                             + QStringLiteral("\r\nElements count: 2\r\nElements total size: 1,400.00 MB\r\n"
+                                              "Disk size: 703.13 MB (CD-R 80 min)\r\nDisks count: 2\r\n")
+                             + Equals43 + QStringLiteral("\r\n") + block1 + block2;
+    EXPECT_EQ(GenerateResult(*list, false, false, &medium), expected);
+}
+
+TEST_F(MediumReport, HtmlSizeRowHoldsOneLineEach)
+{
+    const auto list = twoDisks();
+    const TMediumReport medium = mediumReport();
+    const QString html = GenerateResult(*list, true, false, &medium);
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "Summary size (occupancy percentage):<br />Size on the disc:<br />Space left on the medium:</td>"
+        "<td width=\"50%\" bgcolor=\"#C6D7D7\" align=\"right\">700.00 MB (99.56%)<br />702.17 MB<br />0.95 MB</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "Summary size (occupancy percentage):<br />Size on the disc:<br /><b>Does not fit on the medium, too large "
+        "by</b>:</td><td width=\"50%\" bgcolor=\"#C6D7D7\" align=\"right\">700.00 MB (99.56%)<br />705.99 MB<br />"
+        "2.86 MB</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("703.13 MB (CD-R 80 min)")));
+}
+
+TEST_F(MediumReport, WithoutAMediumTheReportIsTheBytesOnlyOne)
+{
+    const auto list = twoDisks();
+    for (const bool html : {false, true}) {
+        const QString bytesOnly = GenerateResult(*list, html, false);
+        EXPECT_EQ(GenerateResult(*list, html, false, nullptr), bytesOnly);
+        EXPECT_FALSE(bytesOnly.contains(QStringLiteral("on the disc")));
+    }
+}
+
+TEST_F(MediumReport, DiskNotMeasuredIsNeverShownAsFitting)
+{
+    const auto lines = MediumLines(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Caption, QStringLiteral("Size on the disc could not be measured"));
+    EXPECT_TRUE(lines[0].Warning);
+    TDiskImageSize failed;
+    failed.Number = 3;
+    EXPECT_TRUE(MediumLines(&failed)[0].Warning);
+}
+
+TEST_F(MediumReport, StatusLine)
+{
+    TMediumReport medium = mediumReport();
+    EXPECT_EQ(MediumFitStatus(medium), QStringLiteral("1 of 2 disks do not fit on CD-R 80 min"));
+    medium.Disks[1].Fits = true;
+    EXPECT_EQ(MediumFitStatus(medium), QStringLiteral("All 2 disks fit on CD-R 80 min"));
+}
