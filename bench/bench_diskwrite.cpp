@@ -1,0 +1,235 @@
+// Writing disks, side by side in one run with the tools the user would
+// otherwise use: `cat` of the same files (reading speed), `xorriso -as mkisofs
+// -iso-level 3 -R -J --md5 -o` making the same image, and our image writer
+// with and without reading the image back. Two sets of originals, made once:
+// four large files of 512 MiB (2 GiB), and 20,000 files of 1 KB to 1 MB
+// (about 0.7 GB). Rates in MiB/s of original bytes; the ratios are printed at
+// the end.
+#include "DiskContents.h"
+#include "DiskWriteJob.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void writeRandomFile(const QString &path, qint64 size, std::mt19937_64 &random)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    std::vector<quint64> block(1 << 17); // 1 MiB
+    while (size > 0) {
+        for (quint64 &word : block)
+            word = random();
+        const qint64 n = qMin<qint64>(size, qint64(block.size() * sizeof(quint64)));
+        file.write(reinterpret_cast<const char *>(block.data()), n);
+        size -= n;
+    }
+}
+
+struct Originals {
+    QString folder;
+    QStringList files;
+    qint64 bytes = 0;
+};
+
+const Originals &largeFiles()
+{
+    static const Originals made = [] {
+        Originals o;
+        o.folder = workDir().path() + QStringLiteral("/large");
+        QDir().mkpath(o.folder);
+        std::mt19937_64 random(1);
+        for (int i = 0; i < 4; ++i) {
+            const QString path = o.folder + QStringLiteral("/part%1.bin").arg(i);
+            writeRandomFile(path, Q_INT64_C(512) * 1024 * 1024, random);
+            o.files.append(path);
+            o.bytes += Q_INT64_C(512) * 1024 * 1024;
+        }
+        return o;
+    }();
+    return made;
+}
+
+// Sizes from 1 KB to 1 MB, most of them small: about 36 KB on average.
+const Originals &smallFiles()
+{
+    static const Originals made = [] {
+        Originals o;
+        o.folder = workDir().path() + QStringLiteral("/small");
+        std::mt19937_64 random(2);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (int f = 0; f < 100; ++f) {
+            const QString folder = o.folder + QStringLiteral("/folder%1").arg(f, 3, 10, QLatin1Char('0'));
+            QDir().mkpath(folder);
+            for (int i = 0; i < 200; ++i) {
+                const qint64 size = 1024 + qint64(std::pow(unit(random), 27.0) * (1048576 - 1024));
+                writeRandomFile(folder + QStringLiteral("/file%1.bin").arg(i), size, random);
+                o.bytes += size;
+            }
+        }
+        o.files.append(o.folder);
+        return o;
+    }();
+    return made;
+}
+
+QList<DiskPlan> planOf(const Originals &o)
+{
+    DiskPlan plan;
+    plan.number = 1;
+    for (const QString &path : o.files)
+        plan.entries.append({path, QFileInfo(path).fileName(), -1});
+    plan.measuredBytes = o.bytes;
+    return {plan};
+}
+
+QMap<QString, double> &rates()
+{
+    static QMap<QString, double> r;
+    return r;
+}
+
+void finish(benchmark::State &state, const QString &name, qint64 bytes, double seconds)
+{
+    const double rate = double(bytes) / 1048576.0 / seconds;
+    state.counters["MiB/s"] = rate;
+    rates()[name] = rate;
+    QDir out(workDir().path() + QStringLiteral("/out"));
+    out.removeRecursively();
+}
+
+QString outFolder()
+{
+    const QString folder = workDir().path() + QStringLiteral("/out");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+const Originals &originalsOf(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? largeFiles() : smallFiles();
+}
+
+QString setName(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? QStringLiteral("large") : QStringLiteral("small");
+}
+
+void BM_Cat(benchmark::State &state)
+{
+    const Originals &o = originalsOf(state);
+    QStringList files = o.files;
+    if (state.range(0) != 0) {
+        files.clear();
+        for (const DiskFile &f : DiskContents::collect(planOf(o).first(), nullptr))
+            if (f.kind == DiskFile::Kind::File)
+                files.append(f.sourcePath);
+    }
+    for (auto _ : state) {
+        QProcess cat;
+        cat.setStandardOutputFile(outFolder() + QStringLiteral("/cat.out"));
+        QElapsedTimer timer;
+        timer.start();
+        cat.start(QStringLiteral("cat"), files);
+        cat.waitForFinished(-1);
+        finish(state, QStringLiteral("cat ") + setName(state), o.bytes, timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void BM_Xorriso(benchmark::State &state)
+{
+    const Originals &o = originalsOf(state);
+    for (auto _ : state) {
+        QProcess xorriso;
+        QElapsedTimer timer;
+        timer.start();
+        xorriso.start(QStringLiteral("xorriso"),
+                      QStringList{QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"),
+                                  QStringLiteral("3"), QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("--md5"),
+                                  QStringLiteral("-quiet"), QStringLiteral("-o"), outFolder() + QStringLiteral("/x.iso")}
+                          + o.files);
+        xorriso.waitForFinished(-1);
+        if (xorriso.exitCode() != 0)
+            state.SkipWithError("xorriso failed");
+        finish(state, QStringLiteral("xorriso ") + setName(state), o.bytes, timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void writeImage(benchmark::State &state, bool verify)
+{
+    const Originals &o = originalsOf(state);
+    for (auto _ : state) {
+        DiskWriteOptions options;
+        options.targetFolder = outFolder();
+        options.label = QStringLiteral("BENCH");
+        options.verify = verify;
+        DiskWriteJob job(planOf(o), options);
+        QElapsedTimer timer;
+        timer.start();
+        const QList<DiskWriteResult> results = job.run();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (results.isEmpty() || (results[0].status != DiskWriteResult::Status::Verified
+                                  && results[0].status != DiskWriteResult::Status::Written))
+            state.SkipWithError(results.isEmpty() ? "no result" : results[0].message.toUtf8().constData());
+        finish(state, (verify ? QStringLiteral("ours+verify ") : QStringLiteral("ours ")) + setName(state), o.bytes,
+               seconds);
+    }
+}
+
+void BM_WriteImage(benchmark::State &state)
+{
+    writeImage(state, false);
+}
+
+void BM_WriteImageVerified(benchmark::State &state)
+{
+    writeImage(state, true);
+}
+
+BENCHMARK(BM_Cat)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Xorriso)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WriteImage)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WriteImageVerified)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto &r = rates();
+    auto ratio = [&](const char *a, const char *b) {
+        const double x = r.value(QString::fromLatin1(a)), y = r.value(QString::fromLatin1(b));
+        if (x > 0 && y > 0)
+            std::printf("%-34s %.2f\n", (QString::fromLatin1(a) + QStringLiteral(" / ") + QString::fromLatin1(b)).toUtf8().constData(), x / y);
+    };
+    std::printf("\nRatios of speeds (above 1 = faster):\n");
+    ratio("ours large", "xorriso large");
+    ratio("ours large", "cat large");
+    ratio("ours small", "ours large");
+    ratio("ours small", "xorriso small");
+    ratio("ours+verify large", "ours large"); // at least 0.5: verifying at most doubles the time
+    ratio("ours+verify small", "ours small");
+    return 0;
+}

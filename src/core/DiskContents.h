@@ -1,0 +1,41 @@
+// Every folder, file and symbolic link that one disk holds, read from the
+// file system when the disk is about to be written.
+//
+// Symbolic links inside a folder are kept as links (never followed), as the
+// folder was measured; a path of the list that is a link is taken through it.
+// Sockets, pipes and devices have no content on a disc and are left out.
+#pragma once
+
+#include "DiskPlan.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <sys/types.h>
+
+struct DiskFile {
+    enum class Kind { Folder, File, SymLink };
+    Kind kind = Kind::File;
+    QString sourcePath;
+    QString discPath;     // relative to the disk's root
+    qint64 size = 0;      // a file's bytes as read now
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    qint64 mtime = 0, atime = 0, ctime = 0; // seconds
+    QByteArray linkTarget; // of a symbolic link, as stored
+};
+
+class DiskContents {
+public:
+    // The contents in pre-order (a folder before what it holds), each folder's
+    // entries in ascending byte order of their names. Empty with *error set
+    // when an entry cannot be read, or when an entry's size now differs from
+    // its measured size (the disk would no longer match its plan); the
+    // message names the path.
+    static QList<DiskFile> collect(const DiskPlan &plan, QString *error);
+
+    // Sum of the files' sizes.
+    static qint64 fileBytes(const QList<DiskFile> &files);
+};

@@ -1,0 +1,129 @@
+#include "DiskFolderWriter.h"
+
+#include "DiskWriteControl.h"
+#include "OriginalFileReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kBlockBytes = 4096;
+
+QString reason()
+{
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+} // namespace
+
+qint64 DiskFolderWriter::spaceNeeded(const QList<DiskFile> &files, bool copies)
+{
+    qint64 bytes = kBlockBytes;
+    for (const DiskFile &file : files) {
+        if (file.kind == DiskFile::Kind::Folder)
+            bytes += kBlockBytes;
+        else if (file.kind == DiskFile::Kind::SymLink || !copies)
+            bytes += file.kind == DiskFile::Kind::SymLink ? kBlockBytes : 0;
+        else
+            bytes += (file.size + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+    }
+    return bytes;
+}
+
+bool DiskFolderWriter::write(const QList<DiskFile> &files, const QString &folderPath, bool copies,
+                             QHash<QString, QByteArray> *md5s, QString *error)
+{
+    const QString parent = QFileInfo(folderPath).absolutePath();
+    QStorageInfo storage(parent);
+    storage.refresh();
+    const qint64 needed = spaceNeeded(files, copies);
+    if (storage.isValid() && storage.bytesAvailable() < needed) {
+        *error = QStringLiteral("Not enough free space in \"%1\": the folder needs %2 bytes, %3 bytes are free")
+                     .arg(parent)
+                     .arg(needed)
+                     .arg(storage.bytesAvailable());
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(folderPath).constData(), 0777) != 0) {
+        *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(folderPath, reason());
+        return false;
+    }
+    if (fill(files, folderPath, copies, md5s, error))
+        return true;
+    QDir(folderPath).removeRecursively(); // removes links, never what they point to
+    return false;
+}
+
+bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderPath, bool copies,
+                            QHash<QString, QByteArray> *md5s, QString *error)
+{
+    OriginalFileReader reader(m_control);
+    for (const DiskFile &file : files) {
+        if (m_control.isCancelled())
+            return false;
+        const QString target = folderPath + QLatin1Char('/') + file.discPath;
+        const QByteArray encodedTarget = QFile::encodeName(target);
+        const QByteArray encodedSource = QFile::encodeName(file.sourcePath);
+        switch (file.kind) {
+        case DiskFile::Kind::Folder:
+            if (::mkdir(encodedTarget.constData(), 0777) != 0) {
+                *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(target, reason());
+                return false;
+            }
+            break;
+        case DiskFile::Kind::SymLink:
+            if (::symlink(file.linkTarget.constData(), encodedTarget.constData()) != 0) {
+                *error = QStringLiteral("Cannot create the link \"%1\". %2").arg(target, reason());
+                return false;
+            }
+            break;
+        case DiskFile::Kind::File: {
+            QByteArray md5;
+            if (copies) {
+                const int fd = ::open(encodedTarget.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (fd < 0) {
+                    *error = QStringLiteral("Cannot create file \"%1\". %2").arg(target, reason());
+                    return false;
+                }
+                const bool ok = reader.read(file.sourcePath, file.size, fd, target, &md5, error);
+                if (ok) {
+                    ::fchmod(fd, file.mode & 07777);
+                    const struct timespec times[2] = {{time_t(file.atime), 0}, {time_t(file.mtime), 0}};
+                    ::futimens(fd, times);
+                }
+                if (::close(fd) != 0 && ok) {
+                    *error = QStringLiteral("Unable to write to %1. %2").arg(target, reason());
+                    return false;
+                }
+                if (!ok)
+                    return false;
+            } else {
+                if (::linkat(AT_FDCWD, encodedSource.constData(), AT_FDCWD, encodedTarget.constData(), AT_SYMLINK_FOLLOW)
+                    != 0) {
+                    // Another file system, or one without hard links: point to the original instead.
+                    const QByteArray absolute = QFile::encodeName(QFileInfo(file.sourcePath).absoluteFilePath());
+                    if (::symlink(absolute.constData(), encodedTarget.constData()) != 0) {
+                        *error = QStringLiteral("Cannot create the link \"%1\". %2").arg(target, reason());
+                        return false;
+                    }
+                }
+                if (!reader.read(file.sourcePath, file.size, -1, QString(), &md5, error))
+                    return false;
+            }
+            md5s->insert(file.discPath, md5);
+            break;
+        }
+        }
+    }
+    return true;
+}

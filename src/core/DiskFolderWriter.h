@@ -1,0 +1,36 @@
+// Writes one disk as a folder: its tree of folders, with hard links to the
+// originals where the folder is on their file system, symbolic links to them
+// where it is not, and copies only when asked. Symbolic links of the
+// originals' trees are made again as they are. Reads every original once,
+// for its MD5 (and its copy).
+#pragma once
+
+#include "DiskContents.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class DiskWriteControl;
+
+class DiskFolderWriter {
+public:
+    explicit DiskFolderWriter(DiskWriteControl &control) : m_control(control) {}
+
+    // Makes folderPath (which must not exist) and fills it. Checks the free
+    // space first. true when complete, with each file's MD5 in md5s by disc
+    // path; false with *error set, or on cancel (error empty). On false the
+    // folder is removed again.
+    bool write(const QList<DiskFile> &files, const QString &folderPath, bool copies, QHash<QString, QByteArray> *md5s,
+               QString *error);
+
+    // Bytes the folder takes on its file system, as a bound.
+    static qint64 spaceNeeded(const QList<DiskFile> &files, bool copies);
+
+private:
+    bool fill(const QList<DiskFile> &files, const QString &folderPath, bool copies, QHash<QString, QByteArray> *md5s,
+              QString *error);
+
+    DiskWriteControl &m_control;
+};

@@ -1,0 +1,260 @@
+// libisofs declares struct burn_source itself when libburn is not used.
+#define LIBISOFS_WITHOUT_LIBBURN 1
+
+#include "DiskImageWriter.h"
+
+#include "DiscImageWriteOptions.h"
+#include "DiskWriteControl.h"
+#include "SourceFileStream.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kChunkBytes = 1 << 20; // read from libisofs and written per call
+
+QString libraryReason(int code)
+{
+    return QString::fromUtf8(iso_error_to_msg(code));
+}
+
+void setAttributes(IsoNode *node, const DiskFile &file)
+{
+    iso_node_set_permissions(node, file.mode & 07777);
+    iso_node_set_uid(node, file.uid);
+    iso_node_set_gid(node, file.gid);
+    iso_node_set_mtime(node, time_t(file.mtime));
+    iso_node_set_atime(node, time_t(file.atime));
+    iso_node_set_ctime(node, time_t(file.ctime));
+}
+
+struct ImageDeleter {
+    void operator()(IsoImage *image) const { iso_image_unref(image); }
+};
+using ImagePtr = std::unique_ptr<IsoImage, ImageDeleter>;
+
+// The image tree of files, or null with *error set.
+ImagePtr buildTree(const QList<DiskFile> &files, const QString &volumeId, DiskWriteControl &control, QString *error)
+{
+    DiscImageWriteOptions::startLibrary();
+    IsoImage *raw = nullptr;
+    const QByteArray volume = volumeId.toUtf8();
+    if (iso_image_new(volume.constData(), &raw) < 0) {
+        *error = QStringLiteral("libisofs cannot make an image");
+        return nullptr;
+    }
+    ImagePtr image(raw);
+    iso_image_set_application_id(raw, "TESSAPART");
+
+    QHash<QString, IsoDir *> folders;
+    folders.insert(QString(), iso_image_get_root(raw));
+    // The folder of discPath, made on the way when its entry is still to come.
+    std::function<IsoDir *(const QString &, int *)> folderOf = [&](const QString &discPath, int *code) -> IsoDir * {
+        const qsizetype slash = discPath.lastIndexOf(QLatin1Char('/'));
+        const QString parentPath = slash < 0 ? QString() : discPath.left(slash);
+        auto found = folders.constFind(parentPath);
+        if (found != folders.constEnd())
+            return found.value();
+        IsoDir *grand = folderOf(parentPath, code);
+        if (!grand)
+            return nullptr;
+        IsoDir *made = nullptr;
+        const QByteArray name = parentPath.mid(parentPath.lastIndexOf(QLatin1Char('/')) + 1).toUtf8();
+        *code = iso_tree_add_new_dir(grand, name.constData(), &made);
+        if (*code < 0)
+            return nullptr;
+        folders.insert(parentPath, made);
+        return made;
+    };
+
+    // Backwards through the pre-order: every folder's entries arrive in
+    // descending order, so libisofs inserts each at the head of its sorted
+    // list; a folder is made when its first entry arrives, its attributes set
+    // when its own record does.
+    quint64 serial = 0;
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        const DiskFile &file = files[i];
+        int code = ISO_SUCCESS;
+        IsoDir *parent = folderOf(file.discPath, &code);
+        IsoNode *node = nullptr;
+        const QByteArray name = file.discPath.mid(file.discPath.lastIndexOf(QLatin1Char('/')) + 1).toUtf8();
+        if (parent) {
+            switch (file.kind) {
+            case DiskFile::Kind::Folder: {
+                auto found = folders.constFind(file.discPath);
+                if (found != folders.constEnd()) {
+                    node = reinterpret_cast<IsoNode *>(found.value());
+                } else {
+                    IsoDir *made = nullptr;
+                    code = iso_tree_add_new_dir(parent, name.constData(), &made);
+                    if (code >= 0)
+                        folders.insert(file.discPath, made);
+                    node = reinterpret_cast<IsoNode *>(made);
+                }
+                break;
+            }
+            case DiskFile::Kind::File: {
+                IsoStream *stream = SourceFileStream::create(file.sourcePath, file.size, ++serial, &control);
+                IsoFile *made = nullptr;
+                code = stream ? iso_tree_add_new_file(parent, name.constData(), stream, &made) : int(ISO_OUT_OF_MEM);
+                if (code < 0 && stream)
+                    iso_stream_unref(stream);
+                node = reinterpret_cast<IsoNode *>(made);
+                break;
+            }
+            case DiskFile::Kind::SymLink: {
+                IsoSymlink *made = nullptr;
+                code = iso_tree_add_new_symlink(parent, name.constData(), file.linkTarget.constData(), &made);
+                node = reinterpret_cast<IsoNode *>(made);
+                break;
+            }
+            }
+        }
+        if (code < 0 || !node) {
+            *error = QStringLiteral("\"%1\" cannot be put in the image as \"%2\". %3")
+                         .arg(file.sourcePath, file.discPath, libraryReason(code));
+            return nullptr;
+        }
+        setAttributes(node, file);
+    }
+    return image;
+}
+
+struct BurnSourceCloser {
+    void operator()(burn_source *source) const
+    {
+        source->free_data(source); // ends libisofs's writer thread
+        std::free(source);
+    }
+};
+using BurnSourcePtr = std::unique_ptr<burn_source, BurnSourceCloser>;
+
+BurnSourcePtr startImage(IsoImage *image, QString *error)
+{
+    IsoWriteOpts *opts = DiscImageWriteOptions::create();
+    if (!opts) {
+        *error = QStringLiteral("libisofs cannot make write options");
+        return nullptr;
+    }
+    burn_source *source = nullptr;
+    const int code = iso_image_create_burn_source(image, opts, &source);
+    iso_write_opts_free(opts);
+    if (code < 0) {
+        *error = QStringLiteral("libisofs cannot start the image. %1").arg(libraryReason(code));
+        return nullptr;
+    }
+    return BurnSourcePtr(source);
+}
+
+bool writeAll(int fd, const unsigned char *data, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = ::write(fd, data, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        count -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &volumeId, QString *error)
+{
+    ImagePtr image = buildTree(files, volumeId, m_control, error);
+    if (!image)
+        return -1;
+    BurnSourcePtr source = startImage(image.get(), error);
+    if (!source)
+        return -1;
+    const qint64 size = source->get_size(source.get());
+    source->cancel(source.get());
+    return size;
+}
+
+bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath,
+                            QString *error)
+{
+    ImagePtr image = buildTree(files, volumeId, m_control, error);
+    if (!image)
+        return false;
+    BurnSourcePtr source = startImage(image.get(), error);
+    if (!source)
+        return false;
+    const qint64 size = source->get_size(source.get());
+
+    const QString folder = QFileInfo(partPath).absolutePath();
+    QStorageInfo storage(folder);
+    storage.refresh();
+    if (storage.isValid() && storage.bytesAvailable() < size) {
+        source->cancel(source.get());
+        *error = QStringLiteral("Not enough free space in \"%1\": the image needs %2 bytes, %3 bytes are free")
+                     .arg(folder)
+                     .arg(size)
+                     .arg(storage.bytesAvailable());
+        return false;
+    }
+
+    const QByteArray encoded = QFile::encodeName(partPath);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        source->cancel(source.get());
+        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(partPath, QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    std::vector<unsigned char> chunk(kChunkBytes);
+    qint64 written = 0;
+    QString failure;
+    bool cancelled = false;
+    while (written < size) {
+        if (m_control.isCancelled()) {
+            cancelled = true;
+            break;
+        }
+        if (m_control.hasFailed())
+            break;
+        const int want = int(qMin<qint64>(kChunkBytes, size - written));
+        const int got = source->read_xt(source.get(), chunk.data(), want);
+        if (m_control.hasFailed())
+            break; // the stream's own message says which file
+        if (got <= 0) {
+            failure = QStringLiteral("libisofs stopped making the image after %1 of %2 bytes").arg(written).arg(size);
+            break;
+        }
+        if (!writeAll(fd, chunk.data(), size_t(got))) {
+            failure = QStringLiteral("Unable to write to %1. %2").arg(partPath, QString::fromLocal8Bit(strerror(errno)));
+            break;
+        }
+        written += got;
+        m_control.report();
+    }
+    const bool complete = written == size && failure.isEmpty() && !cancelled && !m_control.hasFailed();
+    if (!complete)
+        source->cancel(source.get());
+    source.reset();
+    if (::close(fd) != 0 && complete)
+        failure = QStringLiteral("Unable to write to %1. %2").arg(partPath, QString::fromLocal8Bit(strerror(errno)));
+    if (complete && failure.isEmpty())
+        return true;
+    ::unlink(encoded.constData());
+    if (m_control.hasFailed())
+        *error = m_control.failure();
+    else if (!cancelled)
+        *error = failure;
+    return false;
+}

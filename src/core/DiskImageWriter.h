@@ -1,0 +1,32 @@
+// Writes one disk as an ISO image with libisofs (options of
+// DiscImageWriteOptions), from the contents DiskContents collected.
+//
+// The image is written to partPath and left there complete; the job renames
+// it once it is verified. On failure or cancel the partial file is removed.
+// Runs on the caller's thread; libisofs adds one thread of its own while the
+// image is made.
+#pragma once
+
+#include "DiskContents.h"
+
+#include <QList>
+#include <QString>
+
+class DiskWriteControl;
+
+class DiskImageWriter {
+public:
+    explicit DiskImageWriter(DiskWriteControl &control) : m_control(control) {}
+
+    // The exact size of the image of files in bytes; -1 with *error set when
+    // the tree cannot be made.
+    qint64 measure(const QList<DiskFile> &files, const QString &volumeId, QString *error);
+
+    // Writes the image. Before any byte is written, checks that the folder of
+    // partPath has room for it. true when complete; false with *error set
+    // (naming the file where one is at fault) or when cancelled.
+    bool write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath, QString *error);
+
+private:
+    DiskWriteControl &m_control;
+};

@@ -1,0 +1,67 @@
+// Writes the disks of a finished run as images, folders or burn lists: the
+// engine behind File > "Write disks..." and `tessapart-cli --write`.
+//
+// run() does the whole job on the thread that calls it: a worker thread for
+// the window (the signals then arrive queued), the main thread for the
+// command line. cancel() may be called from any thread; the job answers
+// within one block of 1 MiB, removes the disk it was writing and reports the
+// disks not begun as cancelled. Finished disks stay.
+//
+// Per disk: an existing target (image, folder or list, or its manifests) is
+// replaced only when the overwrite question says yes (no question set: never);
+// the contents are read from the file system and must still have their
+// measured sizes; an image is written under "<name>.part", read back and
+// compared when options.verify, and only then renamed; beside each disk go
+// disk01.md5 (md5sum -c format, relative to the disk's root) and
+// disk01-index.txt (original path -> path on the disk). Originals are only
+// read, each once.
+#pragma once
+
+#include "DiskPlan.h"
+#include "DiskWriteControl.h"
+#include "DiskWriteTypes.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+struct DiskFile;
+
+class DiskWriteJob : public QObject {
+    Q_OBJECT
+public:
+    // Asked on the job's thread with the path that exists; true replaces it.
+    using OverwriteQuestion = std::function<bool(const QString &path)>;
+
+    DiskWriteJob(QList<DiskPlan> disks, DiskWriteOptions options, QObject *parent = nullptr);
+
+    void setOverwriteQuestion(OverwriteQuestion question) { m_question = std::move(question); }
+
+    // One result per disk, in the order of the disks given.
+    QList<DiskWriteResult> run();
+
+    void cancel() { m_control.cancel(); }
+
+signals:
+    // At most every 100 ms while a disk is written or verified, and at the
+    // start and end of each disk.
+    void progress(const DiskWriteProgress &progress);
+    void diskFinished(const DiskWriteResult &result);
+
+private:
+    DiskWriteResult writeDisk(const DiskPlan &disk);
+    bool writeImage(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result);
+    bool writeFolder(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result);
+    bool writeList(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result);
+    bool saveManifests(const DiskPlan &disk, const QList<DiskFile> &files, const QHash<QString, QByteArray> &md5s,
+                       DiskWriteResult &result);
+    QString targetPath(const DiskPlan &disk) const;
+    void emitProgress();
+
+    QList<DiskPlan> m_disks;
+    DiskWriteOptions m_options;
+    OverwriteQuestion m_question;
+    DiskWriteControl m_control;
+    DiskWriteProgress m_progress;
+};

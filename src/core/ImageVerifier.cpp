@@ -1,0 +1,159 @@
+#include "ImageVerifier.h"
+
+#include "DiscImageWriteOptions.h"
+#include "DiskWriteControl.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kSectorBytes = 2048;
+constexpr size_t kChunkBytes = 1 << 20;
+
+struct ImageFile {
+    IsoFile *file;
+    QString discPath;
+};
+
+void collectFiles(IsoDir *dir, const QString &prefix, QList<ImageFile> &out)
+{
+    IsoDirIter *iter = nullptr;
+    if (iso_dir_get_children(dir, &iter) < 0)
+        return;
+    IsoNode *node = nullptr;
+    while (iso_dir_iter_next(iter, &node) == 1) {
+        const QString name = QString::fromUtf8(iso_node_get_name(node));
+        const QString path = prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name;
+        if (iso_node_get_type(node) == LIBISO_DIR)
+            collectFiles(reinterpret_cast<IsoDir *>(node), path, out);
+        else if (iso_node_get_type(node) == LIBISO_FILE)
+            out.append({reinterpret_cast<IsoFile *>(node), path});
+    }
+    iso_dir_iter_free(iter);
+}
+
+} // namespace
+
+bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &files, QHash<QString, QByteArray> *md5s,
+                           QString *error)
+{
+    DiscImageWriteOptions::startLibrary();
+    m_control.setCurrentFile(imagePath);
+    const QByteArray encoded = QFile::encodeName(imagePath);
+    IsoDataSource *source = nullptr;
+    if (iso_data_source_new_from_file(encoded.constData(), &source) < 0) {
+        *error = QStringLiteral("Cannot open file \"%1\".").arg(imagePath);
+        return false;
+    }
+    IsoReadOpts *opts = nullptr;
+    iso_read_opts_new(&opts, 0);
+    iso_read_opts_set_input_charset(opts, "UTF-8");
+    iso_read_opts_set_no_aaip(opts, 0);
+    iso_read_opts_set_no_md5(opts, 2);
+    IsoImage *image = nullptr;
+    iso_image_new("verify", &image);
+    const int code = iso_image_import(image, source, opts, nullptr);
+    iso_read_opts_free(opts);
+    iso_data_source_unref(source);
+    auto release = qScopeGuard([&] { iso_image_unref(image); });
+    if (code < 0) {
+        *error = QStringLiteral("The image \"%1\" cannot be read back. %2").arg(imagePath, QString::fromUtf8(iso_error_to_msg(code)));
+        return false;
+    }
+
+    QList<ImageFile> found;
+    collectFiles(iso_image_get_root(image), QString(), found);
+    QHash<QString, ImageFile> byPath;
+    for (const ImageFile &f : found)
+        byPath.insert(f.discPath, f);
+
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(imagePath, QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    auto closeImage = qScopeGuard([fd] { ::close(fd); });
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<char> chunk(kChunkBytes);
+    qsizetype fileCount = 0;
+    for (const DiskFile &planned : files) {
+        if (planned.kind != DiskFile::Kind::File)
+            continue;
+        ++fileCount;
+        const auto it = byPath.constFind(planned.discPath);
+        if (it == byPath.constEnd()) {
+            *error = QStringLiteral("\"%1\" is missing from the image as \"%2\"").arg(planned.sourcePath, planned.discPath);
+            return false;
+        }
+        IsoFile *file = it->file;
+        char recorded[16];
+        if (iso_file_get_md5(image, file, recorded, 0) != 1) {
+            *error = QStringLiteral("The image holds no MD5 for \"%1\"").arg(planned.discPath);
+            return false;
+        }
+        int sectionCount = 0;
+        struct iso_file_section *sections = nullptr;
+        if (iso_file_get_old_image_sections(file, &sectionCount, &sections, 0) < 0) {
+            *error = QStringLiteral("The image's record of \"%1\" cannot be read").arg(planned.discPath);
+            return false;
+        }
+        qint64 imageSize = 0;
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        bool readFailed = false;
+        for (int s = 0; s < sectionCount && !readFailed; ++s) {
+            qint64 offset = qint64(sections[s].block) * kSectorBytes;
+            qint64 left = sections[s].size;
+            imageSize += left;
+            while (left > 0) {
+                if (m_control.isCancelled()) {
+                    std::free(sections);
+                    return false;
+                }
+                const ssize_t n = ::pread(fd, chunk.data(), size_t(qMin<qint64>(left, qint64(kChunkBytes))), offset);
+                if (n <= 0) {
+                    readFailed = true;
+                    break;
+                }
+                md5.addData(QByteArrayView(chunk.data(), n));
+                offset += n;
+                left -= n;
+                m_control.addBytes(n);
+                m_control.report();
+            }
+        }
+        std::free(sections);
+        if (readFailed) {
+            *error = QStringLiteral("The image \"%1\" cannot be read at \"%2\"").arg(imagePath, planned.discPath);
+            return false;
+        }
+        if (imageSize != planned.size) {
+            *error = QStringLiteral("\"%1\" has %2 bytes in the image, %3 bytes in the original")
+                         .arg(planned.discPath)
+                         .arg(imageSize)
+                         .arg(planned.size);
+            return false;
+        }
+        const QByteArray sum = md5.result();
+        if (sum != QByteArray(recorded, 16)) {
+            *error = QStringLiteral("\"%1\" in the image differs from the original \"%2\" (MD5)")
+                         .arg(planned.discPath, planned.sourcePath);
+            return false;
+        }
+        md5s->insert(planned.discPath, sum);
+    }
+    if (found.size() != fileCount) {
+        *error = QStringLiteral("The image holds %1 files, the disk %2").arg(found.size()).arg(fileCount);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,166 @@
+// Disks written as folders (hard links, symbolic links across file systems,
+// copies) and as burn lists that xorriso turns into the expected image.
+#include "DiskWriteFixture.h"
+#include "../model/PrintQString.h"
+
+#include <sys/stat.h>
+
+using namespace writetest;
+
+namespace {
+
+class DiskFoldersTest : public DiskWriteFixture {
+protected:
+    // Disk 1: a folder with a sub-folder and a link, and a group of two files
+    // whose names need escaping in lists; disk 2: one file. The trees as
+    // each disk shows them.
+    void makeDisks()
+    {
+        m_disk1.insert(QStringLiteral("Album"), "/");
+        m_disk1.insert(QStringLiteral("Album/one.jpg"), makeFile(QStringLiteral("Album/one.jpg"), 3000));
+        m_disk1.insert(QStringLiteral("Album/sub"), "/");
+        m_disk1.insert(QStringLiteral("Album/sub/two.jpg"), makeFile(QStringLiteral("Album/sub/two.jpg"), 1024 * 1024 + 1));
+        ASSERT_EQ(::symlink("../one.jpg", QFile::encodeName(source(QStringLiteral("Album/sub/link.jpg"))).constData()), 0);
+        m_disk1.insert(QStringLiteral("Album/sub/link.jpg"), "-> ../one.jpg");
+        m_disk1.insert(QStringLiteral("a=b\\c d.txt"), makeFile(QStringLiteral("g/a=b\\c d.txt"), 10));
+        m_disk1.insert(QStringLiteral("Grüße.txt"), makeFile(QStringLiteral("g/Grüße.txt"), 20));
+        m_disk2.insert(QStringLiteral("solo.bin"), makeFile(QStringLiteral("solo.bin"), 5000));
+        add({QStringLiteral("Album")}, 1);
+        add({QStringLiteral("g/a=b\\c d.txt"), QStringLiteral("g/Grüße.txt")}, 1);
+        add({QStringLiteral("solo.bin")}, 2);
+    }
+
+    static ino_t inodeOf(const QString &path)
+    {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    QMap<QString, QByteArray> m_disk1, m_disk2;
+};
+
+} // namespace
+
+TEST_F(DiskFoldersTest, HardLinksOnTheSameFileSystem)
+{
+    makeDisks();
+    const QList<DiskWriteResult> results = write(DiskForm::Folder);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Written) << results[0].message.toStdString();
+    EXPECT_EQ(results[0].path, target(QStringLiteral("Disk 01")));
+    EXPECT_EQ(results[1].path, target(QStringLiteral("Disk 02")));
+    EXPECT_EQ(treeOf(target(QStringLiteral("Disk 01"))), m_disk1);
+    EXPECT_EQ(treeOf(target(QStringLiteral("Disk 02"))), m_disk2);
+    EXPECT_EQ(inodeOf(target(QStringLiteral("Disk 01/Album/sub/two.jpg"))), inodeOf(source(QStringLiteral("Album/sub/two.jpg"))));
+    EXPECT_EQ(inodeOf(target(QStringLiteral("Disk 01/Grüße.txt"))), inodeOf(source(QStringLiteral("g/Grüße.txt"))));
+    expectChecksumsPass(target(QStringLiteral("disk01.md5")), target(QStringLiteral("Disk 01")));
+    expectChecksumsPass(target(QStringLiteral("disk02.md5")), target(QStringLiteral("Disk 02")));
+    EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({QStringLiteral("Disk 01"), QStringLiteral("Disk 02"), QStringLiteral("disk01-index.txt"),
+                           QStringLiteral("disk01.md5"), QStringLiteral("disk02-index.txt"), QStringLiteral("disk02.md5")}));
+}
+
+TEST_F(DiskFoldersTest, SymbolicLinksAcrossFileSystemsAndCopiesWhenAsked)
+{
+    makeDisks();
+    const QString usb = target(QStringLiteral("usb"));
+    ASSERT_TRUE(QDir().mkpath(usb));
+    if (!mountTmpfs(usb, 64 * 1024 * 1024))
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    DiskWriteOptions options;
+    options.form = DiskForm::Folder;
+    options.targetFolder = usb + QStringLiteral("/links");
+    DiskWriteJob links(plans(), options);
+    const QList<DiskWriteResult> linked = links.run();
+    options.targetFolder = usb + QStringLiteral("/copies");
+    options.copies = true;
+    DiskWriteJob copies(plans(), options);
+    const QList<DiskWriteResult> copied = copies.run();
+
+    const QString linkedDisk = usb + QStringLiteral("/links/Disk 01");
+    const QString copiedDisk = usb + QStringLiteral("/copies/Disk 01");
+    EXPECT_EQ(linked[0].status, DiskWriteResult::Status::Written) << linked[0].message.toStdString();
+    EXPECT_EQ(copied[0].status, DiskWriteResult::Status::Written) << copied[0].message.toStdString();
+    const QFileInfo pointer(linkedDisk + QStringLiteral("/Album/sub/two.jpg"));
+    EXPECT_TRUE(pointer.isSymLink());
+    EXPECT_EQ(pointer.symLinkTarget(), source(QStringLiteral("Album/sub/two.jpg")));
+    EXPECT_EQ(testsupport::readFile(pointer.filePath()), m_disk1.value(QStringLiteral("Album/sub/two.jpg")));
+    EXPECT_EQ(treeOf(copiedDisk), m_disk1);
+    struct stat original, copy;
+    ASSERT_EQ(::stat(QFile::encodeName(source(QStringLiteral("Album/one.jpg"))).constData(), &original), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(copiedDisk + QStringLiteral("/Album/one.jpg")).constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode, original.st_mode);
+    EXPECT_EQ(copy.st_mtim.tv_sec, original.st_mtim.tv_sec);
+    expectChecksumsPass(usb + QStringLiteral("/links/disk01.md5"), linkedDisk);
+    expectChecksumsPass(usb + QStringLiteral("/copies/disk01.md5"), copiedDisk);
+    unmount(usb);
+}
+
+TEST_F(DiskFoldersTest, CopiesOnAFullTargetGiveAClearErrorAndNoHalfFolder)
+{
+    makeFile(QStringLiteral("a.bin"), 3 * 1024 * 1024);
+    add({QStringLiteral("a.bin")}, 1);
+    const QString small = target(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (!mountTmpfs(small, 1024 * 1024))
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    DiskWriteOptions options;
+    options.form = DiskForm::Folder;
+    options.copies = true;
+    options.targetFolder = small;
+    DiskWriteJob job(plans(), options);
+    const QList<DiskWriteResult> results = job.run();
+    const QStringList left = QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    unmount(small);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Failed);
+    EXPECT_TRUE(results[0].message.startsWith(QStringLiteral("Not enough free space in \"%1\": the folder needs ").arg(small)))
+        << results[0].message.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(DiskFoldersTest, CancelledFolderIsRemoved)
+{
+    {
+        QFile file(source(QStringLiteral("big.bin")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(Q_INT64_C(200) * 1024 * 1024));
+    }
+    add({QStringLiteral("big.bin")}, 1);
+    DiskWriteOptions options;
+    options.form = DiskForm::Folder;
+    options.copies = true;
+    options.targetFolder = target();
+    DiskWriteJob job(plans(), options);
+    QObject::connect(&job, &DiskWriteJob::progress, &job, [&](const DiskWriteProgress &p) {
+        if (p.diskBytesDone > 8 * 1024 * 1024)
+            job.cancel();
+    });
+    const QList<DiskWriteResult> results = job.run();
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Cancelled);
+    EXPECT_TRUE(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(DiskFoldersTest, BurnListMakesTheExpectedImageWithXorriso)
+{
+    makeDisks();
+    const QList<DiskWriteResult> results = write(DiskForm::List);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Written) << results[0].message.toStdString();
+    EXPECT_EQ(results[0].path, target(QStringLiteral("disk01.list")));
+    const QString image = target(QStringLiteral("list.iso"));
+    QByteArray output;
+    ASSERT_EQ(runTool(QStringLiteral("xorriso"),
+                      {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"), QStringLiteral("3"),
+                       QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("--md5"), QStringLiteral("-graft-points"),
+                       QStringLiteral("-path-list"), results[0].path, QStringLiteral("-o"), image},
+                      &output),
+              0)
+        << output.toStdString();
+    const QString root = extract(image, QStringLiteral("x"));
+    EXPECT_EQ(treeOf(root), m_disk1);
+    expectChecksumsPass(target(QStringLiteral("disk01.md5")), root);
+    EXPECT_EQ(testsupport::readFile(target(QStringLiteral("disk01-index.txt"))),
+              (source(QStringLiteral("Album")) + QStringLiteral(" -> Album\n") + source(QStringLiteral("g/a=b\\c d.txt"))
+               + QStringLiteral(" -> a=b\\c d.txt\n") + source(QStringLiteral("g/Grüße.txt")) + QStringLiteral(" -> Grüße.txt\n"))
+                  .toUtf8());
+}

@@ -1,0 +1,260 @@
+// Disk images written with libisofs, read back by xorriso: names, sizes and
+// bytes, the recorded MD5, safe writing (overwrite, cancel, changed files,
+// full targets).
+#include "DiskContents.h"
+#include "DiskImageWriter.h"
+#include "DiskNaming.h"
+#include "DiskWriteFixture.h"
+#include "../model/PrintQString.h"
+
+#include <unistd.h>
+
+using namespace writetest;
+
+namespace {
+
+class DiskImagesTest : public DiskWriteFixture {};
+
+// Names that trip readers and writers of lists and images up.
+const QString kAwkwardNames[] = {
+    QStringLiteral("with spaces.txt"),
+    QStringLiteral("a=b.txt"),
+    QStringLiteral("back\\slash.txt"),
+    QStringLiteral("Grüße ☃ 写真.txt"),
+    QString(196, QLatin1Char('n')) + QStringLiteral(".txt"), // 200 bytes
+};
+
+} // namespace
+
+TEST_F(DiskImagesTest, ImagesHoldEveryFileWithItsBytesAndTheirMd5Checks)
+{
+    QMap<QString, QByteArray> disk1, disk2;
+    for (const QString &name : kAwkwardNames)
+        disk1.insert(name, makeFile(QStringLiteral("loose/") + name, 1000 + name.size()));
+    disk1.insert(QStringLiteral("Album"), "/");
+    disk1.insert(QStringLiteral("Album/empty"), makeFile(QStringLiteral("Album/empty"), 0));
+    disk1.insert(QStringLiteral("Album/sub"), "/");
+    disk1.insert(QStringLiteral("Album/sub/big.bin"), makeFile(QStringLiteral("Album/sub/big.bin"), 3 * 1024 * 1024 + 7));
+    ASSERT_EQ(::symlink("../empty", QFile::encodeName(source(QStringLiteral("Album/sub/link"))).constData()), 0);
+    disk1.insert(QStringLiteral("Album/sub/link"), "-> ../empty");
+    disk2.insert(QStringLiteral("photos"), makeFile(QStringLiteral("x/photos"), 5000));
+    disk2.insert(QStringLiteral("photos (2)"), "/");
+    disk2.insert(QStringLiteral("photos (2)/p.jpg"), makeFile(QStringLiteral("y/photos/p.jpg"), 70000));
+
+    QStringList loose;
+    for (const QString &name : kAwkwardNames)
+        loose.append(QStringLiteral("loose/") + name);
+    add(loose, 1); // a group: its files side by side at the root
+    add({QStringLiteral("Album")}, 1);
+    add({QStringLiteral("x/photos")}, 3);
+    add({QStringLiteral("y/photos")}, 3);
+
+    const QList<DiskWriteResult> results = write(DiskForm::Image, QStringLiteral("Holiday 2024"));
+    ASSERT_EQ(results.size(), 2);
+    const QString image1 = target(QStringLiteral("Holiday 2024_01.iso"));
+    const QString image3 = target(QStringLiteral("Holiday 2024_03.iso"));
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Verified) << results[0].message.toStdString();
+    EXPECT_EQ(results[0].path, image1);
+    EXPECT_EQ(results[1].status, DiskWriteResult::Status::Verified) << results[1].message.toStdString();
+    EXPECT_EQ(results[1].path, image3);
+    EXPECT_EQ(QDir(target()).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("Holiday 2024_01.iso"), QStringLiteral("Holiday 2024_03.iso"),
+                           QStringLiteral("disk01-index.txt"), QStringLiteral("disk01.md5"),
+                           QStringLiteral("disk03-index.txt"), QStringLiteral("disk03.md5")}));
+
+    expectMd5Passes(image1);
+    expectMd5Passes(image3);
+    const QString root1 = extract(image1, QStringLiteral("x1"));
+    const QString root3 = extract(image3, QStringLiteral("x3"));
+    EXPECT_EQ(treeOf(root1), disk1);
+    EXPECT_EQ(treeOf(root3), disk2);
+    expectChecksumsPass(target(QStringLiteral("disk01.md5")), root1);
+    expectChecksumsPass(target(QStringLiteral("disk03.md5")), root3);
+    EXPECT_EQ(testsupport::readFile(target(QStringLiteral("disk03-index.txt"))),
+              (source(QStringLiteral("x/photos")) + QStringLiteral(" -> photos\n") + source(QStringLiteral("y/photos"))
+               + QStringLiteral(" -> photos (2)\n"))
+                  .toUtf8());
+    QByteArray info;
+    runTool(QStringLiteral("xorriso"), {QStringLiteral("-indev"), image3, QStringLiteral("-pvd_info")}, &info);
+    EXPECT_TRUE(info.contains("Volume Id    : HOLIDAY_2024_03")) << info.toStdString();
+}
+
+TEST_F(DiskImagesTest, KeptStructureMirrorsTheTree)
+{
+    makeFile(QStringLiteral("Photos/2023/Rome/a.jpg"), 100);
+    makeFile(QStringLiteral("Photos/2024/Paris/b.jpg"), 200);
+    add({QStringLiteral("Photos/2023/Rome")}, 1);
+    add({QStringLiteral("Photos/2024/Paris")}, 1);
+    const QList<DiskWriteResult> results = write(DiskForm::Image, QStringLiteral("T"), DiskLayout::Placement::KeepStructure);
+    ASSERT_EQ(results.size(), 1);
+    ASSERT_EQ(results[0].status, DiskWriteResult::Status::Verified) << results[0].message.toStdString();
+    const QMap<QString, QByteArray> tree = treeOf(extract(results[0].path, QStringLiteral("x")));
+    EXPECT_EQ(tree.keys(), QStringList({QStringLiteral("2023"), QStringLiteral("2023/Rome"), QStringLiteral("2023/Rome/a.jpg"),
+                                        QStringLiteral("2024"), QStringLiteral("2024/Paris"),
+                                        QStringLiteral("2024/Paris/b.jpg")}));
+}
+
+TEST_F(DiskImagesTest, FileOfMoreThanFourGibibytesIsMeasuredAsXorrisoMakesIt)
+{
+    const QString big = source(QStringLiteral("big.bin"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(Q_INT64_C(4500000000))); // sparse
+    }
+    makeFile(QStringLiteral("small.txt"), 10);
+    add({QStringLiteral("big.bin")}, 1);
+    add({QStringLiteral("small.txt")}, 1);
+    QString error;
+    const QList<DiskFile> files = DiskContents::collect(plans().first(), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    DiskWriteControl control;
+    DiskImageWriter writer(control);
+    const qint64 size = writer.measure(files, QStringLiteral("T_01"), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    QByteArray output;
+    ASSERT_EQ(runTool(QStringLiteral("xorriso"),
+                      {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"), QStringLiteral("3"),
+                       QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("--md5"), QStringLiteral("-no-pad"),
+                       QStringLiteral("-print-size"), big, source(QStringLiteral("small.txt"))},
+                      &output),
+              0)
+        << output.toStdString();
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    EXPECT_EQ(size, lines.last().trimmed().toLongLong() * 2048) << output.toStdString();
+    EXPECT_GT(size, Q_INT64_C(4500000000));
+}
+
+TEST_F(DiskImagesTest, ExistingImageIsReplacedOnlyAfterYes)
+{
+    makeFile(QStringLiteral("a.txt"), 100);
+    add({QStringLiteral("a.txt")}, 1);
+    const QString image = target(QStringLiteral("T_01.iso"));
+    testsupport::writeFile(image, "old");
+    DiskWriteOptions options;
+    options.targetFolder = target();
+    options.label = QStringLiteral("T");
+
+    QStringList asked;
+    {
+        DiskWriteJob job(plans(), options);
+        const QList<DiskWriteResult> results = job.run(); // no question: never replaced
+        EXPECT_EQ(results[0].status, DiskWriteResult::Status::Skipped);
+        EXPECT_EQ(results[0].message, QStringLiteral("\"%1\" exists and was not replaced").arg(image));
+    }
+    {
+        DiskWriteJob job(plans(), options);
+        job.setOverwriteQuestion([&](const QString &path) { asked.append(path); return false; });
+        EXPECT_EQ(job.run()[0].status, DiskWriteResult::Status::Skipped);
+    }
+    EXPECT_EQ(asked, QStringList{image});
+    EXPECT_EQ(testsupport::readFile(image), QByteArray("old"));
+    {
+        DiskWriteJob job(plans(), options);
+        job.setOverwriteQuestion([&](const QString &path) { asked.append(path); return true; });
+        EXPECT_EQ(job.run()[0].status, DiskWriteResult::Status::Verified);
+    }
+    expectMd5Passes(image);
+}
+
+TEST_F(DiskImagesTest, CancelInTheMiddleLeavesNoPartialFile)
+{
+    makeFile(QStringLiteral("first.bin"), 100);
+    const QString big = source(QStringLiteral("big.bin"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(Q_INT64_C(400) * 1024 * 1024));
+    }
+    add({QStringLiteral("first.bin")}, 1);
+    add({QStringLiteral("big.bin")}, 2);
+    add({QStringLiteral("first.bin")}, 3);
+    DiskWriteOptions options;
+    options.targetFolder = target();
+    options.label = QStringLiteral("T");
+    DiskWriteJob job(plans(), options);
+    qint64 seenBeforeCancel = 0;
+    QObject::connect(&job, &DiskWriteJob::progress, &job, [&](const DiskWriteProgress &p) {
+        if (p.diskNumber == 2 && p.diskBytesDone > 16 * 1024 * 1024 && seenBeforeCancel == 0) {
+            seenBeforeCancel = p.diskBytesDone;
+            EXPECT_EQ(p.file, big);
+            EXPECT_EQ(p.diskBytesTotal, Q_INT64_C(400) * 1024 * 1024);
+            job.cancel();
+        }
+    });
+    const QList<DiskWriteResult> results = job.run();
+    ASSERT_GT(seenBeforeCancel, 0);
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Verified);
+    EXPECT_EQ(results[1].status, DiskWriteResult::Status::Cancelled);
+    EXPECT_EQ(results[2].status, DiskWriteResult::Status::Cancelled);
+    EXPECT_EQ(QDir(target()).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("T_01.iso"), QStringLiteral("disk01-index.txt"), QStringLiteral("disk01.md5")}));
+}
+
+TEST_F(DiskImagesTest, FileGrownAfterMeasuringIsRefused)
+{
+    makeFile(QStringLiteral("a.txt"), 100);
+    makeFile(QStringLiteral("dir/b.txt"), 100);
+    add({QStringLiteral("a.txt")}, 1);
+    add({QStringLiteral("dir")}, 2);
+    testsupport::writeFile(source(QStringLiteral("a.txt")), QByteArray(150, 'a'));
+    testsupport::writeFile(source(QStringLiteral("dir/b.txt")), QByteArray(90, 'b'));
+    const QList<DiskWriteResult> results = write(DiskForm::Image);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Failed);
+    EXPECT_EQ(results[0].message, QStringLiteral("\"%1\" changed size since it was measured (100 bytes then, 150 bytes now)")
+                                      .arg(source(QStringLiteral("a.txt"))));
+    EXPECT_EQ(results[1].status, DiskWriteResult::Status::Failed);
+    EXPECT_EQ(results[1].message, QStringLiteral("\"%1\" changed size since it was measured (100 bytes then, 90 bytes now)")
+                                      .arg(source(QStringLiteral("dir"))));
+    EXPECT_TRUE(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(DiskImagesTest, FileThatChangesWhileTheImageIsWrittenStopsThatDisk)
+{
+    const QString path = source(QStringLiteral("a.bin"));
+    makeFile(QStringLiteral("a.bin"), 4 * 1024 * 1024);
+    add({QStringLiteral("a.bin")}, 1);
+    QString error;
+    const QList<DiskFile> files = DiskContents::collect(plans().first(), &error);
+    ASSERT_TRUE(error.isEmpty());
+    testsupport::writeFile(path, QByteArray(5 * 1024 * 1024, 'x')); // after the contents were read
+    DiskWriteControl control;
+    DiskImageWriter writer(control);
+    EXPECT_FALSE(writer.write(files, QStringLiteral("T_01"), target(QStringLiteral("t.iso.part")), &error));
+    EXPECT_EQ(error, QStringLiteral("\"%1\" changed size since it was measured (4194304 bytes then, 5242880 bytes now)").arg(path));
+    EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("t.iso.part"))));
+}
+
+TEST_F(DiskImagesTest, FullTargetGivesAClearErrorAndNoHalfFile)
+{
+    const QString small = target(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (!mountTmpfs(small, 1024 * 1024))
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    makeFile(QStringLiteral("a.bin"), 3 * 1024 * 1024);
+    add({QStringLiteral("a.bin")}, 1);
+    DiskWriteOptions options;
+    options.targetFolder = small;
+    options.label = QStringLiteral("T");
+    DiskWriteJob job(plans(), options);
+    const QList<DiskWriteResult> results = job.run();
+    const QStringList left = QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    unmount(small);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Failed);
+    EXPECT_TRUE(results[0].message.startsWith(QStringLiteral("Not enough free space in \"%1\": the image needs ").arg(small)))
+        << results[0].message.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(DiskNaming, LabelsAndVolumeIds)
+{
+    EXPECT_EQ(DiskNaming::defaultLabel(QDate(2026, 3, 9)), QStringLiteral("TESSAPART_20260309"));
+    EXPECT_EQ(DiskNaming::volumeId(QStringLiteral("TESSAPART_20260309"), 1), QStringLiteral("TESSAPART_20260309_01"));
+    EXPECT_EQ(DiskNaming::volumeId(QStringLiteral("Urlaub-Grüße 2024"), 12), QStringLiteral("URLAUB_GR_SSE_2024_12"));
+    EXPECT_EQ(DiskNaming::volumeId(QString(40, QLatin1Char('a')), 3), QString(29, QLatin1Char('A')) + QStringLiteral("_03"));
+    EXPECT_EQ(DiskNaming::imageFileName(QStringLiteral("a/b"), 2), QStringLiteral("a_b_02.iso"));
+}
