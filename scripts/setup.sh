@@ -10,6 +10,7 @@ PACKAGES=(
   libisofs-dev xorriso pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

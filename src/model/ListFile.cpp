@@ -166,7 +166,12 @@ void TElements::SaveToFile(const QString &fileName) const
     for (int i = 0; i < Count(); ++i) {
         if (i > 0)
             bytes.append(EncodeUtf16LE(QStringLiteral("\r\n")));
-        bytes.append(EncodeUtf16LE(lineOf(*Items[i])));
+        QString line = lineOf(*Items[i]);
+        // An empty last line would vanish (a file's final line break starts
+        // no line): a blank keeps that element, and reads back as empty.
+        if (line.isEmpty() && i == Count() - 1)
+            line = QStringLiteral(" ");
+        bytes.append(EncodeUtf16LE(line));
     }
     // The old file stays as it was unless the new one was written in full.
     const QString reason = WriteWholeFile(fileName, bytes);

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -85,3 +86,12 @@ TEST_P(WriterOnFullDisk, KeepsThePreviousFileByteForByteAndNamesIt)
 
 INSTANTIATE_TEST_SUITE_P(AllWriters, WriterOnFullDisk, ::testing::ValuesIn(kWriters),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReportFile, IsUtf16LittleEndianWithItsMark)
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/report.txt";
+    writeFile(target, "an older and longer report");
+    WriteReportFile(target, QStringLiteral("Disk 1\r\n\u00e9"));
+    EXPECT_EQ(readFile(target), QByteArray("\xFF\xFE" "D\0i\0s\0k\0 \0" "1\0\r\0\n\0\xE9\0", 20));
+}

@@ -496,3 +496,20 @@ TEST_F(ListFile, ALargeListOfShortPathsStillOpens)
     ASSERT_EQ(list.Count(), 200000);
     EXPECT_EQ(list.GetElement(199999)->GetPaths(), QStringLiteral("/gone/199999"));
 }
+
+// Found by fuzzing: an element with an empty path at the end of the list
+// vanished, the file's final line break starting no line.
+TEST_F(ListFile, AnEmptyLastElementComesBack)
+{
+    const std::pair<QByteArray, int> cases[] = {{"/gone\n\n\n", 3}, {"\n\n", 2}, {"\n", 1}};
+    for (const auto &[text, count] : cases) {
+        writeFile(path("in.txt"), text);
+        TElements list;
+        list.LoadFromFile(path("in.txt"));
+        list.SaveToFile(path("saved.txt"));
+        TElements back;
+        back.LoadFromFile(path("saved.txt"));
+        EXPECT_EQ(pathsOf(back), pathsOf(list)) << text.constData();
+        EXPECT_EQ(back.Count(), count) << text.constData();
+    }
+}
