@@ -135,14 +135,15 @@ void checked(benchmark::State &state, Sizes kind, qint64 capacity, Run run, Run 
 
 void standard(TElements &l) { l.CollateStandard(0); }
 void fast(TElements &l) { l.CollateFast(0); }
+void ordered(TElements &l) { l.CollateOrdered(0); }
 void plainStandard(TElements &l) { reference::collateStandard(l, 0); }
 void plainFast(TElements &l) { reference::collateFast(l, 0); }
+void plainOrdered(TElements &l) { reference::collateOrdered(l, 0); }
 void sortOnly(TElements &l) { l.Sort(smSizeDesc); }
 
-// One hard input at the size given by the benchmark's argument; the standard
-// method on it, checked against the fast method's count of disks only (the
-// plain walk would take hours at these sizes; the property tests hold the
-// exact results on these shapes at small sizes).
+// One hard input at the size given by the benchmark's argument, through the
+// standard method. Unchecked here: the plain walk would take hours at these
+// sizes; the property tests hold the exact results on these shapes when small.
 void hard(benchmark::State &state, Hard kind)
 {
     const auto bytes = hardSizes(kind, int(state.range(0)));
@@ -169,6 +170,7 @@ BENCHMARK_CAPTURE(runs, Standard_100k_CD700, Sizes::LogUniform100k, kCd700, stan
 BENCHMARK_CAPTURE(runs, Standard_100k_DVD5, Sizes::LogUniform100k, kDvd5, standard)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(checked, Fast_100k_CD700, Sizes::LogUniform100k, kCd700, fast, plainFast)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(checked, Fast_100k_DVD5, Sizes::LogUniform100k, kDvd5, fast, plainFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(checked, Ordered_100k_CD700, Sizes::LogUniform100k, kCd700, ordered, plainOrdered)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runs, PlainFast_100k_CD700, Sizes::LogUniform100k, kCd700, plainFast)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runs, PlainFast_100k_DVD5, Sizes::LogUniform100k, kDvd5, plainFast)->Unit(benchmark::kMillisecond);
 
