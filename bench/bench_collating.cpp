@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -18,6 +19,35 @@ constexpr qint64 kCd700 = 734003200;
 constexpr qint64 kDvd5 = 4699500000;
 
 enum class Sizes { LogUniform100k, Photos5k };
+
+// The standard method's hard inputs, n elements each: sizes of 10 to 100 MB
+// to the byte; distinct primes from 10 MB on; sizes just over a third of a CD.
+enum class Hard { Random10To100MB, Primes10MB, OverAThird };
+
+std::vector<qint64> hardSizes(Hard kind, int n)
+{
+    std::vector<qint64> out;
+    std::mt19937_64 rng(int(kind) + 11);
+    if (kind == Hard::Random10To100MB) {
+        std::uniform_int_distribution<qint64> bytes(10000000, 100000000);
+        for (int i = 0; i < n; ++i)
+            out.push_back(bytes(rng));
+    } else if (kind == Hard::Primes10MB) {
+        for (qint64 v = 10000001; int(out.size()) < n; v += 2) {
+            bool prime = true;
+            for (qint64 d = 3; d * d <= v && prime; d += 2)
+                prime = v % d != 0;
+            if (prime)
+                out.push_back(v);
+        }
+        std::shuffle(out.begin(), out.end(), rng);
+    } else {
+        std::uniform_int_distribution<qint64> over(1, 1000000);
+        for (int i = 0; i < n; ++i)
+            out.push_back(kCd700 / 3 + over(rng));
+    }
+    return out;
+}
 
 // 100,000 files of 1 KB to 1 MB, log-uniform; or 5,000 photos, log-normal
 // around 4 MB.
@@ -40,9 +70,8 @@ const std::vector<qint64> &sizes(Sizes kind)
     return out;
 }
 
-void build(TElements &list, Sizes kind, qint64 capacity)
+void build(TElements &list, const std::vector<qint64> &bytes, qint64 capacity)
 {
-    const auto &bytes = sizes(kind);
     list.Clear();
     list.DiskCapacity = capacity;
     list.SetCount(int(bytes.size()));
@@ -57,6 +86,11 @@ void build(TElements &list, Sizes kind, qint64 capacity)
         e->Bytes = bytes[i];
     }
     list.Sort(smNameAsc);
+}
+
+void build(TElements &list, Sizes kind, qint64 capacity)
+{
+    build(list, sizes(kind), capacity);
 }
 
 std::vector<int> disks(const TElements &list)
@@ -101,18 +135,42 @@ void checked(benchmark::State &state, Sizes kind, qint64 capacity, Run run, Run 
 
 void standard(TElements &l) { l.CollateStandard(0); }
 void fast(TElements &l) { l.CollateFast(0); }
+void ordered(TElements &l) { l.CollateOrdered(0); }
 void plainStandard(TElements &l) { reference::collateStandard(l, 0); }
 void plainFast(TElements &l) { reference::collateFast(l, 0); }
+void plainOrdered(TElements &l) { reference::collateOrdered(l, 0); }
 void sortOnly(TElements &l) { l.Sort(smSizeDesc); }
+
+// One hard input at the size given by the benchmark's argument, through the
+// standard method. Unchecked here: the plain walk would take hours at these
+// sizes; the property tests hold the exact results on these shapes when small.
+void hard(benchmark::State &state, Hard kind)
+{
+    const auto bytes = hardSizes(kind, int(state.range(0)));
+    TElements list;
+    build(list, bytes, kCd700);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Sort(smNameAsc);
+        state.ResumeTiming();
+        list.CollateStandard(0);
+        benchmark::DoNotOptimize(list.UsedDiskCount);
+    }
+    state.counters["disks"] = list.UsedDiskCount;
+}
 
 } // namespace
 
 // clang-format off
+BENCHMARK_CAPTURE(hard, Random10To100MB, Hard::Random10To100MB)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(hard, Primes10MB, Hard::Primes10MB)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(hard, OverAThird, Hard::OverAThird)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(runs, SortBySizeOnly_100k, Sizes::LogUniform100k, kCd700, sortOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runs, Standard_100k_CD700, Sizes::LogUniform100k, kCd700, standard)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runs, Standard_100k_DVD5, Sizes::LogUniform100k, kDvd5, standard)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(checked, Fast_100k_CD700, Sizes::LogUniform100k, kCd700, fast, plainFast)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(checked, Fast_100k_DVD5, Sizes::LogUniform100k, kDvd5, fast, plainFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(checked, Ordered_100k_CD700, Sizes::LogUniform100k, kCd700, ordered, plainOrdered)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runs, PlainFast_100k_CD700, Sizes::LogUniform100k, kCd700, plainFast)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runs, PlainFast_100k_DVD5, Sizes::LogUniform100k, kDvd5, plainFast)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "Elements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool> &isCandidate)
@@ -10,20 +11,41 @@ CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool
 {
     const int n = size();
     m_tree.assign(n + 1, 0);
+    m_counts.assign(n + 1, 0);
     m_next.resize(n + 1);
     for (int i = 0; i < n; ++i) {
         m_next[i] = isCandidate[i] ? i : i + 1;
-        if (isCandidate[i])
+        if (isCandidate[i]) {
             m_tree[i + 1] = m_bytes[i];
+            m_counts[i + 1] = 1;
+            ++m_candidateCount;
+        }
     }
     m_next[n] = n;
     // Linear-time Fenwick build: push every node's sum up to its parent.
     for (int i = 1; i <= n; ++i) {
         const int parent = i + (i & -i);
-        if (parent <= n)
+        if (parent <= n) {
             m_tree[parent] += m_tree[i];
+            m_counts[parent] += m_counts[i];
+        }
     }
     m_topBit = n > 0 ? int(std::bit_floor(unsigned(n))) : 0;
+
+    // About one bucket per element, at most 65,536.
+    const qint64 largest = n > 0 ? std::max<qint64>(m_bytes.front(), 0) : 0;
+    const int bucketBits = std::min(16, int(std::bit_width(unsigned(std::max(n, 1)))));
+    while ((largest >> m_bucketShift) >= (qint64(1) << bucketBits))
+        ++m_bucketShift;
+    const int buckets = int(largest >> m_bucketShift) + 1;
+    m_firstAtMost.resize(buckets + 1);
+    int pos = 0;
+    for (int v = buckets; v >= 0; --v) {
+        const qint64 below = qint64(v) << m_bucketShift;
+        while (pos < n && m_bytes[pos] >= below)
+            ++pos;
+        m_firstAtMost[v] = pos;
+    }
 }
 
 CandidateIndex CandidateIndex::forRun(const TElements &list)
@@ -41,19 +63,31 @@ CandidateIndex CandidateIndex::forRun(const TElements &list)
 
 int CandidateIndex::nextCandidate(int pos)
 {
+    // Path halving; relaxed atomics because lookups may share the links.
     int x = pos;
-    while (m_next[x] != x) {
-        m_next[x] = m_next[m_next[x]];
-        x = m_next[x];
+    for (;;) {
+        std::atomic_ref<int> link(m_next[x]);
+        const int next = link.load(std::memory_order_relaxed);
+        if (next == x)
+            return x;
+        const int after = std::atomic_ref<int>(m_next[next]).load(std::memory_order_relaxed);
+        link.store(after, std::memory_order_relaxed);
+        x = after;
     }
-    return x;
 }
 
 int CandidateIndex::firstNotLarger(qint64 room) const
 {
-    const auto it = std::partition_point(m_bytes.begin(), m_bytes.end(),
-                                         [room](qint64 b) { return b > room; });
-    return int(it - m_bytes.begin());
+    const auto notLarger = [room](qint64 b) { return b > room; };
+    if (room < 0)
+        return int(std::partition_point(m_bytes.begin(), m_bytes.end(), notLarger) - m_bytes.begin());
+    // Sizes below v << shift are at most room; sizes from (v + 1) << shift on are larger.
+    const qint64 v = room >> m_bucketShift;
+    if (v + 1 >= qint64(m_firstAtMost.size()))
+        return 0;
+    const auto begin = m_bytes.begin() + m_firstAtMost[size_t(v + 1)];
+    const auto end = m_bytes.begin() + m_firstAtMost[size_t(v)];
+    return int(std::partition_point(begin, end, notLarger) - m_bytes.begin());
 }
 
 int CandidateIndex::firstFit(int pos, qint64 room)
@@ -89,11 +123,86 @@ int CandidateIndex::lastPrefixWithin(qint64 limit, qint64 &sum) const
     return pos;
 }
 
+int CandidateIndex::countBelow(int pos) const
+{
+    int count = 0;
+    for (int i = pos; i > 0; i -= i & -i)
+        count += m_counts[i];
+    return count;
+}
+
+int CandidateIndex::afterCandidates(int pos, int count) const
+{
+    const qint64 limit = qint64(countBelow(pos)) + count;
+    if (limit >= m_candidateCount)
+        return size();
+    int at = 0;
+    int acc = 0;
+    for (int step = m_topBit; step > 0; step >>= 1) {
+        const int probe = at + step;
+        if (probe <= size() && acc + m_counts[probe] <= limit) {
+            at = probe;
+            acc += m_counts[probe];
+        }
+    }
+    return at;
+}
+
+int CandidateIndex::endOfRun(int pos, qint64 room, qint64 &sum) const
+{
+    const qint64 base = prefix(pos);
+    qint64 reached = 0;
+    const int end = lastPrefixWithin(base + room, reached);
+    sum = reached - base;
+    return end;
+}
+
+int CandidateIndex::mostThatFit(qint64 room) const
+{
+    const qint64 total = prefix(size());
+    if (total <= room)
+        return m_candidateCount;
+    // The candidate at the found position is the last that does not belong
+    // to the smallest ones that fit.
+    qint64 reached = 0;
+    const int overflow = lastPrefixWithin(total - room - 1, reached);
+    return m_candidateCount - countBelow(overflow + 1);
+}
+
+qint64 CandidateIndex::smallestBytes()
+{
+    if (m_candidateCount == 0)
+        return 0;
+    return m_bytes[afterCandidates(0, m_candidateCount - 1)];
+}
+
+qint64 CandidateIndex::fillWithSmaller(qint64 room)
+{
+    int pos = 0;
+    while (room > 0) {
+        const int q = firstFit(pos, room);
+        if (q >= size())
+            break;
+        room -= m_bytes[q];
+        pos = nextCandidate(q + 1);
+        // A following candidate that fits starts a run the tree takes at once.
+        if (pos < size() && m_bytes[pos] <= room) {
+            qint64 sum = 0;
+            pos = endOfRun(pos, room, sum);
+            room -= sum;
+        }
+    }
+    return room;
+}
+
 void CandidateIndex::remove(int pos)
 {
     const qint64 b = m_bytes[pos];
-    for (int i = pos + 1; i <= size(); i += i & -i)
+    for (int i = pos + 1; i <= size(); i += i & -i) {
         m_tree[i] -= b;
+        --m_counts[i];
+    }
+    --m_candidateCount;
     m_next[pos] = pos + 1;
 }
 

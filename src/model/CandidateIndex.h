@@ -7,6 +7,10 @@
 // collating methods walk). Every position starts as a candidate when its flag
 // says so; candidates only ever leave (remove, place), they never come back.
 // A candidate's size must be greater than 0.
+//
+// Between changes (remove, place) the lookups may run on several threads at
+// once: the only thing they write is the shortcut of the next-candidate links,
+// and every value written there is correct for every reader.
 #pragma once
 
 #include <QtGlobal>
@@ -31,6 +35,23 @@ public:
     int firstFit(int pos, qint64 room);
     // Total size of the candidates at or after pos.
     qint64 bytesFrom(int pos) const;
+    // Sum of the candidates' sizes at positions below pos.
+    qint64 prefix(int pos) const;
+    // The position after the first count candidates at or after pos: the
+    // next candidate's position, or size() when fewer are left.
+    int afterCandidates(int pos, int count) const;
+    // The first candidate that does not fit when every candidate from pos on
+    // is taken in turn while the total stays within room (size() when all
+    // fit); sum receives what they take. pos must be a candidate or size().
+    int endOfRun(int pos, qint64 room, qint64 &sum) const;
+    // The most candidates that fit into room together: how many of the
+    // smallest ones do.
+    int mostThatFit(qint64 room) const;
+    // Size of the smallest candidate; 0 when there is none.
+    qint64 smallestBytes();
+    // The first-fit walk of room over every candidate of at most room bytes,
+    // taken in list order. Returns the room left.
+    qint64 fillWithSmaller(qint64 room);
 
     void remove(int pos);
 
@@ -48,8 +69,6 @@ public:
     int nextDistinctTrial(int start, qint64 room);
 
 private:
-    // Sum of the candidates' sizes at positions below pos.
-    qint64 prefix(int pos) const;
     // The largest pos with prefix(pos) <= limit; its prefix goes to sum.
     int lastPrefixWithin(qint64 limit, qint64 &sum) const;
     // First position whose size is at most room (candidate or not).
@@ -61,8 +80,17 @@ private:
     // receives the run's first position.
     int takeRun(int pos, qint64 &room, int &begin);
 
+    // Candidates at positions below pos.
+    int countBelow(int pos) const;
+
     std::vector<qint64> m_bytes;
     std::vector<qint64> m_tree;   // Fenwick tree of the candidates' sizes
+    std::vector<int> m_counts;    // Fenwick tree of the number of candidates
     std::vector<int> m_next;      // next-candidate links, compressed on lookup
     int m_topBit = 0;
+    int m_candidateCount = 0;
+    // firstNotLarger's shortcut: m_firstAtMost[v] is the first position whose
+    // size is below (v + 1) << m_bucketShift, so a lookup searches one bucket.
+    std::vector<int> m_firstAtMost;
+    int m_bucketShift = 0;
 };

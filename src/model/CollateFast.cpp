@@ -3,27 +3,26 @@
 #include "Elements.h"
 
 #include "CandidateIndex.h"
+#include "CollatingRun.h"
 
-void TElements::CollateFast(int maxDisks)
+bool TElements::CollateFast(int maxDisks, const CollateProgress &progress)
 {
+    CollatingRun run(*this, maxDisks, progress);
     const int first = beginCollating(maxDisks);
     if (first < 0)
-        return;
-    int made = UsedDiskCount;
-    int n = 0;
-    int k = 0;
+        return true;
     CandidateIndex index = CandidateIndex::forRun(*this);
-    m_candidates = &index;
-    bool done = false;
-    while (!done) {
-        nextDiskNumber(n, k);
-        FillFrom(first, n, DiskCapacity);
+    run.start(&index);
+    for (;;) {
+        FillFrom(first, run.nextDiskNumber(), DiskCapacity);
         // Every candidate lies at or after first, so one that is left was
         // passed over by this walk.
-        done = index.nextCandidate(first) >= index.size();
-        if (++made == maxDisks)
-            done = true;
+        const bool placedAll = index.nextCandidate(first) >= index.size();
+        if (!run.diskDone(index.bytesFrom(0)) || placedAll)
+            break;
     }
-    m_candidates = nullptr;
+    if (run.cancelled())
+        return false;
     CalcDisks();
+    return true;
 }

@@ -3,14 +3,14 @@
 // later starting points, that leaves the least room (the earliest on a tie).
 //
 // The walks run on a CandidateIndex, which finds the next element that fits
-// by search, and most trial walks are never made because their result is
-// known: a start with too few bytes left behind it cannot leave less room,
-// a trial that leaves nothing cannot be beaten, and several starts of one
-// size can only repeat the first one's walk. Every disk gets exactly the
-// elements the plain walk over the whole list gives it.
+// by search; CompletionSearch finds each disk's best walk without making most
+// of them. Every disk gets exactly the elements the plain walk over the whole
+// list gives it.
 #include "Elements.h"
 
 #include "CandidateIndex.h"
+#include "CollatingRun.h"
+#include "CompletionSearch.h"
 
 int TElements::beginCollating(int maxDisks)
 {
@@ -42,57 +42,30 @@ int TElements::beginCollating(int maxDisks)
     return first;
 }
 
-void TElements::nextDiskNumber(int &n, int &k) const
+bool TElements::CollateStandard(int maxDisks, const CollateProgress &progress)
 {
-    ++n;
-    // The fixed disks sit in the table from index 4 on, sorted by number.
-    while (k < UsedDiskCount && Disks[4 + k].Number == n) {
-        ++k;
-        ++n;
-    }
-}
-
-void TElements::CollateStandard(int maxDisks)
-{
+    CollatingRun run(*this, maxDisks, progress);
     const int first = beginCollating(maxDisks);
     if (first < 0)
-        return;
-    int made = UsedDiskCount;
-    int n = 0;
-    int k = 0;
+        return true;
     CandidateIndex index = CandidateIndex::forRun(*this);
-    m_candidates = &index;
-
+    run.start(&index);
+    CompletionSearch search(index);
     for (int j = index.nextCandidate(first); j < index.size(); j = index.nextCandidate(j + 1)) {
         TElement *opener = Items[j].get();
         const qint64 room = DiskCapacity - opener->Bytes;
         index.remove(j);
-        int best = j;
-        qint64 bestLeft = room;
-        // A start too large for room walks on exactly like the first start
-        // that fits, so trials begin there. A trial takes at most every
-        // candidate from its start on, so it leaves at least room minus their
-        // total, a bound that only grows for later starts: once it cannot
-        // beat bestLeft, no later trial can either.
-        for (int m = index.firstFit(j + 1, room); m < index.size(); m = index.nextDistinctTrial(m, room)) {
-            if (room - index.bytesFrom(m) >= bestLeft)
-                break;
-            const qint64 left = FillFrom(m, 0, room);
-            if (left < bestLeft) {
-                bestLeft = left;
-                best = m;
-                if (left == 0)
-                    break;
-            }
-        }
-        nextDiskNumber(n, k);
-        opener->DiskNo = n;
-        FillFrom(best, n, room);
-        if (++made == maxDisks)
+        // With no walk that takes anything, the walk from j places nothing either.
+        const CompletionSearch::Best best = search.find(j + 1, room);
+        opener->DiskNo = run.nextDiskNumber();
+        FillFrom(best.start >= 0 ? best.start : j, opener->DiskNo, room);
+        if (!run.diskDone(index.bytesFrom(0)))
             break;
     }
-    m_candidates = nullptr;
+    if (run.cancelled())
+        return false;
     CalcDisks();
+    return true;
 }
 
 qint64 TElements::FillFrom(int start, int diskNo, qint64 capacity)

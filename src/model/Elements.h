@@ -14,11 +14,13 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 struct TEntry; // one directory entry as the file system reports it (FileSystem.h)
 class CandidateIndex; // the unplaced elements of a collating run (CandidateIndex.h)
+class CollatingRun; // one run of a collating method (CollatingRun.h)
 class PathIndex; // every item path of a list by collation key (PathIndex.h)
 
 // One path inside an element.
@@ -96,6 +98,13 @@ struct TDisk {
     std::vector<TElement *> Members; // not owned; list order at the last CalcDisks
 };
 
+// Called by a collating run after every disk it fills, on the run's thread,
+// with the disks the run has made so far (fixed disks not counted) and the
+// bytes of the elements still to place. Returning false cancels the run: the
+// list is left as it was before the run (order, disk numbers, flags) and the
+// disk table is rebuilt from it.
+using CollateProgress = std::function<bool(int disksMade, qint64 bytesLeft)>;
+
 class TElements {
 public:
     TElements();
@@ -170,8 +179,15 @@ public:
     const TDisk *GetDisk(int i) const;
     TDisk *GetOversized();
     void ResetDisks(bool onlyChecked);
-    void CollateStandard(int maxDisks);
-    void CollateFast(int maxDisks);
+    // The collating methods. maxDisks is the most disks in use at the end,
+    // fixed disks included; 0 or less means no limit. Each returns false when
+    // progress cancelled the run. They read only the elements' Bytes, Checked
+    // and DiskNo and DiskCapacity.
+    bool CollateStandard(int maxDisks, const CollateProgress &progress = {});
+    bool CollateFast(int maxDisks, const CollateProgress &progress = {});
+    // Keep order: the list's own order, a new disk whenever the next element
+    // does not fit on the current one.
+    bool CollateOrdered(int maxDisks, const CollateProgress &progress = {});
 
 private:
     void SplitGroup(int i);
@@ -183,10 +199,8 @@ private:
     // Returns the position of the first element to distribute, or -1 when the
     // run ends there.
     int beginCollating(int maxDisks);
-    // Gives n the next disk number that no fixed disk uses; k walks the fixed
-    // disks of the table, which is not rebuilt during a run.
-    void nextDiskNumber(int &n, int &k) const;
-    CandidateIndex *m_candidates = nullptr; // set only while a run distributes
+    friend class CollatingRun;
+    CandidateIndex *m_candidates = nullptr; // bound by a CollatingRun while it distributes
     // Lookups of Add and AddFromFolder; rebuilt lazily after any change.
     std::unique_ptr<PathIndex> m_pathIndex;
 };

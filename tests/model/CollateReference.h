@@ -1,4 +1,4 @@
-// Plain transcriptions of the two collating methods, step by step: every trial
+// Plain transcriptions of the collating methods, step by step: every trial
 // walks the rest of the whole list. Slow on purpose (the standard method is
 // cubic in the worst case); they are the yardstick the library's results are
 // checked against, by the property test and by the benchmark.
@@ -132,6 +132,50 @@ inline void collateFast(TElements &list, int maxDisks)
         made = made + 1;
         if (made == maxDisks)
             done = true;
+    }
+    list.CalcDisks();
+}
+
+// Keep order: the steps before the first disk as in the other methods, but
+// the list keeps its order and every oversized element is marked; then five
+// lines of walk.
+inline void collateOrdered(TElements &list, int maxDisks)
+{
+    if (list.Count() == 0)
+        return;
+    list.ResetDisks(true);
+    list.CalcDisks();
+    if ((maxDisks > 0 && list.UsedDiskCount >= maxDisks) || !list.Distributable)
+        return;
+    bool anyFits = false;
+    for (int i = 0; i < list.Count(); ++i) {
+        TElement *e = list.GetElement(i);
+        if (isCandidate(e) && e->Bytes > list.DiskCapacity)
+            e->DiskNo = -2;
+        else if (isCandidate(e))
+            anyFits = true;
+    }
+    if (!anyFits) {
+        list.CalcDisks();
+        return;
+    }
+    list.Stale = false;
+    int made = list.UsedDiskCount;
+    int n = 0;
+    int k = 0;
+    qint64 room = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        TElement *e = list.GetElement(i);
+        if (!isCandidate(e))
+            continue;
+        if (e->Bytes > room && n > 0 && ++made == maxDisks)
+            break;
+        if (e->Bytes > room) {
+            nextDisk(list, n, k);
+            room = list.DiskCapacity;
+        }
+        e->DiskNo = n;
+        room -= e->Bytes;
     }
     list.CalcDisks();
 }

@@ -188,3 +188,152 @@ INSTANTIATE_TEST_SUITE_P(Methods, CollateExamples, ::testing::Values(Method::Sta
                          [](const auto &info) {
                              return std::string(info.param == Method::Standard ? "Standard" : "Fast");
                          });
+
+namespace {
+
+enum class AnyMethod { Standard, Fast, Ordered };
+
+bool run(TElements &list, AnyMethod method, int maxDisks, const CollateProgress &progress = {})
+{
+    switch (method) {
+    case AnyMethod::Standard:
+        return list.CollateStandard(maxDisks, progress);
+    case AnyMethod::Fast:
+        return list.CollateFast(maxDisks, progress);
+    case AnyMethod::Ordered:
+        return list.CollateOrdered(maxDisks, progress);
+    }
+    return false;
+}
+
+struct Snapshot {
+    std::vector<TElement *> order;
+    std::vector<int> disks; // in list order
+    quint8 sortMode;
+    bool stale;
+    bool distributable;
+
+    explicit Snapshot(const TElements &list)
+        : sortMode(list.SortMode), stale(list.Stale), distributable(list.Distributable)
+    {
+        for (int i = 0; i < list.Count(); ++i) {
+            order.push_back(list.GetElement(i));
+            disks.push_back(list.GetElement(i)->DiskNo);
+        }
+    }
+    bool operator==(const Snapshot &) const = default;
+};
+
+// A list left by an earlier run: old numbers on checked elements, a fixed
+// disk 2, an unchecked element never placed, an oversized and an empty one.
+std::vector<Given> earlierRun()
+{
+    return {{3, true, 1}, {7, true, 1}, {5, false, 2}, {6, true, 3}, {4, true, 3},
+            {12, true, -2}, {0, true, -3}, {3, true, 4}, {2, false, 0}};
+}
+
+class CollateRuns : public ::testing::TestWithParam<AnyMethod> {};
+
+} // namespace
+
+TEST_P(CollateRuns, ProgressHearsOfEveryDiskAndChangesNothing)
+{
+    TElements quiet;
+    const auto q = fill(quiet, 10, earlierRun());
+    ASSERT_TRUE(run(quiet, GetParam(), 0));
+
+    TElements heard;
+    const auto h = fill(heard, 10, earlierRun());
+    std::vector<std::pair<int, qint64>> calls;
+    ASSERT_TRUE(run(heard, GetParam(), 0, [&](int made, qint64 left) {
+        calls.emplace_back(made, left);
+        return true;
+    }));
+    EXPECT_EQ(disksOf(h), disksOf(q));
+    EXPECT_EQ(Snapshot(heard).disks, Snapshot(quiet).disks);
+    // 23 bytes to place on disks 1, 3, 4 (2 is fixed).
+    // Every method fills 7 3 | 6 4 | 3 (in some order within a disk).
+    const std::vector<std::pair<int, qint64>> expected{{1, 13}, {2, 3}, {3, 0}};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_P(CollateRuns, CancelLeavesTheListAsItWas)
+{
+    for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
+        TElements list;
+        fill(list, 10, earlierRun());
+        list.Stale = true;
+        list.Distributable = true;
+        list.SortMode = smNameAsc;
+        const Snapshot before(list);
+        int calls = 0;
+        EXPECT_FALSE(run(list, GetParam(), 0, [&](int made, qint64) {
+            ++calls;
+            return made < cancelAt;
+        }));
+        EXPECT_EQ(calls, cancelAt);
+        EXPECT_TRUE(Snapshot(list) == before) << "cancelled at disk " << cancelAt;
+        // The table is rebuilt from the numbers as they were: disks 1 to 4.
+        ASSERT_EQ(list.UsedDiskCount, 4) << cancelAt;
+        EXPECT_EQ(list.GetDisk(0)->UsedBytes, 10);
+        EXPECT_EQ(list.GetOversized()->Members.size(), 1u);
+
+        // A later run is not disturbed by the cancelled one.
+        TElements fresh;
+        fill(fresh, 10, earlierRun());
+        run(fresh, GetParam(), 0);
+        run(list, GetParam(), 0);
+        EXPECT_EQ(Snapshot(list).disks, Snapshot(fresh).disks) << cancelAt;
+    }
+}
+
+TEST_P(CollateRuns, LimitEndsTheRunWithoutCancelling)
+{
+    TElements list;
+    fill(list, 10, earlierRun());
+    int calls = 0;
+    EXPECT_TRUE(run(list, GetParam(), 3, [&](int, qint64) { return ++calls > 0; }));
+    EXPECT_EQ(calls, 2); // disks 1 and 3 beside the fixed 2
+    EXPECT_EQ(list.UsedDiskCount, 3);
+    EXPECT_FALSE(list.Stale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, CollateRuns,
+                         ::testing::Values(AnyMethod::Standard, AnyMethod::Fast, AnyMethod::Ordered),
+                         [](const auto &info) {
+                             return std::string(info.param == AnyMethod::Standard ? "Standard"
+                                                : info.param == AnyMethod::Fast   ? "Fast"
+                                                                                  : "Ordered");
+                         });
+
+TEST(CollateOrdered, WorkedLists)
+{
+    struct Case {
+        const char *name;
+        int maxDisks;
+        std::vector<Given> elements;
+        std::vector<int> disks;
+    };
+    const Case cases[] = {
+        {"a new disk when the next does not fit", 0, {{3}, {8}, {2}, {5}, {5}, {1}}, {1, 2, 2, 3, 3, 4}},
+        {"no gap filled from further on", 0, {{6}, {5}, {4}}, {1, 2, 2}},
+        {"exactly full", 0, {{4}, {6}, {10}, {1}}, {1, 1, 2, 3}},
+        {"oversized passed over, disk goes on", 0, {{4}, {11}, {5}}, {1, -2, 1}},
+        {"empty and unmeasured passed over", 0, {{4}, {0}, {-1}, {6}}, {1, -3, -3, 1}},
+        {"fixed disks skipped", 0, {{1, false, 1}, {1, false, 3}, {9}, {9}, {9}}, {1, 3, 2, 4, 5}},
+        {"unchecked elements take no room", 0, {{5}, {9, false, 0}, {5}}, {1, 0, 1}},
+        {"limit 2", 2, {{6}, {6}, {6}, {1}}, {1, 2, 0, 0}},
+        {"limit counts fixed disks", 2, {{1, false, 1}, {6}, {6}}, {1, 2, 0}},
+        {"all oversized", 0, {{11}, {20}}, {-2, -2}},
+    };
+    for (const Case &c : cases) {
+        TElements list;
+        const auto e = fill(list, 10, c.elements);
+        EXPECT_TRUE(list.CollateOrdered(c.maxDisks));
+        EXPECT_EQ(disksOf(e), c.disks) << c.name;
+        // The list keeps its order.
+        for (int i = 0; i < int(e.size()); ++i)
+            EXPECT_EQ(list.GetElement(i), e[size_t(i)]) << c.name;
+        EXPECT_EQ(list.SortMode, smNone) << c.name;
+    }
+}

@@ -1,11 +1,14 @@
 // Both collating methods against plain step-by-step transcriptions of their
 // walks (CollateReference.h) on many random lists: every element must end on
 // the same disk, and the run must leave the same list state and disk table.
+#include "CandidateIndex.h"
 #include "CollateReference.h"
+#include "CompletionSearch.h"
 #include "Elements.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -164,6 +167,25 @@ void compareOnRandomLists(const Profile &p, Run engine, Run plain)
     }
 }
 
+constexpr qint64 kCd700 = 734003200;
+
+// Primes from 10,000,001 on, a pool for lists of distinct odd sizes.
+const std::vector<qint64> &primesFrom10MB()
+{
+    static const std::vector<qint64> pool = [] {
+        std::vector<qint64> out;
+        for (qint64 v = 10000001; out.size() < 3000; v += 2) {
+            bool prime = true;
+            for (qint64 d = 3; d * d <= v && prime; d += 2)
+                prime = v % d != 0;
+            if (prime)
+                out.push_back(v);
+        }
+        return out;
+    }();
+    return pool;
+}
+
 const std::vector<Profile> &profiles()
 {
     static const std::vector<Profile> all = {
@@ -188,6 +210,16 @@ const std::vector<Profile> &profiles()
              const double mb = std::exp(std::uniform_real_distribution<double>(0, std::log(3000.0))(r));
              return qint64(mb * 1048576);
          }},
+        // The standard method's hard shapes, small.
+        {"10 to 100 MB to the byte on CD", 150, 20, 150,
+         [](std::mt19937_64 &) { return kCd700; },
+         [](std::mt19937_64 &r, qint64) { return uniform64(r, 10000000, 100000000); }},
+        {"primes from 10 MB on CD", 150, 20, 150,
+         [](std::mt19937_64 &) { return kCd700; },
+         [](std::mt19937_64 &r, qint64) { return primesFrom10MB()[size_t(uniform(r, 0, 2999))]; }},
+        {"just over a third of a CD", 150, 10, 150,
+         [](std::mt19937_64 &) { return kCd700; },
+         [](std::mt19937_64 &r, qint64 c) { return c / 3 + uniform64(r, 1, 1000000); }},
     };
     return all;
 }
@@ -204,6 +236,65 @@ TEST(CollateProperty, FastMatchesThePlainWalk)
 {
     for (const Profile &p : profiles())
         compareOnRandomLists(p, [](TElements &l, int m) { l.CollateFast(m); }, reference::collateFast);
+}
+
+TEST(CollateProperty, KeepOrderMatchesThePlainWalk)
+{
+    for (const Profile &p : profiles())
+        compareOnRandomLists(p, [](TElements &l, int m) { l.CollateOrdered(m); }, reference::collateOrdered);
+}
+
+// The search for one disk's best walk, shared over threads in chunks of a
+// few positions, against a plain loop over every start, on indexes with
+// elements already taken away.
+TEST(CollateProperty, SharedSearchFindsWhatThePlainLoopFinds)
+{
+    std::mt19937_64 rng(99);
+    for (int round = 0; round < 400; ++round) {
+        const int n = uniform(rng, 1, 200);
+        const qint64 capacity = uniform64(rng, 10, 1000);
+        std::vector<qint64> bytes;
+        for (int i = 0; i < n; ++i)
+            bytes.push_back(uniform(rng, 0, 3) == 0 ? uniform64(rng, 1, 8) : uniform64(rng, 1, capacity));
+        std::sort(bytes.begin(), bytes.end(), std::greater<>());
+        std::vector<bool> alive(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            alive[size_t(i)] = uniform(rng, 0, 9) < 8;
+        CandidateIndex index(bytes, alive);
+        for (int i = 0; i < n; ++i) {
+            if (alive[size_t(i)] && uniform(rng, 0, 9) == 0) {
+                index.remove(i);
+                alive[size_t(i)] = false;
+            }
+        }
+        CompletionSearch shared(index, uniform(rng, 1, 16), uniform(rng, 1, 3));
+        for (int probe = 0; probe < 5; ++probe) {
+            const int from = uniform(rng, 0, n);
+            const qint64 room = uniform64(rng, 0, capacity);
+            int best = -1;
+            qint64 bestLeft = room;
+            // A start too large for the room walks like the next one that fits,
+            // which the search names instead: the disk gets the same elements.
+            for (int m = from; m < n; ++m) {
+                if (!alive[size_t(m)] || bytes[size_t(m)] > room)
+                    continue;
+                qint64 left = room;
+                for (int i = m; i < n; ++i) {
+                    if (alive[size_t(i)] && bytes[size_t(i)] <= left)
+                        left -= bytes[size_t(i)];
+                }
+                if (left < bestLeft) {
+                    bestLeft = left;
+                    best = m;
+                }
+            }
+            const CompletionSearch::Best found = shared.find(from, room);
+            ASSERT_EQ(found.start, best) << "round " << round << ", from " << from << ", room " << room;
+            if (best >= 0) {
+                ASSERT_EQ(found.left, bestLeft) << "round " << round;
+            }
+        }
+    }
 }
 
 // One long list with many equal sizes, where the shortcuts of the standard

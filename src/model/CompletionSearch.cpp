@@ -1,0 +1,171 @@
+#include "CompletionSearch.h"
+
+#include "CandidateIndex.h"
+
+#include <algorithm>
+#include <climits>
+
+CompletionSearch::CompletionSearch(CandidateIndex &index, int chunkPositions, int helpers)
+    : m_index(index), m_chunk(std::max(1, chunkPositions))
+{
+    if (helpers < 0)
+        helpers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 7);
+    m_helperCount = helpers;
+}
+
+CompletionSearch::~CompletionSearch()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &t : m_helpers)
+        t.join();
+}
+
+CompletionSearch::Best CompletionSearch::find(int from, qint64 room)
+{
+    const int size = m_index.size();
+    m_room = room;
+    const int first = m_index.firstFit(from, room);
+    if (first >= size)
+        return {-1, room};
+    m_most = m_index.mostThatFit(room);
+    m_smallest = m_index.smallestBytes();
+    if (m_helperCount == 0)
+        return scan(first, size, room).best;
+
+    // Most searches end within their first chunk; only longer ones wake the helpers.
+    const Scan head = scan(first, int(std::min<qint64>(size, qint64(first) + m_chunk)), room);
+    if (head.stop || qint64(first) + m_chunk >= size)
+        return head.best;
+
+    m_best = head.best.start >= 0 ? head.best : Best{-1, room};
+    m_bestLeft.store(m_best.left, std::memory_order_relaxed);
+    m_begin = first + m_chunk;
+    m_end = size;
+    m_nextChunk.store(0, std::memory_order_relaxed);
+    m_stopChunk.store(INT_MAX, std::memory_order_relaxed);
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_generation;
+        m_closed = false;
+        while (int(m_helpers.size()) < m_helperCount)
+            m_helpers.emplace_back([this] { helperLoop(); });
+    }
+    m_wake.notify_all();
+    runChunks();
+    std::unique_lock lock(m_mutex);
+    // Helpers that have not started by now stay out of this search.
+    m_closed = true;
+    m_idle.wait(lock, [this] { return m_working == 0; });
+    return m_best;
+}
+
+void CompletionSearch::runChunks()
+{
+    for (;;) {
+        const int c = m_nextChunk.fetch_add(1, std::memory_order_relaxed);
+        const qint64 lo = m_begin + qint64(c) * m_chunk;
+        if (lo >= m_end || c > m_stopChunk.load(std::memory_order_relaxed))
+            return;
+        const int hi = int(std::min<qint64>(m_end, lo + m_chunk));
+        // Ties with the best so far are recorded too: it may lie in a later chunk.
+        const qint64 below = std::min(m_room, m_bestLeft.load(std::memory_order_relaxed) + 1);
+        const Scan s = scan(int(lo), hi, below);
+        if (s.best.start >= 0) {
+            std::lock_guard lock(m_mutex);
+            if (m_best.start < 0 || s.best.left < m_best.left
+                || (s.best.left == m_best.left && s.best.start < m_best.start)) {
+                m_best = s.best;
+                m_bestLeft.store(m_best.left, std::memory_order_relaxed);
+            }
+        }
+        if (s.stop) {
+            int seen = m_stopChunk.load(std::memory_order_relaxed);
+            while (c < seen && !m_stopChunk.compare_exchange_weak(seen, c, std::memory_order_relaxed)) {
+            }
+        }
+    }
+}
+
+void CompletionSearch::helperLoop()
+{
+    quint64 seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_quit || m_generation != seen; });
+            if (m_quit)
+                return;
+            seen = m_generation;
+            if (m_closed)
+                continue;
+            ++m_working;
+        }
+        runChunks();
+        std::lock_guard lock(m_mutex);
+        if (--m_working == 0)
+            m_idle.notify_all();
+    }
+}
+
+CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
+{
+    const int size = m_index.size();
+    Scan out;
+    out.best = {-1, below};
+    int m = m_index.nextCandidate(from);
+    // The window of the walk's run, [m, runEnd), and that of the largest
+    // candidates any walk from m could take, [m, mostEnd).
+    qint64 run = 0;
+    int runEnd = 0;
+    qint64 most = 0;
+    int mostEnd = 0;
+    const auto startAt = [&](int pos) {
+        runEnd = m_index.endOfRun(pos, m_room, run);
+        mostEnd = m_index.afterCandidates(pos, m_most);
+        most = m_index.prefix(mostEnd) - m_index.prefix(pos);
+    };
+    if (m < to)
+        startAt(m);
+    while (m < to) {
+        // Later starts only take smaller candidates: this bound never falls.
+        if (m_room - most >= out.best.left) {
+            out.stop = true;
+            break;
+        }
+        const qint64 r = m_room - run;
+        const qint64 left = runEnd >= size || r < m_smallest ? r : m_index.fillWithSmaller(r);
+        if (left < out.best.left) {
+            out.best = {m, left};
+            if (left == 0) {
+                out.stop = true;
+                break;
+            }
+        }
+        const qint64 bytes = m_index.bytesAt(m);
+        const int next = m_index.nextCandidate(m + 1);
+        if (next < size && m_index.bytesAt(next) == bytes) {
+            m = m_index.nextDistinctTrial(m, m_room);
+            if (m < to)
+                startAt(m);
+            continue;
+        }
+        run -= bytes;
+        most -= bytes;
+        m = next;
+        if (m >= to)
+            break;
+        while (runEnd < size && run + m_index.bytesAt(runEnd) <= m_room) {
+            run += m_index.bytesAt(runEnd);
+            runEnd = m_index.nextCandidate(runEnd + 1);
+        }
+        if (mostEnd < size) {
+            most += m_index.bytesAt(mostEnd);
+            mostEnd = m_index.nextCandidate(mostEnd + 1);
+        }
+    }
+    return out;
+}
