@@ -1,0 +1,67 @@
+// Runs the real tessapart-cli (built beside the tests) on real files in a
+// temporary folder: arguments as a list, never through a shell.
+#pragma once
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+struct CliResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    // A file of size bytes; large ones are sparse and cost no disk space.
+    QString makeFile(const QString &relative, qint64 size)
+    {
+        const QString p = path(relative);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << p.toStdString();
+        if (size <= 65536)
+            f.write(QByteArray(size, 'x'));
+        else
+            EXPECT_TRUE(f.resize(size));
+        return p;
+    }
+    QString makeFolder(const QString &relative)
+    {
+        QDir().mkpath(path(relative));
+        return path(relative);
+    }
+
+    CliResult run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(root());
+        process.start(QStringLiteral(TESSAPART_CLI), arguments);
+        CliResult r;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "tessapart-cli did not end";
+        }
+        r.crashed = process.exitStatus() != QProcess::NormalExit;
+        r.exitCode = process.exitCode();
+        r.out = process.readAllStandardOutput();
+        r.err = process.readAllStandardError();
+        return r;
+    }
+
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,437 @@
+// tessapart-cli as a script runs it: real trees, real files, the real program.
+#include "CliFixture.h"
+
+#include "../model/PrintQString.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QJsonObject parseJson(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
+                                                     << bytes.toStdString();
+    return doc.object();
+}
+
+QString firstLine(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).section(u'\n', 0, 0);
+}
+
+// Disk number of every element by its paths joined with ";", 0 for the
+// elements on no disk.
+QMap<QString, int> disksOf(const QJsonObject &report)
+{
+    QMap<QString, int> out;
+    const auto pathsOf = [](const QJsonValue &element) {
+        QStringList paths;
+        for (const QJsonValue &p : element.toObject().value(QStringLiteral("paths")).toArray())
+            paths << p.toString();
+        return paths.join(u';');
+    };
+    for (const QJsonValue &disk : report.value(QStringLiteral("disks")).toArray())
+        for (const QJsonValue &e : disk.toObject().value(QStringLiteral("elements")).toArray())
+            out.insert(pathsOf(e), disk.toObject().value(QStringLiteral("number")).toInt());
+    for (const char *bucket : {"oversized", "notPlaced", "empty", "missing"})
+        for (const QJsonValue &e : report.value(QString::fromLatin1(bucket)).toArray())
+            out.insert(pathsOf(e), 0);
+    return out;
+}
+
+} // namespace
+
+// Every bucket of the report, byte for byte.
+TEST_F(CliTest, JsonReportOfATree)
+{
+    makeFile(QStringLiteral("photos/2026-11/a.jpg"), 3000);
+    makeFile(QStringLiteral("photos/2026-11/b.jpg"), 1000);
+    makeFile(QStringLiteral("photos/2026-12/c.jpg"), 5000);
+    makeFile(QStringLiteral("photos/d.jpg"), 4000);
+    makeFile(QStringLiteral("photos/big.bin"), 9000);
+    makeFile(QStringLiteral("photos/empty.txt"), 0);
+
+    const CliResult r = run({QStringLiteral("--size"), QStringLiteral("8000"), QStringLiteral("--from-folder"),
+                             QStringLiteral("photos"), QStringLiteral("gone.jpg")});
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 3);
+    const QString expected = QStringLiteral(R"({
+  "capacity": 8000,
+  "medium": null,
+  "method": "standard",
+  "disks": [
+    { "number": 1, "bytes": 5000, "onDiscBytes": null,
+      "elements": [
+        { "paths": ["%1/photos/2026-12"], "bytes": 5000 }
+      ] },
+    { "number": 2, "bytes": 8000, "onDiscBytes": null,
+      "elements": [
+        { "paths": ["%1/photos/2026-11"], "bytes": 4000 },
+        { "paths": ["%1/photos/d.jpg"], "bytes": 4000 }
+      ] }
+  ],
+  "oversized": [
+    { "paths": ["%1/photos/big.bin"], "bytes": 9000 }
+  ],
+  "notPlaced": [],
+  "empty": [
+    { "paths": ["%1/photos/empty.txt"], "bytes": 0 }
+  ],
+  "missing": [
+    { "paths": ["%1/gone.jpg"], "bytes": 0 }
+  ]
+}
+)").arg(root());
+    EXPECT_EQ(QString::fromUtf8(r.out), expected);
+    EXPECT_EQ(QString::fromUtf8(r.err), QStringLiteral("tessapart-cli: not on any disk: 1 larger than a disk, 1 missing\n"));
+}
+
+// The exit status says whether every element found a disk.
+TEST_F(CliTest, ExitStatusFollowsWhatWasPlaced)
+{
+    makeFile(QStringLiteral("set/a"), 6000);
+    makeFile(QStringLiteral("set/b"), 3000);
+    makeFile(QStringLiteral("set/c"), 2000);
+    makeFile(QStringLiteral("set/d"), 2000);
+    makeFile(QStringLiteral("zero"), 0);
+    makeFolder(QStringLiteral("nothing"));
+
+    struct Case {
+        QStringList args;
+        int exit;
+        int disks, oversized, notPlaced, empty, missing;
+    };
+    const QString f = QStringLiteral("--from-folder");
+    const QString size = QStringLiteral("--size");
+    const Case cases[] = {
+        {{size, QStringLiteral("10000"), f, QStringLiteral("set")}, 0, 2, 0, 0, 0, 0},
+        {{size, QStringLiteral("10K"), f, QStringLiteral("set"), QStringLiteral("--method"), QStringLiteral("fast")}, 0, 2, 0, 0, 0, 0},
+        {{size, QStringLiteral("10000"), f, QStringLiteral("set"), QStringLiteral("zero")}, 0, 2, 0, 0, 1, 0},
+        {{size, QStringLiteral("10000"), f, QStringLiteral("set"), QStringLiteral("--disks"), QStringLiteral("1")}, 3, 1, 0, 1, 0, 0},
+        {{size, QStringLiteral("5999"), f, QStringLiteral("set")}, 3, 2, 1, 0, 0, 0},
+        {{size, QStringLiteral("10000"), f, QStringLiteral("set"), QStringLiteral("not-there")}, 3, 2, 0, 0, 0, 1},
+        {{size, QStringLiteral("13000"), QStringLiteral("set")}, 0, 1, 0, 0, 0, 0},  // a folder is one element
+        {{size, QStringLiteral("12999"), QStringLiteral("set")}, 3, 0, 1, 0, 0, 0},
+        {{f, QStringLiteral("nothing")}, 0, 0, 0, 0, 0, 0},                            // no elements at all
+    };
+    for (const Case &c : cases) {
+        const CliResult r = run(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_FALSE(r.crashed) << what;
+        EXPECT_EQ(r.exitCode, c.exit) << what << "\n" << r.err.toStdString();
+        const QJsonObject report = parseJson(r.out);
+        EXPECT_EQ(report.value(QStringLiteral("disks")).toArray().size(), c.disks) << what;
+        EXPECT_EQ(report.value(QStringLiteral("oversized")).toArray().size(), c.oversized) << what;
+        EXPECT_EQ(report.value(QStringLiteral("notPlaced")).toArray().size(), c.notPlaced) << what;
+        EXPECT_EQ(report.value(QStringLiteral("empty")).toArray().size(), c.empty) << what;
+        EXPECT_EQ(report.value(QStringLiteral("missing")).toArray().size(), c.missing) << what;
+    }
+}
+
+// Standard and fast place the same list differently, as in the window.
+TEST_F(CliTest, MethodsFillDisksTheirOwnWay)
+{
+    const QList<qint64> sizes{5, 4, 3, 3, 3, 2};
+    for (int i = 0; i < sizes.size(); ++i)
+        makeFile(QStringLiteral("e/%1").arg(i), sizes[i]);
+    const auto disksBy = [this](const char *method) {
+        const CliResult r = run({QStringLiteral("--size"), QStringLiteral("10"), QStringLiteral("--method"),
+                                 QString::fromLatin1(method), QStringLiteral("--from-folder"), QStringLiteral("e")});
+        EXPECT_EQ(r.exitCode, 0);
+        QMap<QString, int> byName;
+        const QMap<QString, int> disks = disksOf(parseJson(r.out));
+        for (auto it = disks.cbegin(); it != disks.cend(); ++it)
+            byName.insert(QFileInfo(it.key()).fileName(), it.value());
+        return byName;
+    };
+    // 5, 3, 2 and 4, 3, 3 against 5, 4 | 3, 3, 3 | 2.
+    const QMap<QString, int> standard{{"0", 1}, {"1", 2}, {"2", 1}, {"3", 2}, {"4", 2}, {"5", 1}};
+    const QMap<QString, int> fast{{"0", 1}, {"1", 1}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 3}};
+    EXPECT_EQ(disksBy("standard"), standard);
+    EXPECT_EQ(disksBy("fast"), fast);
+}
+
+TEST_F(CliTest, UsageErrorsSayWhatIsWrong)
+{
+    makeFile(QStringLiteral("x"), 10);
+    struct Case {
+        QStringList args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--bogus"), QStringLiteral("x")}, "Unknown option 'bogus'."},
+        {{QStringLiteral("x"), QStringLiteral("--size")}, "Missing value after '--size'."},
+        {{QStringLiteral("--size"), QStringLiteral("0"), QStringLiteral("x")}, "--size: \"0\" is no size: it must be 1 byte or more"},
+        {{QStringLiteral("--size=-5"), QStringLiteral("x")}, "--size: \"-5\" is negative; a size is 1 byte or more"},
+        {{QStringLiteral("--size"), QStringLiteral("18446744073709551616"), QStringLiteral("x")},
+         "--size: \"18446744073709551616\" is too large: at most 9223372036854775807 bytes"},
+        {{QStringLiteral("--size"), QStringLiteral("8EiB"), QStringLiteral("x")},
+         "--size: \"8EiB\" is too large: at most 9223372036854775807 bytes"},
+        {{QStringLiteral("--size"), QStringLiteral("4.7"), QStringLiteral("x")}, "--size: \"4.7\" is not a whole number of bytes"},
+        {{QStringLiteral("--size"), QStringLiteral("700 parsecs"), QStringLiteral("x")},
+         "--size: \"700 parsecs\" has an unknown unit: use B, K, M, G, T, P, E (powers of 1000, also KB, MB, ...) or "
+         "KiB, MiB, GiB, TiB, PiB, EiB (powers of 1024)"},
+        {{QStringLiteral("--size"), QStringLiteral("cd900"), QStringLiteral("x")},
+         "--size: \"cd900\" is not a size: give bytes (734003200) or a number with a unit (700M, 4.7G, 700MiB)"},
+        {{QStringLiteral("--disks"), QStringLiteral("0"), QStringLiteral("x")},
+         "--disks: \"0\" is no number of disks: give a whole number from 1 to 2147483647"},
+        {{QStringLiteral("--disks"), QStringLiteral("99999999999"), QStringLiteral("x")},
+         "--disks: \"99999999999\" is no number of disks: give a whole number from 1 to 2147483647"},
+        {{QStringLiteral("--method"), QStringLiteral("slow"), QStringLiteral("x")}, "--method: \"slow\" is no method: use standard or fast"},
+        {{QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("x")},
+         "--format: \"pdf\" is no report format: use text, html or json"},
+        {{}, "no elements: name paths, --list FILE or --from-folder DIR"},
+        {{QStringLiteral("--size"), QStringLiteral("cd700")}, "no elements: name paths, --list FILE or --from-folder DIR"},
+        {{QStringLiteral("--list"), QStringLiteral("a"), QStringLiteral("--list"), QStringLiteral("b")}, "--list may be given only once"},
+        {{QStringLiteral("--list"), QString()}, "--list needs a name, not an empty text"},
+        {{QStringLiteral("-q"), QStringLiteral("--progress"), QStringLiteral("x")}, "--quiet and --progress contradict each other"},
+    };
+    for (const Case &c : cases) {
+        const CliResult r = run(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_FALSE(r.crashed) << what;
+        EXPECT_EQ(r.exitCode, 1) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_EQ(QString::fromUtf8(r.err),
+                  QStringLiteral("tessapart-cli: ") + QString::fromUtf8(c.message)
+                      + QStringLiteral("\nUsage: tessapart-cli [OPTIONS] [PATH...]\n"
+                                       "Try 'tessapart-cli --help' for more information.\n"))
+            << what;
+    }
+}
+
+// A file that cannot be read or written ends the run with status 2, a message
+// naming it, nothing on standard output and the previous output file intact.
+TEST_F(CliTest, FileErrorsNameTheFileAndLeaveOutputsAlone)
+{
+    makeFile(QStringLiteral("x"), 10);
+    makeFile(QStringLiteral("a-file"), 10);
+    makeFolder(QStringLiteral("a-folder"));
+    testsupport::writeFile(path(QStringLiteral("broken.json")), "{ \"capacity\": 700, \"disks\": [");
+    testsupport::writeFile(path(QStringLiteral("zero.json")), "{ \"capacity\": 0, \"disks\": [] }");
+    testsupport::writeFile(path(QStringLiteral("nodisks.json")), "{ \"capacity\": 700 }");
+    testsupport::writeFile(path(QStringLiteral("nopaths.json")),
+                           R"({ "capacity": 700, "disks": [ { "number": 1, "elements": [ { "bytes": 5 } ] } ] })");
+    const QByteArray previous("previous report");
+    const QString out = path(QStringLiteral("out.json"));
+
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const QString r = root();
+    const Case cases[] = {
+        {{QStringLiteral("--list"), QStringLiteral("no-list.txt")},
+         QStringLiteral("Cannot open file \"%1/no-list.txt\". No such file or directory").arg(r)},
+        {{QStringLiteral("--list"), QStringLiteral("a-folder")}, QStringLiteral("Cannot open file \"%1/a-folder\". Is a folder").arg(r)},
+        {{QStringLiteral("--list"), QStringLiteral("/dev/null")}, QStringLiteral("Cannot open file \"/dev/null\". Not a regular file")},
+        {{QStringLiteral("--from-folder"), QStringLiteral("no-folder")},
+         QStringLiteral("Cannot open folder \"%1/no-folder\". No such file or directory").arg(r)},
+        {{QStringLiteral("--from-folder"), QStringLiteral("a-file")}, QStringLiteral("Cannot open folder \"%1/a-file\". Not a folder").arg(r)},
+        {{QStringLiteral("--plan"), QStringLiteral("no-plan.json"), QStringLiteral("x")},
+         QStringLiteral("Cannot open file \"%1/no-plan.json\". No such file or directory").arg(r)},
+        {{QStringLiteral("--plan"), QStringLiteral("a-folder"), QStringLiteral("x")},
+         QStringLiteral("Cannot open file \"%1/a-folder\". Not a regular file").arg(r)},
+        {{QStringLiteral("--plan"), QStringLiteral("broken.json"), QStringLiteral("x")},
+         QStringLiteral("\"%1/broken.json\" is not a plan: unterminated array at byte 29").arg(r)},
+        {{QStringLiteral("--plan"), QStringLiteral("zero.json"), QStringLiteral("x")},
+         QStringLiteral("\"%1/zero.json\" is not a plan: \"capacity\" is out of range").arg(r)},
+        {{QStringLiteral("--plan"), QStringLiteral("nodisks.json"), QStringLiteral("x")},
+         QStringLiteral("\"%1/nodisks.json\" is not a plan: \"disks\" is not a list").arg(r)},
+        {{QStringLiteral("--plan"), QStringLiteral("nopaths.json"), QStringLiteral("x")},
+         QStringLiteral("\"%1/nopaths.json\" is not a plan: an element of disk 1 has no \"paths\"").arg(r)},
+        {{QStringLiteral("x"), QStringLiteral("--save-list"), QStringLiteral("no-folder/list.txt")},
+         QStringLiteral("Cannot create file \"%1/no-folder/list.txt\". No such file or directory").arg(r)},
+    };
+    for (const Case &c : cases) {
+        testsupport::writeFile(out, previous);
+        const CliResult result = run(c.args + QStringList{QStringLiteral("-o"), out});
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_FALSE(result.crashed) << what;
+        EXPECT_EQ(result.exitCode, 2) << what;
+        EXPECT_TRUE(result.out.isEmpty()) << what;
+        EXPECT_EQ(QString::fromUtf8(result.err), QStringLiteral("tessapart-cli: ") + c.message + u'\n') << what;
+        EXPECT_EQ(testsupport::readFile(out), previous) << what;
+    }
+
+    // An output that cannot be written: a folder stays a folder.
+    const CliResult result = run({QStringLiteral("x"), QStringLiteral("-o"), QStringLiteral("a-folder")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(result.err).startsWith(
+        QStringLiteral("tessapart-cli: Cannot create file \"a-folder\". ")));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("a-folder"))).isDir());
+    EXPECT_TRUE(result.out.isEmpty());
+}
+
+// -o gives the same bytes as standard output, and nothing on standard output.
+TEST_F(CliTest, OutputFileHoldsWhatStandardOutputWouldShow)
+{
+    makeFile(QStringLiteral("f/a"), 700);
+    makeFile(QStringLiteral("f/b"), 300);
+    for (const char *format : {"json", "text", "html"}) {
+        const QStringList args{QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--from-folder"),
+                               QStringLiteral("f"), QStringLiteral("--format"), QString::fromLatin1(format)};
+        const CliResult toStdout = run(args);
+        const CliResult dash = run(args + QStringList{QStringLiteral("-o"), QStringLiteral("-")});
+        const CliResult toFile = run(args + QStringList{QStringLiteral("-o"), QStringLiteral("report")});
+        EXPECT_EQ(toStdout.exitCode, 0) << format;
+        EXPECT_EQ(toFile.exitCode, 0) << format;
+        EXPECT_TRUE(toFile.out.isEmpty()) << format;
+        EXPECT_EQ(testsupport::readFile(path(QStringLiteral("report"))), toStdout.out) << format;
+        EXPECT_EQ(dash.out, toStdout.out) << format;
+        if (qstrcmp(format, "json") != 0)
+            EXPECT_TRUE(toStdout.out.startsWith("\xFF\xFE")) << format; // as the window saves it
+    }
+}
+
+// The list file keeps its groups; the list saved after the run is sorted by disk.
+TEST_F(CliTest, ListFileInAndOut)
+{
+    const QString a = makeFile(QStringLiteral("a"), 600);
+    const QString b = makeFile(QStringLiteral("b"), 300);
+    const QString c = makeFile(QStringLiteral("c"), 500);
+    const QString d = makeFile(QStringLiteral("d"), 400);
+    const QString gone = path(QStringLiteral("gone"));
+    testsupport::writeFile(path(QStringLiteral("in.txt")),
+                           "\xFF\xFE" + testsupport::utf16le(a + u';' + b + QStringLiteral("\r\n") + c + QStringLiteral("\r\n")
+                                                              + d + QStringLiteral("\r\n") + gone));
+    const CliResult r = run({QStringLiteral("--list"), QStringLiteral("in.txt"), QStringLiteral("--size"),
+                             QStringLiteral("1000"), QStringLiteral("--save-list"), QStringLiteral("out.txt")});
+    EXPECT_EQ(r.exitCode, 3); // gone is missing
+    const QMap<QString, int> disks = disksOf(parseJson(r.out));
+    EXPECT_EQ(disks.value(a + u';' + b), 1);
+    EXPECT_EQ(disks.value(c), 2);
+    EXPECT_EQ(disks.value(d), 2);
+    EXPECT_EQ(disks.value(gone, -1), 0);
+    EXPECT_EQ(disks.size(), 4);
+    // Disk 0 (gone, not placed) first, then disk 1, then disk 2 by name.
+    EXPECT_EQ(testsupport::readFile(path(QStringLiteral("out.txt"))),
+              "\xFF\xFE" + testsupport::utf16le(gone + QStringLiteral("\r\n") + a + u';' + b + QStringLiteral("\r\n") + c
+                                                 + QStringLiteral("\r\n") + d));
+}
+
+// Paths are written exactly, whatever characters their names hold.
+TEST_F(CliTest, JsonCarriesEveryPathExactly)
+{
+    const QStringList names{QStringLiteral("quo\"te\\back"), QStringLiteral("Fotos ü €"), QStringLiteral("tab\there"),
+                            QStringLiteral("line\nbreak"), QStringLiteral("$Element <b>&amp;")};
+    QStringList paths;
+    for (const QString &name : names)
+        paths << makeFile(QStringLiteral("n/") + name, 10);
+    const CliResult r = run({QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--from-folder"), QStringLiteral("n")});
+    EXPECT_EQ(r.exitCode, 0);
+    QStringList found = disksOf(parseJson(r.out)).keys();
+    found.sort();
+    paths.sort();
+    EXPECT_EQ(found, paths);
+    EXPECT_TRUE(r.out.contains("Fotos \xC3\xBC \xE2\x82\xAC")); // UTF-8 as it is, not escaped
+    EXPECT_TRUE(r.out.contains("quo\\\"te\\\\back"));
+    EXPECT_TRUE(r.out.contains("line\\nbreak"));
+}
+
+// Sizes beyond 32 bits: a file of exactly dvd5 (the default) fits, 5 GB does not.
+TEST_F(CliTest, LargeFilesAgainstTheDefaultSize)
+{
+    const QString exact = makeFile(QStringLiteral("exact.img"), Q_INT64_C(4699500000));
+    const QString big = makeFile(QStringLiteral("big.img"), Q_INT64_C(5000000000));
+    const CliResult r = run({exact, big});
+    EXPECT_EQ(r.exitCode, 3);
+    const QJsonObject report = parseJson(r.out);
+    EXPECT_EQ(report.value(QStringLiteral("capacity")).toInteger(), Q_INT64_C(4699500000));
+    EXPECT_EQ(disksOf(report), (QMap<QString, int>{{exact, 1}, {big, 0}}));
+    EXPECT_EQ(report.value(QStringLiteral("oversized")).toArray().at(0).toObject().value(QStringLiteral("bytes")).toInteger(),
+              Q_INT64_C(5000000000));
+}
+
+// The next run with --plan keeps the planned disks and adds new ones.
+TEST_F(CliTest, PlanKeepsItsDisks)
+{
+    makeFile(QStringLiteral("p/2026-10/x"), 6000);
+    makeFile(QStringLiteral("p/2026-11/x"), 3000);
+    makeFile(QStringLiteral("p/2026-12/x"), 4000);
+    makeFile(QStringLiteral("p/old"), 500);
+    const CliResult first = run({QStringLiteral("--size"), QStringLiteral("10000"), QStringLiteral("--method"),
+                                 QStringLiteral("fast"), QStringLiteral("--from-folder"), QStringLiteral("p"),
+                                 QStringLiteral("-o"), QStringLiteral("plan.json")});
+    ASSERT_EQ(first.exitCode, 0);
+    const QMap<QString, int> planned = disksOf(parseJson(testsupport::readFile(path(QStringLiteral("plan.json")))));
+    // fast: 6000 + 4000 | 3000 + 500
+    EXPECT_EQ(planned, (QMap<QString, int>{{path(QStringLiteral("p/2026-10")), 1}, {path(QStringLiteral("p/2026-12")), 1},
+                                           {path(QStringLiteral("p/2026-11")), 2}, {path(QStringLiteral("p/old")), 2}}));
+
+    // A month later: two new folders, one small enough for the room left on
+    // disk 2, and one element of the plan gone.
+    makeFile(QStringLiteral("p/2027-01/x"), 2000);
+    makeFile(QStringLiteral("p/2027-02/x"), 7000);
+    QFile::remove(path(QStringLiteral("p/old")));
+    const CliResult next = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--from-folder"),
+                                QStringLiteral("p"), QStringLiteral("-o"), QStringLiteral("plan.json")});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const QJsonObject report = parseJson(testsupport::readFile(path(QStringLiteral("plan.json"))));
+    EXPECT_EQ(report.value(QStringLiteral("capacity")).toInteger(), 10000); // from the plan
+    EXPECT_EQ(report.value(QStringLiteral("method")).toString(), QStringLiteral("fast"));
+    // Disks 1 and 2 keep their contents; the new ones go to 3, not into disk 2.
+    EXPECT_EQ(disksOf(report), (QMap<QString, int>{{path(QStringLiteral("p/2026-10")), 1},
+                                                   {path(QStringLiteral("p/2026-12")), 1},
+                                                   {path(QStringLiteral("p/2026-11")), 2},
+                                                   {path(QStringLiteral("p/2027-02")), 3},
+                                                   {path(QStringLiteral("p/2027-01")), 3}}));
+
+    // A size given on the command line wins over the plan's; a plan element
+    // that is missing now is not pinned.
+    QDir(path(QStringLiteral("p/2026-11"))).removeRecursively();
+    const CliResult third = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--size"),
+                                 QStringLiteral("20000"), QStringLiteral("--from-folder"), QStringLiteral("p"),
+                                 path(QStringLiteral("p/2026-11"))});
+    EXPECT_EQ(third.exitCode, 3);
+    const QJsonObject thirdReport = parseJson(third.out);
+    EXPECT_EQ(thirdReport.value(QStringLiteral("capacity")).toInteger(), 20000);
+    EXPECT_EQ(disksOf(thirdReport).value(path(QStringLiteral("p/2026-11")), -1), 0);
+    EXPECT_EQ(thirdReport.value(QStringLiteral("missing")).toArray().size(), 1);
+}
+
+// A pinned element that grew overfills its disk: said on standard error.
+TEST_F(CliTest, PlanWarnsAboutAnOverfullDisk)
+{
+    makeFile(QStringLiteral("g/a"), 600);
+    makeFile(QStringLiteral("g/b"), 400);
+    ASSERT_EQ(run({QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--from-folder"), QStringLiteral("g"),
+                   QStringLiteral("-o"), QStringLiteral("plan.json")})
+                  .exitCode,
+              0);
+    makeFile(QStringLiteral("g/b"), 450);
+    const CliResult r = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--from-folder"),
+                             QStringLiteral("g"), QStringLiteral("-q")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("tessapart-cli: disk 1 holds 1050 bytes, more than the disk size of 1000 bytes\n"));
+    EXPECT_EQ(disksOf(parseJson(r.out)).values(), (QList<int>{1, 1}));
+}
+
+TEST_F(CliTest, ProgressOnlyWhenAskedOrOnATerminal)
+{
+    makeFile(QStringLiteral("f/a"), 700);
+    const QStringList args{QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--from-folder"), QStringLiteral("f")};
+    EXPECT_TRUE(run(args).err.isEmpty()); // standard error is a pipe here
+    EXPECT_TRUE(run(args + QStringList{QStringLiteral("-q")}).err.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(run(args + QStringList{QStringLiteral("--progress")}).err),
+              QStringLiteral("Reading the elements\nMeasuring 1 of 1: %1/f/a\nCollating 1 element (standard method)\n"
+                             "Writing the report\n")
+                  .arg(root()));
+}
+
+TEST_F(CliTest, HelpAndVersion)
+{
+    const CliResult help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: tessapart-cli [OPTIONS] [PATH...]\n"));
+    EXPECT_TRUE(help.err.isEmpty());
+    EXPECT_EQ(run({QStringLiteral("-h"), QStringLiteral("--bogus-after-help")}).exitCode, 1);
+    const CliResult version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(firstLine(version.out), QStringLiteral("tessapart-cli " TESSAPART_VERSION));
+}
