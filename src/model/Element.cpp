@@ -109,7 +109,7 @@ void TElement::SetPaths(const QString &text)
 void TElement::SetFromEntry(const QString &path, const TEntry &entry)
 {
     Clear();
-    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes});
+    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes, {}});
 }
 
 QString TElement::GetFullName() const

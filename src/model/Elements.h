@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class MeasureProgress; // progress and cancelling of a measure (MeasureProgress.h)
 struct TEntry; // one directory entry as the file system reports it (FileSystem.h)
 class CandidateIndex; // the unplaced elements of a collating run (CandidateIndex.h)
 class PathIndex; // every item path of a list by collation key (PathIndex.h)
@@ -26,6 +27,9 @@ struct TItem {
     QString Name;         // entry name as stored on disk, or the last path component when not found
     qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
     quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
+    // The first folder at or below Path that could not be read in full at the
+    // last measure (its contents counted 0); empty when everything was read.
+    QString Unreadable;
 };
 
 // Sort modes of TElements::Sort; SortMode remembers the last one applied.
@@ -70,6 +74,8 @@ public:
 
     // File-system side (measuring and re-reading).
     void CalcSize();
+    // The Unreadable of the first item that has one; empty when none has.
+    QString FirstUnreadable() const;
     void Refresh();
     bool RemoveMissingItems();
     bool RemoveEmptyItems();
@@ -134,6 +140,10 @@ public:
 
     // Measuring and re-reading the file system.
     void CalcSizes();
+    // The same with progress and cancelling, meant for a worker thread while
+    // nothing else touches the list: false when cancelled, and then the list
+    // is exactly as it was.
+    bool CalcSizes(MeasureProgress *progress);
     void RefreshAll();
     bool RemoveMissing();
     bool RemoveEmpty();
