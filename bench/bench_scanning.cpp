@@ -1,8 +1,11 @@
-// Measuring and enumerating at 100,000 files. GetFolderSize is compared with
-// `du -sb` on the same tree in the same run (warm cache); the ratio is printed
-// at the end (below 1 = faster than du).
+// Measuring and enumerating at 100,000 and 1,000,000 files. GetFolderSize is
+// compared with `du -sb` on the same tree in the same run (warm cache); the
+// ratios are printed at the end (below 1 = faster than du). The tree of a
+// million files is made only when one of its benchmarks is selected
+// (--benchmark_filter=Million).
 #include "Elements.h"
 #include "FileSystem.h"
+#include "FolderWalk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +26,13 @@
 
 namespace {
 
-QTemporaryDir &workDir()
+// TESSAPART_BENCH_DIR names a folder to keep the trees in between runs (a
+// tree found complete there is used again); otherwise a temporary folder.
+QString workDir()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("TESSAPART_BENCH_DIR");
+    return kept.isEmpty() ? temporary.path() : kept;
 }
 
 void createFile(const QString &path, off_t size)
@@ -38,20 +45,39 @@ void createFile(const QString &path, off_t size)
     }
 }
 
-// 100,000 files in 1,000 folders (ten top folders of a hundred each), sparse
-// files of random length; made once per run.
+// files * 1,000 files in folders of 100 (ten top folders), sparse files of
+// random length; made once per run.
+QString makeTree(const QString &name, int folders)
+{
+    const QString r = workDir() + u'/' + name;
+    if (QFile::exists(r + QStringLiteral("/complete")))
+        return r;
+    std::mt19937 random(1);
+    for (int f = 0; f < folders; ++f) {
+        const QString folder = r + QStringLiteral("/top%1/folder%2").arg(f / (folders / 10)).arg(f);
+        QDir().mkpath(folder);
+        for (int i = 0; i < 100; ++i)
+            createFile(folder + QStringLiteral("/file%1.bin").arg(i), off_t(random() % 1000000));
+    }
+    createFile(r + QStringLiteral("/complete"), 0);
+    return r;
+}
+
+// 100,000 files in 1,000 folders.
 const QString &tree()
 {
+    static const QString root = makeTree(QStringLiteral("tree"), 1000);
+    return root;
+}
+
+bool g_millionMade = false;
+
+// 1,000,000 files in 10,000 folders.
+const QString &millionTree()
+{
     static const QString root = [] {
-        const QString r = workDir().path() + QStringLiteral("/tree");
-        std::mt19937 random(1);
-        for (int f = 0; f < 1000; ++f) {
-            const QString folder = r + QStringLiteral("/top%1/folder%2").arg(f / 100).arg(f);
-            QDir().mkpath(folder);
-            for (int i = 0; i < 100; ++i)
-                createFile(folder + QStringLiteral("/file%1.bin").arg(i), off_t(random() % 1000000));
-        }
-        return r;
+        g_millionMade = true;
+        return makeTree(QStringLiteral("million"), 10000);
     }();
     return root;
 }
@@ -60,7 +86,7 @@ const QString &tree()
 const QString &flatFolder()
 {
     static const QString root = [] {
-        const QString r = workDir().path() + QStringLiteral("/flat");
+        const QString r = workDir() + QStringLiteral("/flat");
         QDir().mkpath(r);
         for (int i = 0; i < 100000; ++i)
             createFile(r + QStringLiteral("/Entry %1.txt").arg(i), 0);
@@ -86,6 +112,15 @@ void BM_GetFolderSize(benchmark::State &state)
 }
 BENCHMARK(BM_GetFolderSize)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The same walk on one thread: what the threads add.
+void BM_GetFolderSizeOneThread(benchmark::State &state)
+{
+    const QString &root = tree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FolderWalk(nullptr, 1).measure({root}));
+}
+BENCHMARK(BM_GetFolderSizeOneThread)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 void BM_DuSb(benchmark::State &state)
 {
     const QString &root = tree();
@@ -94,6 +129,23 @@ void BM_DuSb(benchmark::State &state)
         benchmark::DoNotOptimize(duBytes(root));
 }
 BENCHMARK(BM_DuSb)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_GetFolderSizeMillion(benchmark::State &state)
+{
+    const QString &root = millionTree();
+    GetFolderSize(root);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetFolderSize(root));
+}
+BENCHMARK(BM_GetFolderSizeMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_DuSbMillion(benchmark::State &state)
+{
+    const QString &root = millionTree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(duBytes(root));
+}
+BENCHMARK(BM_DuSbMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_AddFromFolder(benchmark::State &state)
 {
@@ -124,27 +176,49 @@ void BM_AddFromFolderAgain(benchmark::State &state)
 }
 BENCHMARK(BM_AddFromFolderAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Medians of interleaved runs, so both see the same cache and load.
-void printRatio()
+// CPU time (user and system) used so far by this process, or by its
+// finished children, in nanoseconds.
+qint64 cpuNanoseconds(int who)
 {
-    const QString &root = tree();
-    std::vector<qint64> ours, du;
-    for (int run = 0; run < 9; ++run) {
+    struct rusage usage;
+    getrusage(who, &usage);
+    const auto ns = [](const timeval &t) { return qint64(t.tv_sec) * 1'000'000'000 + qint64(t.tv_usec) * 1000; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+double median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2] / 1e6;
+}
+
+// Medians of interleaved runs, so both see the same cache and load. Wall
+// time is what the user waits; CPU time (all threads; du's as a child) shows
+// the work done whatever else runs on the machine.
+void printRatio(const QString &root, const char *label, int runs)
+{
+    std::vector<qint64> ours, du, oursCpu, duCpu;
+    GetFolderSize(root);
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
+        qint64 cpu = cpuNanoseconds(RUSAGE_SELF);
         t.start();
         GetFolderSize(root);
         ours.push_back(t.nsecsElapsed());
+        oursCpu.push_back(cpuNanoseconds(RUSAGE_SELF) - cpu);
+        cpu = cpuNanoseconds(RUSAGE_CHILDREN);
         t.restart();
         duBytes(root);
         du.push_back(t.nsecsElapsed());
+        duCpu.push_back(cpuNanoseconds(RUSAGE_CHILDREN) - cpu);
     }
-    std::sort(ours.begin(), ours.end());
-    std::sort(du.begin(), du.end());
-    const double a = ours[ours.size() / 2] / 1e6;
-    const double b = du[du.size() / 2] / 1e6;
-    std::printf("GetFolderSize %.1f ms, du -sb %.1f ms, ratio %.2f (median of 9)\n", a, b, a / b);
-    std::printf("GetFolderSize %lld bytes; du -sb %lld bytes (du adds the folders' own sizes)\n",
-                (long long)GetFolderSize(root), (long long)duBytes(root));
+    const double a = median(ours), b = median(du), ac = median(oursCpu), bc = median(duCpu);
+    std::printf("%s: GetFolderSize %.1f ms, du -sb %.1f ms, ratio %.2f (wall, median of %d)\n", label, a, b,
+                a / b, runs);
+    std::printf("%s: GetFolderSize %.1f ms, du -sb %.1f ms, ratio %.2f (CPU time, median of %d)\n", label,
+                ac, bc, ac / bc, runs);
+    std::printf("%s: GetFolderSize %lld bytes; du -sb %lld bytes (du adds the folders' own sizes)\n",
+                label, (long long)GetFolderSize(root), (long long)duBytes(root));
 }
 
 } // namespace
@@ -155,6 +229,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printRatio();
+    printRatio(tree(), "100,000 files", 9);
+    if (g_millionMade)
+        printRatio(millionTree(), "1,000,000 files", 3);
     return 0;
 }

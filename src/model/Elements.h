@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class MeasureProgress; // progress and cancelling of a measure (MeasureProgress.h)
 struct TEntry; // one directory entry as the file system reports it (FileSystem.h)
 class CandidateIndex; // the unplaced elements of a collating run (CandidateIndex.h)
 class CollatingRun; // one run of a collating method (CollatingRun.h)
@@ -29,6 +30,9 @@ struct TItem {
     QString Name;         // entry name as stored on disk, or the last path component when not found
     qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
     quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
+    // The first folder at or below Path that could not be read in full at the
+    // last measure (its contents counted 0); empty when everything was read.
+    QString Unreadable;
 };
 
 // A path of an element that the list file cannot carry (Element is its index).
@@ -81,6 +85,8 @@ public:
 
     // File-system side (measuring and re-reading).
     void CalcSize();
+    // The Unreadable of the first item that has one; empty when none has.
+    QString FirstUnreadable() const;
     void Refresh();
     bool RemoveMissingItems();
     bool RemoveEmptyItems();
@@ -155,6 +161,10 @@ public:
 
     // Measuring and re-reading the file system.
     void CalcSizes();
+    // The same with progress and cancelling, meant for a worker thread while
+    // nothing else touches the list: false when cancelled, and then the list
+    // is exactly as it was.
+    bool CalcSizes(MeasureProgress *progress);
     void RefreshAll();
     bool RemoveMissing();
     bool RemoveEmpty();

@@ -1,23 +1,24 @@
 #include "FileSystem.h"
 
 #include "FileAttributes.h"
-
-#include <QFile>
+#include "FileNameCodec.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
-// Kept as bytes in the local (UTF-8) encoding; nullopt for a path that cannot
+// The bytes the file system knows the path by; nullopt for a path that cannot
 // name an entry at all.
 std::optional<QByteArray> nativePath(const QString &path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
         return std::nullopt;
-    return QFile::encodeName(path);
+    return EncodeFileName(path);
 }
 
 quint32 attributesOf(const QString &name, const struct stat &st, bool isLink)
@@ -69,7 +70,7 @@ std::optional<std::vector<TEntry>> EnumerateFolder(const QString &folder)
     const int fd = dirfd(dir);
     std::vector<TEntry> entries;
     while (const dirent *d = readdir(dir)) {
-        const QString name = QFile::decodeName(d->d_name);
+        const QString name = DecodeFileName(d->d_name, qsizetype(strlen(d->d_name)));
         struct stat st;
         if (fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // removed since the folder was read

@@ -1,6 +1,8 @@
 // The file-system layer of the element model, over POSIX.
 //
-// Paths use the native separator "/". Attribute bits follow FileAttributes.h:
+// Paths use the native separator "/". Names travel between the file system
+// and the text through FileNameCodec.h, so a name that is not valid UTF-8
+// keeps its bytes. Attribute bits follow FileAttributes.h:
 // every entry that exists carries at least one bit.
 //
 // Symbolic links: a path the list holds is looked up through its link (the
@@ -37,9 +39,8 @@ bool FolderExists(const QString &path);
 
 // The sum of the lengths of all files below the folder, at any depth; folders
 // add nothing, links count with their own length and are not followed, and a
-// folder that cannot be read (gone, permission denied) counts 0. The walk
-// always ends: a folder already open higher up the same branch is not entered
-// again, and folders nested deeper than FolderSizeMaxDepth count 0.
+// folder that cannot be read (gone, permission denied) counts 0. Each folder
+// counts once, so the walk always ends; pseudo file systems (proc, sysfs, ...)
+// count 0. FolderWalk.h gives the same measure with the folders that could
+// not be read, progress and cancelling.
 qint64 GetFolderSize(const QString &path);
-
-constexpr int FolderSizeMaxDepth = 400;

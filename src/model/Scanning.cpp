@@ -4,6 +4,8 @@
 #include "CompareNoCase.h"
 #include "FileAttributes.h"
 #include "FileSystem.h"
+#include "FolderWalk.h"
+#include "MeasureProgress.h"
 #include "PathIndex.h"
 
 #include <algorithm>
@@ -33,18 +35,77 @@ bool removeFromAll(TElements &list, bool (TElement::*removal)())
     return removed;
 }
 
+// Every path is looked up first; the folders among them are then measured in
+// one parallel walk. Nothing is written before everything is measured, so a
+// cancelled run leaves the elements as they were. Paths that are not found
+// keep their last measure (and add nothing).
+bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *progress)
+{
+    struct Found {
+        TElement *element;
+        TItem *item;
+        qint64 bytes;
+        QString unreadable;
+    };
+    std::vector<Found> found;
+    std::vector<QString> folders;
+    std::vector<size_t> folderOf; // index into found for each folder
+    int sinceCheck = 0;
+    for (TElement *element : elements) {
+        for (TItem &item : element->Items) {
+            if (progress && ++sinceCheck == 256) {
+                sinceCheck = 0;
+                if (progress->isCancelled())
+                    return false;
+                progress->setCurrentPath(item.Path);
+            }
+            const auto entry = LookupEntry(item.Path);
+            if (!entry)
+                continue;
+            if (entry->Attributes & faDirectory) {
+                folderOf.push_back(found.size());
+                folders.push_back(item.Path);
+            } else if (progress) {
+                progress->add(1, entry->Size);
+            }
+            found.push_back({element, &item, entry->Size, QString()});
+        }
+    }
+    if (!folders.empty()) {
+        const auto measures = FolderWalk(progress).measure(folders);
+        if (measures.empty())
+            return false;
+        for (size_t i = 0; i < measures.size(); ++i) {
+            Found &f = found[folderOf[i]];
+            f.bytes = measures[i].bytes;
+            f.unreadable = measures[i].firstUnreadable;
+        }
+    }
+    if (progress && progress->isCancelled())
+        return false;
+    for (TElement *element : elements)
+        element->Bytes = 0;
+    for (Found &f : found) {
+        f.item->Bytes = f.bytes;
+        f.item->Unreadable = f.unreadable;
+        f.element->Bytes += f.bytes;
+    }
+    return true;
+}
+
 } // namespace
 
 void TElement::CalcSize()
 {
-    Bytes = 0;
-    for (TItem &item : Items) {
-        const auto entry = LookupEntry(item.Path);
-        if (!entry)
-            continue;
-        item.Bytes = (entry->Attributes & faDirectory) ? GetFolderSize(item.Path) : entry->Size;
-        Bytes += item.Bytes;
-    }
+    measureElements({this}, nullptr);
+}
+
+QString TElement::FirstUnreadable() const
+{
+    for (const TItem &item : Items)
+        if (!item.Unreadable.isEmpty())
+            return item.Unreadable;
+    return {};
 }
 
 void TElement::Refresh()
@@ -72,10 +133,20 @@ bool TElement::RemoveEmptyItems()
 
 void TElements::CalcSizes()
 {
+    CalcSizes(nullptr);
+}
+
+bool TElements::CalcSizes(MeasureProgress *progress)
+{
+    std::vector<TElement *> elements;
+    elements.reserve(Items.size());
     for (const auto &element : Items)
-        element->CalcSize();
+        elements.push_back(element.get());
+    if (!measureElements(elements, progress))
+        return false;
     if (SortMode == smSizeDesc || SortMode == smSizeAsc)
         Sort(SortMode);
+    return true;
 }
 
 void TElements::RefreshAll()

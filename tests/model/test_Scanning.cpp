@@ -2,7 +2,10 @@
 #include "PrintQString.h"
 #include "Elements.h"
 #include "FileAttributes.h"
+#include "FileNameCodec.h"
+#include "MeasureProgress.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
+#include <thread>
 
 using testsupport::writeFile;
 
@@ -258,4 +265,139 @@ TEST_F(ScanningTest, AddFromFolderWithNonAsciiNamesAndALargeFolder)
     m_list.RefreshAll();
     for (const auto &element : m_list.Items)
         EXPECT_FALSE(element->Missing) << element->GetPaths().toStdString();
+}
+
+namespace {
+
+// The fields a measure may write, element by element.
+std::vector<QString> measuredState(const TElements &list)
+{
+    std::vector<QString> out;
+    for (const auto &element : list.Items) {
+        QString line = element->GetPaths() + u' ' + QString::number(element->Bytes);
+        for (const TItem &item : element->Items)
+            line += u' ' + QString::number(item.Bytes) + u' ' + item.Unreadable;
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+// An unreadable folder in a group: the first one is on the item and on the
+// element; measured again once it can be read, the mark goes.
+TEST_F(ScanningTest, CalcSizeNamesTheFirstFolderThatCouldNotBeRead)
+{
+    file("ok/a", 5);
+    file("c/in/b", 6);
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                      | QFile::ExeOther;
+    for (const QString &folder : {m_root, at("ok"), at("c"), at("c/in")})
+        ASSERT_TRUE(QFile::setPermissions(folder, open));
+    const auto measure = [&] {
+        return asUnprivileged([&] {
+            TElement element;
+            element.SetPaths(at("ok") + u';' + at("c"));
+            element.CalcSize();
+            return QStringList{QString::number(element.Bytes), QString::number(element.Items[1].Bytes),
+                               element.Items[0].Unreadable, element.Items[1].Unreadable,
+                               element.FirstUnreadable()}
+                .join(u'|')
+                .toUtf8();
+        });
+    };
+    ASSERT_TRUE(QFile::setPermissions(at("c/in"), {}));
+    EXPECT_EQ(measure(), "5|0||" + at("c/in").toUtf8() + '|' + at("c/in").toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(at("c/in"), open));
+    EXPECT_EQ(measure(), "11|6|||");
+}
+
+TEST_F(ScanningTest, CancelledMeasureLeavesTheListAsItWas)
+{
+    for (int f = 0; f < 100; ++f)
+        for (int i = 0; i < 100; ++i)
+            file(QStringLiteral("big/f%1/x%2").arg(f).arg(i).toUtf8().constData(), 0);
+    file("single", 9);
+    file("small/a", 3);
+    m_list.Add(at("small"));
+    m_list.Add(at("big"));
+    m_list.Add(at("single"));
+    m_list.Items[0]->Items[0].Bytes = 77;
+    m_list.Items[0]->Bytes = 77;
+    m_list.Items[0]->Items[0].Unreadable = QStringLiteral("before");
+    m_list.SortMode = smSizeAsc;
+    const auto before = measuredState(m_list);
+
+    MeasureProgress early;
+    early.cancel();
+    EXPECT_FALSE(m_list.CalcSizes(&early));
+    EXPECT_EQ(measuredState(m_list), before);
+
+    // Cancelled from another thread once the walk is under way.
+    MeasureProgress late;
+    std::thread canceller([&] {
+        while (late.files() == 0)
+            std::this_thread::yield();
+        late.cancel();
+    });
+    const bool done = m_list.CalcSizes(&late);
+    late.cancel(); // in case the measure ended first
+    canceller.join();
+    if (!done) {
+        EXPECT_EQ(measuredState(m_list), before);
+    }
+
+    MeasureProgress full;
+    EXPECT_TRUE(m_list.CalcSizes(&full));
+    EXPECT_EQ(paths(), (std::vector<QString>{at("big"), at("small"), at("single")}));
+    EXPECT_EQ(m_list.Items[1]->Bytes, 3);
+    EXPECT_EQ(m_list.Items[1]->Items[0].Unreadable, QString());
+    EXPECT_EQ(full.files(), 10002);
+    EXPECT_EQ(full.bytes(), 12);
+}
+
+// A name that is not valid UTF-8 is added, found, measured and kept by the
+// list file like any other.
+TEST_F(ScanningTest, NamesThatAreNotUtf8StayUsable)
+{
+    const QByteArray base = QFile::encodeName(at("raw"));
+    ASSERT_TRUE(QDir().mkpath(at("raw")));
+    const QByteArray fileName = base + "/bad\xff\xfe";
+    const QByteArray folderName = base + "/caf\xe9";
+    const int fd = open(fileName.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(ftruncate(fd, 7), 0);
+    close(fd);
+    ASSERT_EQ(mkdir(folderName.constData(), 0755), 0);
+    const int inner = open((folderName + "/in").constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(ftruncate(inner, 4), 0);
+    close(inner);
+
+    m_list.AddFromFolder(at("raw"));
+    ASSERT_EQ(m_list.Count(), 2);
+    m_list.Sort(smNameAsc);
+    m_list.CalcSizes();
+    m_list.RefreshAll();
+    std::map<QByteArray, qint64> measured;
+    for (const auto &element : m_list.Items) {
+        EXPECT_FALSE(element->Missing) << ShownFileName(element->GetPaths()).toStdString();
+        measured[EncodeFileName(element->GetPaths())] = element->Bytes;
+    }
+    EXPECT_EQ(measured, (std::map<QByteArray, qint64>{{fileName, 7}, {folderName, 4}}));
+    m_list.AddFromFolder(at("raw"));
+    EXPECT_EQ(m_list.Count(), 2);
+
+    const QString listFile = at("list.txt");
+    m_list.SaveToFile(listFile);
+    TElements reread;
+    reread.LoadFromFile(listFile);
+    ASSERT_EQ(reread.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(reread.Items[size_t(i)]->GetPaths(), m_list.Items[size_t(i)]->GetPaths());
+        EXPECT_FALSE(reread.Items[size_t(i)]->Missing);
+    }
+
+    // The temporary folder is removed through Qt, which cannot name these.
+    unlink(fileName.constData());
+    unlink((folderName + "/in").constData());
+    rmdir(folderName.constData());
 }
