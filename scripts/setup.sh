@@ -10,6 +10,7 @@ PACKAGES=(
   libisofs-dev xorriso pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
+  desktop-file-utils appstream dpkg-dev librsvg2-bin
 )
 
 missing=()
