@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   clang-14 libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev librsvg2-bin
 )
 
 missing=()

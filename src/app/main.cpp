@@ -1,15 +1,29 @@
 // Tessapart: collates files and folders onto removable disks.
 #include "AboutForm.h"
+#include "BuildConfig.h"
+#include "CloseOnSignal.h"
 #include "MainForm.h"
 #include "OptionsForm.h"
+#include "WindowCommandLine.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
+    // --help and --version need no display.
+    if (const std::optional<int> status = WindowCommandLine::answerAtOnce(argc, argv))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessapart"));
-    QApplication::setApplicationVersion(QStringLiteral("0.4.0.0"));
+    QApplication::setApplicationVersion(QString::fromUtf16(kProgramVersion));
+    QApplication::setDesktopFileName(QStringLiteral("org.tessapart.Tessapart"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tessapart.Tessapart"),
+        QIcon(QStringLiteral(":/icons/256x256/apps/org.tessapart.Tessapart.png"))));
+    const WindowCommandLine commandLine(QCoreApplication::arguments());
+    if (const std::optional<int> status = commandLine.refuse())
+        return *status;
 
     // The windows in their start-up order: the main window, then the dialogs.
     TMain main;
@@ -17,5 +31,7 @@ int main(int argc, char **argv)
     TOptions options;
     main.SetDialogs(&about, &options);
     main.ShowWithPlacement();
+    commandLine.openIn(main);
+    const CloseOnSignal closeOnSignal;
     return app.exec();
 }

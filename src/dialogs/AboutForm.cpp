@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 
 #include "AboutArtwork.h"
+#include "AppPaths.h"
 #include "Settings.h"
 #include "StringTable.h"
 
@@ -78,7 +79,7 @@ QList<QObject *> TAbout::LocalizedElements() const
 
 QUrl TAbout::ProgramPageUrl()
 {
-    return QUrl::fromLocalFile(Settings.AppDir + QStringLiteral("README.md"));
+    return QUrl::fromLocalFile(AppPaths(Settings.AppDir).readmeFile());
 }
 
 void TAbout::FormActivate()

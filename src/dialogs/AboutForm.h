@@ -2,6 +2,7 @@
 // that describes the program (its README, shipped next to the executable).
 #pragma once
 
+#include "BuildConfig.h" // kProgramVersion, the version shown
 #include "LocalizedWindow.h"
 
 #include <QDialog>
@@ -10,9 +11,6 @@
 class QLabel;
 class QPushButton;
 class TAboutArtwork;
-
-// The version shown; the same number as the program's version record.
-inline constexpr char16_t kProgramVersion[] = u"0.4.0.0";
 
 class TAbout : public QDialog, public TLocalizedWindow {
     Q_OBJECT
@@ -26,7 +24,7 @@ public:
     QPushButton *btnClose;
 
     // The page the link shows and opens: README.md in the program's folder
-    // (Settings.AppDir), as a file URL.
+    // (Settings.AppDir), or the installation's copy (AppPaths), as a file URL.
     static QUrl ProgramPageUrl();
 
     // Version text in the current language; the link's target.

@@ -151,6 +151,8 @@ void SaveLanguageFile(int index)
     for (const WindowEntry &entry : localizedWindowsWithElements())
         writeWindow(ini, entry);
     ini.Save(LanguagesDir + target.FileName, IniFile::Encoding::Utf16LE);
+    // The written file is the user's copy now, read in place of a shipped one.
+    Languages[index].Folder = LanguagesDir;
 
     if (OnLanguageSaved)
         OnLanguageSaved(index);
@@ -158,12 +160,15 @@ void SaveLanguageFile(int index)
 
 void LoadLanguageFile(int index)
 {
-    if (!LocalEnabled || !QFileInfo(LanguagesDir).isDir())
+    if (!LocalEnabled)
         return;
     const TLanguage *language = GetLanguage(index);
     if (!language)
         return;
-    const QString fileName = LanguagesDir + language->FileName;
+    const QString folder = language->Folder.isEmpty() ? LanguagesDir : language->Folder;
+    if (!QFileInfo(folder).isDir())
+        return;
+    const QString fileName = folder + language->FileName;
     const QFileInfo info(fileName);
     if (!info.exists() || info.isDir())
         return;

@@ -27,12 +27,14 @@ inline constexpr char16_t kLanguageFileMagic[] = u"KTRLOCAL01";
 // writes nothing; a folder
 // that cannot be created writes nothing. Throws TFileError ("Cannot create
 // file ...") when the file cannot be written; the previous file then stays
-// as it was and OnLanguageSaved is not called.
+// as it was and OnLanguageSaved is not called. A language read from a shared
+// folder is written to LanguagesDir, and read from there from then on.
 void SaveLanguageFile(int index);
 
-// Applies the file of language index. Nothing happens when the folder or the
-// file is missing or index names no language. A file whose Over/Magic or
-// Over/Application (without regard to case) is not ours changes nothing. A key
+// Applies the file of language index, read from its Folder. Nothing happens
+// when the folder or the file is missing or index names no language. A file
+// whose Over/Magic or Over/Application (without regard to case) is not ours
+// changes nothing. A key
 // that is missing keeps the text shown; an empty value empties it. Unlike the
 // writer, the reader applies every kind that has the text, actions and panels
 // included. On success CurrentLanguage = index, the language's menu entry is

@@ -33,19 +33,54 @@ QString menuCaption(const TLanguage &language)
     return caption.replace(u'&', QStringLiteral("&&"));
 }
 
+// Appends the language files of folder; with onlyNewNames, only those whose
+// names are not listed yet.
+void scanFolder(const QString &folder, bool onlyNewNames)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    // Unsorted: the order the folder listing returns. Hidden files count, as
+    // any file a user put there; folders named "*.ini" are no files.
+    const QStringList names = dir.entryList({QStringLiteral("*.ini")},
+                                            QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (name.compare(Languages.first().FileName, Qt::CaseInsensitive) == 0
+            || (onlyNewNames && FindLanguageByFile(name) != 0))
+            continue;
+        IniFile ini;
+        if (!ini.Load(dir.filePath(name)))
+            continue;
+        const QString over = QStringLiteral("Over");
+        if (ini.ReadString(over, QStringLiteral("Magic"))
+                .compare(QString::fromUtf16(kLanguageFileMagic), Qt::CaseInsensitive)
+            != 0)
+            continue;
+        Languages.push_back(TLanguage{ini.ReadString(over, QStringLiteral("Language")), name,
+                                      ini.ReadString(over, QStringLiteral("Author")),
+                                      ini.ReadString(over, QStringLiteral("ISO")), {}, folder});
+    }
+}
+
 } // namespace
 
 void LocalInit(const QString &appName, const QString &dir, const QString &defaultLanguage,
-               const QString &defaultISO)
+               const QString &defaultISO, const QStringList &sharedDirs)
 {
     LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
     LocalAppName = appName;
     LanguagesDir = dir;
     if (!endsWithSeparator(LanguagesDir))
         LanguagesDir += u'/';
+    SharedLanguagesDirs.clear();
+    for (QString shared : sharedDirs) {
+        if (!endsWithSeparator(shared))
+            shared += u'/';
+        SharedLanguagesDirs << shared;
+    }
     Languages.clear();
-    Languages.push_back(
-        TLanguage{defaultLanguage, defaultLanguage + QStringLiteral(".ini"), {}, defaultISO, {}});
+    Languages.push_back(TLanguage{defaultLanguage, defaultLanguage + QStringLiteral(".ini"), {},
+                                  defaultISO, {}, LanguagesDir});
     CurrentLanguage = 0;
     SaveHints = true;
     SaveEmptyHints = false;
@@ -62,28 +97,9 @@ void ScanLanguageFiles()
     if (!LocalEnabled || Languages.isEmpty())
         return;
     Languages.resize(1);
-    const QDir dir(LanguagesDir);
-    if (!dir.exists())
-        return;
-    // Unsorted: the order the folder listing returns. Hidden files count, as
-    // any file a user put there; folders named "*.ini" are no files.
-    const QStringList names = dir.entryList({QStringLiteral("*.ini")},
-                                            QDir::Files | QDir::Hidden, QDir::Unsorted);
-    for (const QString &name : names) {
-        if (name.compare(Languages.first().FileName, Qt::CaseInsensitive) == 0)
-            continue;
-        IniFile ini;
-        if (!ini.Load(dir.filePath(name)))
-            continue;
-        const QString over = QStringLiteral("Over");
-        if (ini.ReadString(over, QStringLiteral("Magic"))
-                .compare(QString::fromUtf16(kLanguageFileMagic), Qt::CaseInsensitive)
-            != 0)
-            continue;
-        Languages.push_back(TLanguage{ini.ReadString(over, QStringLiteral("Language")), name,
-                                      ini.ReadString(over, QStringLiteral("Author")),
-                                      ini.ReadString(over, QStringLiteral("ISO")), {}});
-    }
+    scanFolder(LanguagesDir, false);
+    for (const QString &shared : std::as_const(SharedLanguagesDirs))
+        scanFolder(shared, true);
 }
 
 void BuildLanguagesMenu(QMenu *parent)

@@ -49,6 +49,7 @@ QList<TLngItem> LngItems;
 QList<TLanguage> Languages;
 int CurrentLanguage = 0;
 QString LanguagesDir;
+QStringList SharedLanguagesDirs;
 QString LocalAppName;
 bool LocalEnabled = false;
 

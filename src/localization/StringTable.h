@@ -37,15 +37,23 @@ struct TLanguage {
     // The entry of the Languages submenu (a QAction) that stands for this
     // language; null until the menu is built or after the menu is gone.
     QPointer<QObject> MenuItem;
+    // The folder its file is read from, ending in a separator: LanguagesDir
+    // or one of SharedLanguagesDirs. Empty stands for LanguagesDir.
+    QString Folder;
 };
 
 // Entry 0 is the built-in language, the rest are the language files found in
-// LanguagesDir.
+// LanguagesDir, then those of SharedLanguagesDirs whose names are not listed
+// yet.
 extern QList<TLanguage> Languages;
 // Index into Languages of the language applied last.
 extern int CurrentLanguage;
-// The languages folder, always ending in a separator.
+// The languages folder, always ending in a separator. Language files are
+// written here.
 extern QString LanguagesDir;
+// Folders of shipped language files, read only, searched after LanguagesDir;
+// each ends in a separator.
+extern QStringList SharedLanguagesDirs;
 // The application name written to and required in every language file.
 extern QString LocalAppName;
 extern bool LocalEnabled;

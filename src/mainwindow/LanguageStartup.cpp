@@ -2,6 +2,7 @@
 // of the language, and the reaction to a language change.
 #include "MainForm.h"
 
+#include "AppPaths.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
 #include "StringTable.h"
@@ -18,8 +19,9 @@ void TMain::LocalizationStartUp()
     // Reading the languages folder may fail on one unreadable file; the
     // localization is complete all the same, with the languages found so far.
     RunCommand([this] {
-        LocalInit(QStringLiteral("Tessapart"), Settings.AppDir + QStringLiteral("languages"),
-                  QStringLiteral("English"), QStringLiteral("en"));
+        const AppPaths paths(Settings.AppDir);
+        LocalInit(QStringLiteral("Tessapart"), paths.languagesDir(), QStringLiteral("English"),
+                  QStringLiteral("en"), paths.sharedLanguagesDirs());
     });
     OnLanguageLoading = nullptr;
     // The hooks outlive no window: a language applied after this window is

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AppPaths.h"
 #include "FileError.h"
 #include "MainGrid.h"
 #include "SizeFormat.h"
@@ -146,7 +147,7 @@ void TMain::FormCreate()
     LocalizationStartUp();
 
     // 7.-10. settings.ini.
-    LoadSettingsFile(Settings.AppDir + QStringLiteral("settings.ini"), Settings, m_placement);
+    LoadSettingsFile(AppPaths(Settings.AppDir).settingsFileToRead(), Settings, m_placement);
     {
         const QSignalBlocker block(TrackBar1);
         TrackBar1->setValue(Settings.SplitterPos / 10);
@@ -216,7 +217,7 @@ void TMain::FormDestroy()
     m_placement.Bottom = r.top() + r.height();
     m_placement.Cmd = (windowState() & Qt::WindowMinimized) ? 2 : (windowState() & Qt::WindowMaximized) ? 3 : 1;
 
-    const QString fileName = Settings.AppDir + QStringLiteral("settings.ini");
+    const QString fileName = AppPaths(Settings.AppDir).settingsFileToWrite();
     try {
         SaveSettingsFile(fileName, Settings, m_placement);
     } catch (const TFileError &e) {

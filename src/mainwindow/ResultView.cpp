@@ -2,6 +2,8 @@
 // in the system's browser, or saved as HTML or text.
 #include "MainForm.h"
 
+#include "AppPaths.h"
+#include "FileError.h"
 #include "ReportFile.h"
 #include "ResultReport.h"
 
@@ -89,7 +91,7 @@ void TMain::actResultInBrowserExecute()
 {
     if (GenerateResult(true).isEmpty())
         return;
-    const QString fileName = Settings.AppDir + QStringLiteral("out.htm");
+    const QString fileName = AppPaths(Settings.AppDir).resultPageFile();
     WriteResultFile(fileName, true);
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
