@@ -9,7 +9,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessapart"));
-    QApplication::setApplicationVersion(QStringLiteral("0.4.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSAPART_VERSION));
 
     // The windows in their start-up order: the main window, then the dialogs.
     TMain main;

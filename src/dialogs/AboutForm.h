@@ -11,9 +11,6 @@ class QLabel;
 class QPushButton;
 class TAboutArtwork;
 
-// The version shown; the same number as the program's version record.
-inline constexpr char16_t kProgramVersion[] = u"0.4.0.0";
-
 class TAbout : public QDialog, public TLocalizedWindow {
     Q_OBJECT
 public:
