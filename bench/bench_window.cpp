@@ -5,6 +5,7 @@
 // grow much less than the list does.
 #include "MainForm.h"
 #include "MainGrid.h"
+#include "../tests/support/ListBuilder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -40,19 +42,11 @@ TMain &window(int count)
 
     TElements &list = w->Elements();
     list.DiskCapacity = 734003200;
-    list.SetCount(count);
-    for (int i = 0; i < count; ++i) {
-        TElement *e = list.GetElement(i);
-        TItem item;
-        item.Name = QStringLiteral("file%1.bin").arg(i, 6, 10, QLatin1Char('0'));
-        item.Path = QStringLiteral("/home/user/data/") + item.Name;
-        item.Bytes = 1000 + qint64(i % 997) * 104729;
-        item.Attributes = 0x80;
-        e->Items = {item};
-        e->Bytes = item.Bytes;
-        e->DiskNo = 1 + i % 40;
-        e->IsSelected = i % 7 == 0;
-    }
+    std::vector<testsupport::GivenElement> given(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        given[size_t(i)] = {1000 + qint64(i % 997) * 104729, 1 + i % 40, true, i % 7 == 0};
+    testsupport::fillList(list, given, QStringLiteral("/home/user/data/"), QStringLiteral("file"), 6,
+                          QStringLiteral(".bin"));
     list.SetCurrent(count / 2);
     w->Up();
     QApplication::processEvents();
@@ -107,19 +101,21 @@ void BM_CursorStepAndUp(benchmark::State &state)
 void BM_InvertSelectionCommand(benchmark::State &state)
 {
     TMain &w = window(lengthOf(state));
+    auto *invertSelection = w.findChild<QAction *>(QStringLiteral("actInvertSelection"));
     for (auto _ : state)
-        w.actInvertSelection->trigger();
+        invertSelection->trigger();
 }
 
 // A full paint of the visible table.
 void BM_PaintVisibleTable(benchmark::State &state)
 {
     TMain &w = window(lengthOf(state));
-    QWidget *viewport = w.MainGrid->viewport();
+    const TMainGrid *table = w.findChild<TMainGrid *>(QStringLiteral("MainGrid"));
+    QWidget *viewport = table->viewport();
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
         viewport->render(&image);
-    state.counters["rows"] = w.MainGrid->VisibleRowCount();
+    state.counters["rows"] = table->VisibleRowCount();
 }
 
 // A cursor step as the user sees it: the command, Up, and every repaint it

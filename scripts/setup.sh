@@ -5,11 +5,11 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ ccache
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libicu-dev
   libisofs-dev xorriso pkg-config
   help2man
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev librsvg2-bin

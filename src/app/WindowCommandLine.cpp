@@ -95,7 +95,7 @@ void WindowCommandLine::openIn(TMain &window) const
     const auto addDropped = [&window, &dropped] {
         if (dropped.isEmpty())
             return;
-        window.RunCommand([&window, &dropped] { window.AddDroppedPaths(dropped); });
+        window.addPaths(dropped);
         dropped.clear();
     };
     for (const QString &path : m_paths) {
@@ -104,11 +104,7 @@ void WindowCommandLine::openIn(TMain &window) const
             continue;
         }
         addDropped();
-        window.RunCommand([&window, &path] {
-            window.Elements().LoadFromFile(path);
-            window.ListFileName = path;
-            window.Up();
-        });
+        window.openListFile(path);
     }
     addDropped();
 }

@@ -59,7 +59,7 @@ void appendResolved(QString &out, QStringView name, const TPlaceholderTable &tab
 
 QString htmlOrPlain(const QString &text, bool html)
 {
-    return html ? EscapeHtml(text) : text;
+    return html ? text.toHtmlEscaped() : text;
 }
 
 const QString BorderColor = QStringLiteral("223333");
@@ -83,31 +83,6 @@ QString buildBlock(const QString &blockTemplate, const QString &title, const QSt
 }
 
 } // namespace
-
-QString EscapeHtml(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 QString ReplacePlaceholders(const QString &templateText, const TPlaceholderTable &table)
 {

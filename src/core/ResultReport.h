@@ -50,5 +50,3 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
 // The embedded template of that name, read whole. Throws like GenerateResult.
 QString LoadReportTemplate(const QString &name);
 
-// text with & < > " replaced by their HTML character references.
-QString EscapeHtml(const QString &text);

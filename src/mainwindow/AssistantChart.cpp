@@ -1,6 +1,6 @@
 #include "AssistantChart.h"
 
-#include "MainForm.h"
+#include "Elements.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
 
@@ -29,7 +29,7 @@ bool aboveFull(float fraction)
 
 } // namespace
 
-TAssistantChart::TAssistantChart(TMain *main, QWidget *parent) : QWidget(parent), m_main(main)
+TAssistantChart::TAssistantChart(const TElements &list, QWidget *parent) : QWidget(parent), m_list(list)
 {
     setObjectName(QStringLiteral("PaintBox_Assistant"));
     // The panel's background shows through; the chart paints only bars and texts.
@@ -37,6 +37,12 @@ TAssistantChart::TAssistantChart(TMain *main, QWidget *parent) : QWidget(parent)
     QFont chartFont(QStringLiteral("MS Sans Serif"));
     chartFont.setPixelSize(11);
     setFont(chartFont);
+}
+
+void TAssistantChart::SetFigures(const TAssistantFigures &figures)
+{
+    m_figures = figures;
+    update();
 }
 
 QColor TAssistantChart::FillColour(float fill)
@@ -68,7 +74,7 @@ void TAssistantChart::paintEvent(QPaintEvent *)
     canvas.setFont(font());
     canvas.setPen(palette().color(QPalette::WindowText));
 
-    TElements &list = m_main->Elements();
+    const TElements &list = m_list;
     const qint64 selectedBytes = list.GetSelectedBytes();
     const qint64 currentBytes = list.GetCurrentBytes();
     const auto text = [](const char *key) { return LocalText(QString::fromLatin1(key)) + u':'; };
@@ -80,17 +86,17 @@ void TAssistantChart::paintEvent(QPaintEvent *)
     m_fill = PaleGrey;
     DrawFillBar(canvas, text("DiskSize"), FormatSizeMB(list.DiskCapacity, true), 100.0f);
 
-    m_fill = aboveFull(m_main->SelectedFraction) ? LightRed : GreyBlue;
-    DrawFillBar(canvas, text("SelectedSize"), valueText(m_main->SelectedFraction, selectedBytes),
-                m_main->SelectedFraction);
+    m_fill = aboveFull(m_figures.selectedFraction) ? LightRed : GreyBlue;
+    DrawFillBar(canvas, text("SelectedSize"), valueText(m_figures.selectedFraction, selectedBytes),
+                m_figures.selectedFraction);
 
-    m_fill = aboveFull(m_main->CurrentFraction) ? LightRed : SteelBlue;
-    DrawFillBar(canvas, text("CurrentSize"), valueText(m_main->CurrentFraction, currentBytes),
-                m_main->CurrentFraction);
+    m_fill = aboveFull(m_figures.currentFraction) ? LightRed : SteelBlue;
+    DrawFillBar(canvas, text("CurrentSize"), valueText(m_figures.currentFraction, currentBytes),
+                m_figures.currentFraction);
 
-    m_fill = FillColour(m_main->WithCurrentFraction);
-    DrawFillBar(canvas, text("TotalSize"), valueText(m_main->WithCurrentFraction, m_main->WithCurrentBytes),
-                m_main->WithCurrentFraction);
+    m_fill = FillColour(m_figures.withCurrentFraction);
+    DrawFillBar(canvas, text("TotalSize"), valueText(m_figures.withCurrentFraction, m_figures.withCurrentBytes),
+                m_figures.withCurrentFraction);
 }
 
 void TAssistantChart::DrawFillBar(QPainter &canvas, const QString &label, const QString &value, float fraction)

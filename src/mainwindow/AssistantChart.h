@@ -1,20 +1,27 @@
 // The Assistant tab's chart: the disk size, the selection, the current
 // element and the selection with the current element toggled, as four fill
-// bars. It holds no figures of its own: every paint reads the element list and
-// the figures the main window's refresh (Up) computed last.
+// bars. Every paint reads the element list and the figures the window's
+// refresh handed it last.
 #pragma once
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
+#include "AssistantFigures.h"
+
 class QPainter;
-class TMain;
+class TElements;
 
 class TAssistantChart : public QWidget {
     Q_OBJECT
 public:
-    explicit TAssistantChart(TMain *main, QWidget *parent = nullptr);
+    // list outlives the chart.
+    explicit TAssistantChart(const TElements &list, QWidget *parent = nullptr);
+
+    // The figures the next paint shows; repaints.
+    void SetFigures(const TAssistantFigures &figures);
+    const TAssistantFigures &Figures() const { return m_figures; }
 
     // Bar and disk-row colours.
     static const QColor PaleGrey;   // disk-size bar
@@ -44,7 +51,8 @@ private:
     // moves m_y to the next bar.
     void DrawFillBar(QPainter &canvas, const QString &label, const QString &value, float fraction);
 
-    TMain *m_main;
+    const TElements &m_list;
+    TAssistantFigures m_figures;
     QColor m_fill;
     int m_y = 0;
 };

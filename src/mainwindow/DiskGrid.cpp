@@ -1,13 +1,13 @@
 #include "DiskGrid.h"
 
 #include "AssistantChart.h"
-#include "MainForm.h"
+#include "Elements.h"
 #include "SizeFormat.h"
 
 #include <QPainter>
 #include <QScrollBar>
 
-TDiskGrid::TDiskGrid(TMain *main, QWidget *parent) : QAbstractScrollArea(parent), m_main(main)
+TDiskGrid::TDiskGrid(const TElements &list, QWidget *parent) : QAbstractScrollArea(parent), m_list(list)
 {
     setObjectName(QStringLiteral("DiskGrid"));
     setFocusPolicy(Qt::ClickFocus); // not reached with Tab
@@ -71,7 +71,7 @@ void TDiskGrid::paintEvent(QPaintEvent *)
 
 void TDiskGrid::DiskGridDrawCell(QPainter &canvas, int row, const QRect &rect)
 {
-    TElements &list = m_main->Elements();
+    const TElements &list = m_list;
     // Box inset by one pixel on every side: the outline runs on the second
     // and the last-but-one pixel columns and rows of the cell.
     const QRect box(rect.left() + 1, rect.top() + 1, rect.width() - 3, rect.height() - 3);

@@ -8,14 +8,15 @@
 #include <QAbstractScrollArea>
 
 class QPainter;
-class TMain;
+class TElements;
 
 class TDiskGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int RowHeight = 20;
 
-    explicit TDiskGrid(TMain *main, QWidget *parent = nullptr);
+    // list outlives the grid.
+    explicit TDiskGrid(const TElements &list, QWidget *parent = nullptr);
     // One row per disk; with no disks the grid keeps one empty framed row.
     // Repaints the grid.
     void SetRowCount(int rows);
@@ -33,6 +34,6 @@ private:
     void DiskGridDrawCell(QPainter &canvas, int row, const QRect &rect);
     void UpdateScrollRange();
 
-    TMain *m_main;
+    const TElements &m_list;
     int m_rows = 1;
 };

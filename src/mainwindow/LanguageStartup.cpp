@@ -5,20 +5,20 @@
 #include "AppPaths.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
+#include "ResultPage.h"
+#include "SettingsPage.h"
 #include "StringTable.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QTimer>
 
-void TMain::LocalizationStartUp()
+void TMain::startLocalization()
 {
     // Reading the languages folder may fail on one unreadable file; the
     // localization is complete all the same, with the languages found so far.
-    RunCommand([this] {
+    m_commands->run([this] {
         const AppPaths paths(Settings.AppDir);
         LocalInit(QStringLiteral("Tessapart"), paths.languagesDir(), QStringLiteral("English"),
                   QStringLiteral("en"), paths.sharedLanguagesDirs());
@@ -28,31 +28,31 @@ void TMain::LocalizationStartUp()
     // gone changes only the other windows.
     OnLanguageLoaded = [self = QPointer<TMain>(this)](int index) {
         if (self)
-            self->LanguageChanged(index);
+            self->languageChanged(index);
     };
     OnLanguageSaving = [](int) {};
     OnLanguageSaved = [](int) {};
-    BuildLanguagesMenu(mniLanguages);
+    BuildLanguagesMenu(m_languagesMenu);
     // A language file that exists but cannot be read ends the click with the
     // error box, as every command does, instead of leaving the event loop
     // with an exception. The click handling BuildLanguagesMenu connects (with
     // the entry itself as its context) is replaced; the entries' radio group
     // stays as it is.
-    for (QAction *entry : mniLanguages->actions()) {
+    for (QAction *entry : m_languagesMenu->actions()) {
         entry->disconnect(entry);
         connect(entry, &QAction::triggered, this, [this, entry = QPointer<QAction>(entry)] {
             if (entry)
-                RunCommand([entry] { LanguageMenuClick(entry); });
+                m_commands->run([entry] { LanguageMenuClick(entry); });
         });
     }
 }
 
-void TMain::Timer1Timer()
+void TMain::loadFirstLanguage()
 {
     // Runs once, after the dialogs exist: applying a language walks every
-    // window. A file error ends the tick (RunCommand shows it) and the
+    // window. A file error ends the tick (the command runner shows it) and the
     // built-in English stays in force for this run.
-    Timer1->stop();
+    m_languageTimer->stop();
     SaveLanguageFile(-1);
     if (!Settings.LanguageName.isEmpty())
         LoadLanguageFile(FindLanguageByFile(Settings.LanguageName));
@@ -60,39 +60,32 @@ void TMain::Timer1Timer()
         LoadLanguageFile(FindLanguageByISO(SystemLanguageISO()));
 }
 
-void TMain::LanguageChanged(int index)
+void TMain::languageChanged(int index)
 {
-    // 1.
-    ListDialogFilter = LocalText(QStringLiteral("TextFiles")) + QStringLiteral(" (*.txt)|*.txt|")
-        + LocalText(QStringLiteral("AllFiles")) + QStringLiteral(" (*.*)|*.*");
-    // 2.
+    // The list file dialogs' filter in the new language.
+    m_commands->setListDialogFilter(LocalText(QStringLiteral("TextFiles")) + QStringLiteral(" (*.txt)|*.txt|")
+                                    + LocalText(QStringLiteral("AllFiles")) + QStringLiteral(" (*.*)|*.*"));
+    // The Custom preset's name; refilling the list is no choice of the user,
+    // so the disk size stays.
     DiskSizePresets[CustomPresetIndex].Name = LocalText(QStringLiteral("Custom"));
-    // 3. Refilling the list is no choice of the user: its handler stays out.
-    {
-        const QSignalBlocker block(CDBdisksizes);
-        CDBdisksizes->clear();
-        for (const TDiskSize &preset : DiskSizePresets)
-            CDBdisksizes->addItem(preset.Name);
-        CDBdisksizes->setCurrentIndex(Settings.DiskProfile);
-    }
-    // 4.
+    m_settingsPage->showPresets();
+    // The report in the new language, or nothing before the first collating.
     if (Elements().Stale)
-        ShowBlankPage();
+        m_resultPage->showBlankPage();
     else
-        LoadHtmlIntoView(GenerateResult(true));
-    // 5.
+        m_resultPage->showReport(generateResult(true));
+    // Remembered for the next start.
     if (const TLanguage *language = GetLanguage(index))
         Settings.LanguageName = language->FileName;
-    // 6.
     Up();
 }
 
-void TMain::actSaveLocalizationExecute()
+void TMain::saveLocalization()
 {
     SaveLanguageFile(-1);
 }
 
-void TMain::actShowAdvancedExecute()
+void TMain::showAdvancedMenu()
 {
-    ToggleAdvancedMenu(mniAdvanced->menuAction());
+    ToggleAdvancedMenu(m_advancedMenu->menuAction());
 }

@@ -1,212 +1,134 @@
-// Commands on the element list as a whole and on the selection. Each is thin:
-// one or a few list operations, then Up (only when something changed where
-// the operation reports it).
-#include "MainForm.h"
+// Creation of the commands, and how every handler runs.
+#include "MainCommands.h"
 
-#include "StringTable.h"
+#include "Elements.h"
+#include "FileError.h"
+#include "Settings.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
+#include <QAction>
+#include <QWidget>
 
-namespace {
+#include <utility>
 
-// The local files among the dropped URLs, in their order; web links and
-// other non-file URLs are left out.
-QStringList localPaths(const QMimeData *data)
+TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompts &prompts, TSettings &settings,
+                             std::function<void()> refresh)
+    : QObject(window), m_window(window), m_list(list), m_prompts(prompts), m_settings(settings),
+      m_refresh(std::move(refresh))
 {
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    const QList<QUrl> urls = data->urls();
-    paths.reserve(urls.size());
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        QString path = QDir::toNativeSeparators(url.toLocalFile());
-        // A file manager may send a folder with a trailing separator, which
-        // would name no entry; the root itself keeps its separator.
-        if (path.size() > 1 && path.endsWith(QDir::separator()) && !QDir(path).isRoot())
-            path.chop(1);
-        if (!path.isEmpty())
-            paths << path;
+    setObjectName(QStringLiteral("MainCommands"));
+    create(Clear, "actClear", QStringLiteral("Clear elements list"), "Ctrl+N");
+    create(AddFromFolder, "actAddFromFolder", QStringLiteral("Add elements from folder..."), "F2");
+    create(OpenList, "actOpenList", QStringLiteral("Open elements list..."), "Ctrl+O");
+    create(SaveList, "actSaveList", QStringLiteral("Save elements list"), "Ctrl+S");
+    create(SaveListAs, "actSaveListAs", QStringLiteral("Save elements list as..."), "Ctrl+Shift+S");
+    create(Start, "actStart", QStringLiteral("Start collating"), "F9");
+    create(GetSize, "actGetSize", QStringLiteral("Get elements size"), "F3");
+    create(RefreshElements, "actRefreshElements", QStringLiteral("Refresh elements"), "F5");
+    create(SaveResultAsHTML, "actSaveResultAsHTML", QStringLiteral("Save result as HTML..."), "");
+    create(SaveResultAsText, "actSaveResultAsText", QStringLiteral("Save result as text..."), "");
+    create(Exit, "actExit", QStringLiteral("Exit"), "Alt+X");
+    create(SelectAll, "actSelectAll", QStringLiteral("Select all"), "Ctrl+A");
+    create(InvertSelection, "actInvertSelection", QStringLiteral("Invert selection"), "Ctrl+I");
+    create(ClearSelection, "actClearSelection", QStringLiteral("Clear selection"), "Ctrl+R");
+    create(RemoveSelected, "actRemoveSelected", QStringLiteral("Remove selected"), "Ctrl+D");
+    create(ResetDisksSets, "actResetDisksSets", QStringLiteral("Reset all assigned disks"), "Ctrl+Shift+R");
+    create(RemoveMissing, "actRemoveMissing", QStringLiteral("Remove missing elements"), "");
+    create(RemoveEmpty, "actRemoveEmpty", QStringLiteral("Remove empty elements"), "");
+    create(CheckCurrent, "actCheckCurrent", QStringLiteral("Check/Uncheck current"), "Shift+C");
+    create(CheckSelected, "actCheckSelected", QStringLiteral("Check selected"), "Shift+S");
+    create(CheckAll, "actCheckAll", QStringLiteral("Check all"), "Shift+A");
+    create(UncheckSelected, "actUncheckSelected", QStringLiteral("Uncheck selected"), "Shift+U");
+    create(UncheckWithDisk, "actUncheckWithDisk", QStringLiteral("Uncheck elements with assigned disk"), "Ctrl+Shift+U");
+    create(UncheckAll, "actUncheckAll", QStringLiteral("Uncheck all"), "Shift+R");
+    create(GroupSelected, "actGroupSelected", QStringLiteral("Group selected"), "Ctrl+G");
+    create(UngroupSelected, "actUngroupSelected", QStringLiteral("Ungroup selected"), "Ctrl+U");
+    create(AutosetDisk, "actAutosetDisk", QStringLiteral("Autoset"), "Shift+Space");
+    create(SortByName, "actSortByName", QStringLiteral("Sort by name"), "Ctrl+1");
+    create(SortBySize, "actSortBySize", QStringLiteral("Sort by size"), "Ctrl+2");
+    create(SortByDisk, "actSortByDisk", QStringLiteral("Sort by disk"), "Ctrl+3");
+    create(ShowRightPanel, "actShowRightPanel", QStringLiteral("Show settings and result"), "");
+    create(ShowLeftPanel, "actShowLeftPanel", QStringLiteral("Show table"), "");
+    create(ResultInBrowser, "actResultInBrowser", QStringLiteral("Show result in browser..."), "F12");
+    create(RefreshResult, "actRefreshResult", QStringLiteral("Refresh result"), "Shift+F5");
+    create(Options, "actOptions", QStringLiteral("Options..."), "");
+    create(SaveLocalization, "actSaveLocalization", QStringLiteral("Save localization"), "");
+    create(ShowAdvanced, "actShowAdvanced", QStringLiteral("Show advanced"), "Ctrl+F12");
+    create(About, "actAbout", QStringLiteral("About..."), "");
+    create(Execute, "actExecute", QStringLiteral("Execute"), "");
+    create(SetDisk, "actSetDisk", QStringLiteral("Set to:"), "");
+    create(UnlimDisks, "actUnlimDisks", QStringLiteral("Unlimited"), "");
+
+    // Check items; a trigger flips them before the handler runs.
+    for (const Command c : {ShowRightPanel, ShowLeftPanel, UnlimDisks}) {
+        m_actions[c]->setCheckable(true);
+        m_actions[c]->setChecked(true);
     }
-    return paths;
+
+    handle(Clear, &TMainCommands::clearList);
+    handle(AddFromFolder, &TMainCommands::addFromFolder);
+    handle(OpenList, &TMainCommands::openList);
+    handle(SaveList, &TMainCommands::saveList);
+    handle(SaveListAs, &TMainCommands::saveListAs);
+    handle(Start, &TMainCommands::startCollating);
+    handle(GetSize, &TMainCommands::getSize);
+    handle(RefreshElements, &TMainCommands::refreshElements);
+    handle(SelectAll, &TMainCommands::selectAll);
+    handle(InvertSelection, &TMainCommands::invertSelection);
+    handle(ClearSelection, &TMainCommands::clearSelection);
+    handle(RemoveSelected, &TMainCommands::removeSelected);
+    handle(ResetDisksSets, &TMainCommands::resetDisks);
+    handle(RemoveMissing, &TMainCommands::removeMissing);
+    handle(RemoveEmpty, &TMainCommands::removeEmpty);
+    handle(CheckCurrent, &TMainCommands::checkCurrent);
+    handle(CheckSelected, &TMainCommands::checkSelected);
+    handle(CheckAll, &TMainCommands::checkAll);
+    handle(UncheckSelected, &TMainCommands::uncheckSelected);
+    handle(UncheckWithDisk, &TMainCommands::uncheckWithDisk);
+    handle(UncheckAll, &TMainCommands::uncheckAll);
+    handle(GroupSelected, &TMainCommands::groupSelected);
+    handle(UngroupSelected, &TMainCommands::ungroupSelected);
+    handle(AutosetDisk, &TMainCommands::autosetDisk);
+    handle(SortByName, &TMainCommands::sortByName);
+    handle(SortBySize, &TMainCommands::sortBySize);
+    handle(SortByDisk, &TMainCommands::sortByDisk);
+    handle(Execute, &TMainCommands::executeCurrent);
+    handle(UnlimDisks, &TMainCommands::unlimitedDisks);
 }
 
-} // namespace
-
-void TMain::dragEnterEvent(QDragEnterEvent *event)
+void TMainCommands::create(Command command, const char *name, const QString &caption, const char *shortcut)
 {
-    if (!localPaths(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    auto *action = new QAction(caption, m_window);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(action); // shortcuts work anywhere in the window
+    m_actions[command] = action;
 }
 
-void TMain::dropEvent(QDropEvent *event)
+void TMainCommands::handle(Command command, void (TMainCommands::*handler)())
 {
-    const QStringList paths = localPaths(event->mimeData());
-    if (paths.isEmpty()) {
-        event->ignore();
-        return;
+    bind(command, [this, handler] { (this->*handler)(); });
+}
+
+void TMainCommands::bind(Command command, std::function<void()> handler)
+{
+    connect(m_actions[command], &QAction::triggered, this, [this, handler = std::move(handler)] { run(handler); });
+}
+
+QList<QAction *> TMainCommands::actions() const
+{
+    return QList<QAction *>(m_actions.begin(), m_actions.end());
+}
+
+void TMainCommands::run(const std::function<void()> &command) const
+{
+    try {
+        command();
+    } catch (const TFileError &e) {
+        if (m_prompts.Error)
+            m_prompts.Error(m_window, e.message());
+    } catch (const std::exception &e) {
+        if (m_prompts.Error)
+            m_prompts.Error(m_window, QString::fromLocal8Bit(e.what()));
     }
-    event->acceptProposedAction();
-    RunCommand([this, &paths] { AddDroppedPaths(paths); });
-}
-
-void TMain::AddDroppedPaths(const QStringList &paths)
-{
-    for (const QString &path : paths)
-        m_elements->Add(path);
-    Up();
-}
-
-void TMain::actAddFromFolderExecute()
-{
-    const QString folder = Prompts.Folder(this, LocalText(QStringLiteral("SelectFolder")));
-    if (folder.isEmpty())
-        return;
-    m_elements->AddFromFolder(QDir::toNativeSeparators(folder));
-    Up();
-}
-
-void TMain::actClearExecute()
-{
-    if (m_elements->Count() == 0)
-        return;
-    if (!Prompts.YesNo(this, LocalText(QStringLiteral("SureClear"))))
-        return;
-    m_elements->Clear();
-    ListFileName.clear(); // the next "Save elements list" asks for a name
-    Up();
-}
-
-void TMain::actRemoveSelectedExecute()
-{
-    if (!m_elements->DeleteSelected())
-        m_elements->DeleteRange(m_elements->Current, m_elements->Current);
-    Up();
-}
-
-void TMain::actGetSizeExecute()
-{
-    m_elements->CalcSizes();
-    Up();
-}
-
-void TMain::actRefreshElementsExecute()
-{
-    m_elements->RefreshAll();
-    Up();
-}
-
-void TMain::actRemoveMissingExecute()
-{
-    if (m_elements->RemoveMissing())
-        Up();
-}
-
-void TMain::actRemoveEmptyExecute()
-{
-    if (m_elements->RemoveEmpty())
-        Up();
-}
-
-void TMain::actExitExecute()
-{
-    close();
-}
-
-void TMain::actSelectAllExecute()
-{
-    m_elements->SelectAll();
-    Up();
-}
-
-void TMain::actInvertSelectionExecute()
-{
-    m_elements->InvertSelection();
-    Up();
-}
-
-void TMain::actClearSelectionExecute()
-{
-    m_elements->SelectNone();
-    Up();
-}
-
-void TMain::actCheckCurrentExecute()
-{
-    m_elements->ToggleCheck(m_elements->Current, false);
-    Up();
-}
-
-void TMain::actCheckSelectedExecute()
-{
-    if (m_elements->SetChecked(true, true))
-        Up();
-}
-
-void TMain::actCheckAllExecute()
-{
-    if (m_elements->SetChecked(true, false))
-        Up();
-}
-
-void TMain::actUncheckSelectedExecute()
-{
-    if (m_elements->SetChecked(false, true))
-        Up();
-}
-
-void TMain::actUncheckAllExecute()
-{
-    if (m_elements->SetChecked(false, false))
-        Up();
-}
-
-void TMain::actGroupSelectedExecute()
-{
-    if (m_elements->GroupSelected())
-        Up();
-}
-
-void TMain::actUngroupSelectedExecute()
-{
-    if (m_elements->UngroupSelected())
-        Up();
-}
-
-// A repeated sort command reverses the order; any other sort in between
-// starts over with the first direction.
-void TMain::actSortByNameExecute()
-{
-    m_elements->Sort(m_elements->SortMode == smNameAsc ? smNameDesc : smNameAsc);
-    Up();
-}
-
-void TMain::actSortBySizeExecute()
-{
-    m_elements->Sort(m_elements->SortMode == smSizeDesc ? smSizeAsc : smSizeDesc);
-    Up();
-}
-
-void TMain::actSortByDiskExecute()
-{
-    m_elements->Sort(m_elements->SortMode == smDiskAsc ? smDiskDesc : smDiskAsc);
-    Up();
-}
-
-// Opens the current element with the system's default program. Groups have
-// no single thing to open; the outcome is not checked and nothing refreshes.
-void TMain::actExecuteExecute()
-{
-    const TElement *current = m_elements->GetCurrent();
-    if (!current || current->ItemCount() != 1)
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(current->Items.front().Path));
 }

@@ -2,60 +2,25 @@
 
 #include "AppPaths.h"
 #include "FileError.h"
+#include "AssistantPage.h"
 #include "MainGrid.h"
-#include "SizeFormat.h"
+#include "ResultPage.h"
+#include "SettingsPage.h"
+#include "WorkArea.h"
 #include "StringTable.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFont>
-#include <QLineEdit>
-#include <QMessageBox>
+#include <QLabel>
 #include <QScreen>
-#include <QSlider>
+#include <QStatusBar>
 #include <QStandardPaths>
-#include <QTabWidget>
-#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
-
-// "Label|pattern|Label|pattern" into the toolkit's "Label (pattern);;..." form.
-// The label already names the pattern, so it is used as it stands.
-QString toQtFilter(const QString &filter)
-{
-    const QStringList parts = filter.split(u'|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString label = parts.at(i);
-        const QString pattern = parts.at(i + 1).split(u';', Qt::SkipEmptyParts).join(u' ').simplified();
-        if (!label.contains(u'('))
-            label += QStringLiteral(" (%1)").arg(pattern);
-        out << label;
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
-QString runFileDialog(QWidget *parent, const TFileDialogRequest &r, QFileDialog::AcceptMode mode)
-{
-    QFileDialog dialog(parent, r.Title, r.Folder);
-    dialog.setAcceptMode(mode);
-    // The open dialog does not insist on an existing file either: a new name
-    // becomes the list file that the next save creates.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(toQtFilter(r.Filter));
-    dialog.setDefaultSuffix(r.DefaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.ConfirmOverwrite);
-    if (!r.FileName.isEmpty())
-        dialog.selectFile(r.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
 
 // The window's fonts are asked for by name; where a system lacks them, a
 // sans-serif of about the same width stands in, so that sizes still fit
@@ -69,32 +34,10 @@ void installFontSubstitutes()
             QFont::insertSubstitutions(QString::fromLatin1(family), standIns);
 }
 
-TMainPrompts defaultPrompts()
-{
-    TMainPrompts p;
-    p.OpenFile = [](QWidget *parent, const TFileDialogRequest &r) {
-        return runFileDialog(parent, r, QFileDialog::AcceptOpen);
-    };
-    p.SaveFile = [](QWidget *parent, const TFileDialogRequest &r) {
-        return runFileDialog(parent, r, QFileDialog::AcceptSave);
-    };
-    p.Folder = [](QWidget *parent, const QString &title) {
-        return QFileDialog::getExistingDirectory(parent, title, QDir::rootPath());
-    };
-    p.YesNo = [](QWidget *parent, const QString &question) {
-        return QMessageBox::question(parent, QStringLiteral("Tessapart"), question,
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
-    };
-    p.Error = [](QWidget *parent, const QString &message) {
-        QMessageBox::critical(parent, QStringLiteral("Tessapart"), message);
-    };
-    return p;
-}
-
 } // namespace
 
 TMain::TMain(const QString &appDir, QWidget *parent)
-    : QMainWindow(parent), Prompts(defaultPrompts()), m_elements(std::make_unique<TElements>())
+    : QMainWindow(parent), Prompts(TMainPrompts::standard()), m_elements(std::make_unique<TElements>())
 {
     setObjectName(QStringLiteral("Main"));
     installFontSubstitutes();
@@ -104,20 +47,20 @@ TMain::TMain(const QString &appDir, QWidget *parent)
         Settings.AppDir += QDir::separator();
 
     // The window's elements, in the order the language files list them.
-    CreateActions();
-    CreateToolBar();
-    CreatePanels();
-    CreateResultTab();
-    CreateSettingsTab();
-    CreateAssistantTab();
-    CreateMenus();
-    CreateStatusBar();
+    m_commands = new TMainCommands(this, *m_elements, Prompts, Settings, [this] { Up(); });
+    for (QAction *action : m_commands->actions())
+        Own(action);
+    createToolBar();
+    createPages();
+    createMenus();
+    createStatusBar();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunCommand([this] { Timer1Timer(); }); });
+    m_languageTimer = new QTimer(this);
+    m_languageTimer->setObjectName(QStringLiteral("Timer1"));
+    m_languageTimer->setSingleShot(true);
+    m_languageTimer->setInterval(1);
+
+    connectParts();
 
     resize(740, 600);
     setMinimumSize(420, 300);
@@ -136,22 +79,64 @@ TMain::~TMain()
     FormDestroy();
 }
 
+void TMain::createPages()
+{
+    m_workArea = new TWorkArea(*m_elements, Settings, this);
+    setCentralWidget(m_workArea);
+    for (QObject *element : m_workArea->localizedElements())
+        Own(element);
+
+    m_resultPage = new TResultPage;
+    m_workArea->addPage(m_resultPage, QStringLiteral("Result"));
+    for (QObject *element : m_resultPage->localizedElements())
+        Own(element);
+
+    m_settingsPage = new TSettingsPage(*m_elements, Settings, DiskSizePresets, command(TMainCommands::UnlimDisks));
+    m_workArea->addPage(m_settingsPage, QStringLiteral("Settings"));
+    for (QObject *element : m_settingsPage->localizedElements())
+        Own(element);
+
+    m_assistantPage = new TAssistantPage(*m_elements, command(TMainCommands::SetDisk),
+                                         command(TMainCommands::AutosetDisk));
+    m_workArea->addPage(m_assistantPage, QStringLiteral("Assistant"));
+    for (QObject *element : m_assistantPage->localizedElements())
+        Own(element);
+}
+
+void TMain::createStatusBar()
+{
+    constexpr int StatusLineHeight = 19;
+    constexpr int SelectionStatusWidth = 300;
+    m_statusBar = Own(new QStatusBar(this));
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setFixedHeight(StatusLineHeight);
+    setStatusBar(m_statusBar);
+    m_selectionStatus = new QLabel(m_statusBar);
+    m_selectionStatus->setObjectName(QStringLiteral("StatusPanel0"));
+    m_selectionStatus->setTextFormat(Qt::PlainText);
+    m_selectionStatus->setFixedWidth(SelectionStatusWidth);
+    m_currentStatus = new QLabel(m_statusBar);
+    m_currentStatus->setObjectName(QStringLiteral("StatusPanel1"));
+    m_currentStatus->setTextFormat(Qt::PlainText);
+    for (QLabel *panel : {m_selectionStatus, m_currentStatus}) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setContentsMargins(2, 0, 2, 0);
+    }
+    m_statusBar->addWidget(m_selectionStatus);
+    m_statusBar->addWidget(m_currentStatus, 1);
+}
+
 void TMain::FormCreate()
 {
-    // 1. The application-wide mouse hook of the splitter slider.
-    qApp->installEventFilter(this);
-    // 2.
-    PageControl1->setCurrentIndex(0);
-    // 3. AppDir is known since construction.
-    // 4.-6. Localization.
-    LocalizationStartUp();
+    // The Result tab first, so that the tabs are laid out from it.
+    m_workArea->showPage(0);
+    // The language files and the languages menu (the language itself is
+    // loaded by the timer, once the dialogs exist).
+    startLocalization();
 
-    // 7.-10. settings.ini.
+    // settings.ini: the settings, the splitter and the window's rectangle.
     LoadSettingsFile(AppPaths(Settings.AppDir).settingsFileToRead(), Settings, m_placement);
-    {
-        const QSignalBlocker block(TrackBar1);
-        TrackBar1->setValue(Settings.SplitterPos / 10);
-    }
+    m_workArea->showSplitterPosition();
     if (m_placement.Left || m_placement.Top || m_placement.Right || m_placement.Bottom) {
         const QRect now = geometry();
         const int left = m_placement.Left.value_or(now.left());
@@ -161,46 +146,27 @@ void TMain::FormCreate()
         setGeometry(QRect(left, top, qMax(0, right - left), qMax(0, bottom - top)));
     }
 
-    // 11.
-    actUnlimDisks->setChecked(Settings.UnlimitedDisks);
-    // 12.
+    command(TMainCommands::UnlimDisks)->setChecked(Settings.UnlimitedDisks);
+    // The disk-size presets, with the custom size read from settings.ini; a
+    // preset number out of range selects the first.
     DiskSizePresets = BuildDiskSizePresets(LocalText(QStringLiteral("Custom")), Settings.CustomDiskSize);
-    {
-        const QSignalBlocker block(CDBdisksizes);
-        CDBdisksizes->clear();
-        for (const TDiskSize &p : DiskSizePresets)
-            CDBdisksizes->addItem(p.Name);
-        // 13.
-        if (Settings.DiskProfile < 0 || Settings.DiskProfile >= CDBdisksizes->count())
-            Settings.DiskProfile = 0;
-        CDBdisksizes->setCurrentIndex(Settings.DiskProfile);
-    }
-    // 14. The list exists since construction. 15.
+    if (Settings.DiskProfile < 0 || Settings.DiskProfile >= int(DiskSizePresets.size()))
+        Settings.DiskProfile = 0;
+    m_settingsPage->showPresets();
     setAcceptDrops(true);
-    // Files dropped on the edit fields or the result view are the window's
-    // drop too: those controls would otherwise take them as text.
-    for (QWidget *w : {static_cast<QWidget *>(CDEdisksize), static_cast<QWidget *>(edtDisksCount),
-                       static_cast<QWidget *>(edtSetDisk), static_cast<QWidget *>(OutWB),
-                       OutWB->viewport()})
-        w->setAcceptDrops(false);
-    // 16.
-    m_elements->DiskCapacity = DiskSizePresets[CDBdisksizes->currentIndex()].Bytes;
-    // 17. Runs the field's change handler like any text change.
-    CDEdisksize->setText(FormatSizeBytes(m_elements->DiskCapacity, false));
-    // 18.
-    edtDisksCount->setText(QString::number(Settings.DiskCount));
-    // 19.
-    QFont gridFont(QStringLiteral("Tahoma"));
-    gridFont.setPixelSize(11);
-    MainGrid->setFont(gridFont);
-    // 20.
-    ListDialogFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // 21.
+    // The list's capacity is the chosen preset's; showing it runs the size
+    // field's handler like any text change.
+    m_elements->DiskCapacity = DiskSizePresets[size_t(m_settingsPage->presetIndex())].Bytes;
+    m_settingsPage->showDiskSize(m_elements->DiskCapacity);
+    m_settingsPage->showDiskCount(Settings.DiskCount);
+    QFont tableFont(QStringLiteral("Tahoma"));
+    tableFont.setPixelSize(11);
+    m_workArea->table()->setFont(tableFont);
+    m_commands->setListDialogFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     setWindowTitle(QStringLiteral("Tessapart"));
-    // 22.
-    PageControl1->setCurrentIndex(2);
-    // 23.
-    Timer1->start();
+    // The window opens on the Assistant tab.
+    m_workArea->showPage(2);
+    m_languageTimer->start();
 }
 
 void TMain::FormDestroy()
@@ -208,7 +174,6 @@ void TMain::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    qApp->removeEventFilter(this);
 
     const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
     m_placement.Left = r.left();
@@ -243,8 +208,8 @@ void TMain::ShowWithPlacement()
 
 void TMain::SetDialogs(TAbout *about, TOptions *options)
 {
-    AboutDialog = about;
-    OptionsDialog = options;
+    m_aboutDialog = about;
+    m_optionsDialog = options;
 }
 
 QList<QObject *> TMain::LocalizedElements() const
@@ -252,22 +217,9 @@ QList<QObject *> TMain::LocalizedElements() const
     return m_elementOrder;
 }
 
-void TMain::RunCommand(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const TFileError &e) {
-        if (Prompts.Error)
-            Prompts.Error(this, e.message());
-    } catch (const std::exception &e) {
-        if (Prompts.Error)
-            Prompts.Error(this, QString::fromLocal8Bit(e.what()));
-    }
-}
-
 void TMain::closeEvent(QCloseEvent *event)
 {
     // The Result tab is the one shown when the window comes back.
-    PageControl1->setCurrentIndex(0);
+    m_workArea->showPage(0);
     QMainWindow::closeEvent(event);
 }

@@ -2,7 +2,7 @@
 // MainGridPaint.cpp, mouse and keys in MainGridInput.cpp.
 #include "MainGrid.h"
 
-#include "MainForm.h"
+#include "Elements.h"
 
 #include <QScrollBar>
 
@@ -14,7 +14,8 @@ const QColor TMainGrid::EvenRowColor(0xE4, 0xED, 0xED);
 const QColor TMainGrid::SelectedFrameColor(0x55, 0x66, 0x66);
 const QColor TMainGrid::GrayTextColor(0x80, 0x80, 0x80);
 
-TMainGrid::TMainGrid(TMain *main, QWidget *parent) : QAbstractScrollArea(parent), m_main(main)
+TMainGrid::TMainGrid(TElements &list, const TSettings &settings, QWidget *parent)
+    : QAbstractScrollArea(parent), m_list(list), m_settings(settings)
 {
     setObjectName(QStringLiteral("MainGrid"));
     setFocusPolicy(Qt::StrongFocus);
@@ -62,7 +63,7 @@ int TMainGrid::RowHeightOf(int row) const
 {
     if (row < 1)
         return RowHeight;
-    const TElement *e = m_main->Elements().GetElement(row - 1);
+    const TElement *e = m_list.GetElement(row - 1);
     if (e && e->ItemCount() >= 2 && e->Expanded)
         return (e->ItemCount() + 1) * RowHeight;
     return RowHeight;

@@ -1,6 +1,8 @@
-// The element table: a custom-painted grid over the main window's element
-// list. It holds no data of its own: every paint reads the list and Settings,
-// and every change goes through a list operation followed by TMain::Up.
+// The element table: a custom-painted grid over the element list. It holds no
+// data of its own: every paint reads the list and the settings. What a click
+// or a key does to the list goes through a list operation followed by
+// listChanged(); what belongs to a command (sorting, opening, removing, the
+// context menu, a disk number typed) is asked for by a signal.
 //
 // Row 0 is the header and stays at the top; row r >= 1 shows element r - 1.
 // Scrolling is by whole rows (TopRow is the first element row shown under the
@@ -12,12 +14,14 @@
 #include <QColor>
 
 class TElement;
-class TMain;
+class TElements;
+struct TSettings;
 
 class TMainGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit TMainGrid(TMain *main, QWidget *parent = nullptr);
+    // list and settings outlive the grid.
+    TMainGrid(TElements &list, const TSettings &settings, QWidget *parent = nullptr);
 
     static constexpr int RowHeight = 16;
     static constexpr int ColumnCount = 3; // Element, Size, Disk
@@ -57,8 +61,29 @@ public:
     // the numeric keypad. platform is the name of the window-system plugin.
     static int MainKeyboardDigit(const QKeyEvent &event, const QString &platform);
 
+    // Rows one wheel notch scrolls, as the last notch found it (a third of the
+    // rows on screen, at least 1).
+    int WheelStep() const { return m_wheelStep; }
+    // True between a double-click and the press that completes it, which is
+    // then ignored.
+    bool IgnoresNextPress() const { return m_ignoreNextPress; }
+
     static const QColor HeaderColor, HeaderStripColor, SelectedColor, OddRowColor, EvenRowColor,
         SelectedFrameColor, GrayTextColor;
+
+signals:
+    // The list (selection, cursor, check marks, open groups) was changed here.
+    void listChanged();
+    // A click on the header of column (0 name, 1 size, 2 disk).
+    void sortRequested(int column);
+    // Enter, or a plain double-click: open the current element.
+    void executeRequested();
+    // The Delete key.
+    void removeRequested();
+    // A right click on an element, after the cursor moved there.
+    void contextMenuRequested(const QPoint &globalPos);
+    // A digit of the main keyboard typed on the table.
+    void digitTyped(int digit);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -92,7 +117,10 @@ private:
     void updateScrollBar();
     void scrollToRow(int row);
 
-    TMain *m_main;
+    TElements &m_list;
+    const TSettings &m_settings;
+    int m_wheelStep = 1;
+    bool m_ignoreNextPress = false;
     int m_rowCount = 1;
     int m_row = 0;
     int m_topRow = 1;

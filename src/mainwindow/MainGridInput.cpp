@@ -3,16 +3,12 @@
 #include "MainGrid.h"
 
 #include "DiskAssignment.h"
-#include "MainForm.h"
+#include "Elements.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QTabWidget>
 #include <QWheelEvent>
 
 namespace {
@@ -46,8 +42,8 @@ int TMainGrid::resizeBorderAt(const QPoint &pos) const
 void TMainGrid::mousePressEvent(QMouseEvent *event)
 {
     // The press that completes a double-click arrives after it.
-    if (m_main->IgnoreNextMouseDown) {
-        m_main->IgnoreNextMouseDown = false;
+    if (m_ignoreNextPress) {
+        m_ignoreNextPress = false;
         return;
     }
     setFocus(Qt::MouseFocusReason);
@@ -74,13 +70,12 @@ void TMainGrid::headerPress(QMouseEvent *event, int col)
 {
     if (event->button() == Qt::RightButton)
         return;
-    QAction *sort[ColumnCount] = {m_main->actSortByName, m_main->actSortBySize, m_main->actSortByDisk};
-    sort[col]->trigger();
+    emit sortRequested(col);
 }
 
 void TMainGrid::elementPress(QMouseEvent *event, int row)
 {
-    TElements &list = m_main->Elements();
+    TElements &list = m_list;
     const int index = row - 1;
     TElement *e = list.GetElement(index);
     if (!e)
@@ -89,8 +84,8 @@ void TMainGrid::elementPress(QMouseEvent *event, int row)
         if (!e->IsSelected)
             list.SelectNone();
         list.SetCurrent(index);
-        m_main->Up();
-        m_main->PopupMenu->popup(viewport()->mapToGlobal(event->position().toPoint()));
+        emit listChanged();
+        emit contextMenuRequested(viewport()->mapToGlobal(event->position().toPoint()));
         return;
     }
     const int x = int(event->position().x());
@@ -100,7 +95,7 @@ void TMainGrid::elementPress(QMouseEvent *event, int row)
         e->Expanded = !e->Expanded;
     else
         list.ClickSelect(index, ctrlHeld(event), shiftHeld(event));
-    m_main->Up();
+    emit listChanged();
 }
 
 void TMainGrid::mouseMoveEvent(QMouseEvent *event)
@@ -125,18 +120,18 @@ void TMainGrid::mouseReleaseEvent(QMouseEvent *)
 void TMainGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        TElements &list = m_main->Elements();
+        TElements &list = m_list;
         bool done = true;
         if (ctrlHeld(event) || shiftHeld(event)) {
             // Select the elements that share the current one's disk (Ctrl)
             // or check state (Shift).
             done = ctrlHeld(event) ? DiskAssignment::selectByDisk(list) : DiskAssignment::selectByCheckMark(list);
         } else {
-            m_main->actExecute->trigger();
+            emit executeRequested();
         }
         if (done) {
-            m_main->IgnoreNextMouseDown = true;
-            m_main->Up();
+            m_ignoreNextPress = true;
+            emit listChanged();
         }
     }
     // The toolkit delivers the second press of a double-click as this event
@@ -169,51 +164,47 @@ bool TMainGrid::digitKey(QKeyEvent *event)
     const int digit = MainKeyboardDigit(*event, QGuiApplication::platformName());
     if (digit < 0)
         return false;
-    m_main->DiskEntryFromTable = true;
-    m_main->PageControl1->setCurrentWidget(m_main->tbsAssistant);
-    m_main->edtSetDisk->setFocus(Qt::OtherFocusReason);
-    m_main->edtSetDisk->setText(QString(QChar(u'0' + digit)));
-    m_main->edtSetDisk->setCursorPosition(1);
+    emit digitTyped(digit);
     return true;
 }
 
 void TMainGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool digit = digitKey(event);
-    TElements &list = m_main->Elements();
+    TElements &list = m_list;
     const bool shift = shiftHeld(event);
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        m_main->actExecute->trigger();
+        emit executeRequested();
         break;
     case Qt::Key_Escape:
         list.SelectNone();
-        m_main->Up();
+        emit listChanged();
         break;
     case Qt::Key_Space:
         if (TElement *current = list.GetCurrent())
             current->IsSelected = !current->IsSelected;
-        m_main->Up();
+        emit listChanged();
         break;
     case Qt::Key_Down:
         list.MoveNext(shift);
-        m_main->Up();
+        emit listChanged();
         break;
     case Qt::Key_Up:
         list.MovePrior(shift);
-        m_main->Up();
+        emit listChanged();
         break;
     case Qt::Key_Home:
         list.MoveFirst(shift);
-        m_main->Up();
+        emit listChanged();
         break;
     case Qt::Key_End:
         list.MoveLast(shift);
-        m_main->Up();
+        emit listChanged();
         break;
     case Qt::Key_Delete:
-        m_main->actRemoveSelected->trigger();
+        emit removeRequested();
         break;
     case Qt::Key_PageUp:
         SetTopRow(m_topRow - qMax(1, VisibleRowCount()));
@@ -239,12 +230,12 @@ void TMainGrid::wheelEvent(QWheelEvent *event)
     while (qAbs(m_wheelDelta) >= WheelNotch) {
         const bool down = m_wheelDelta < 0;
         m_wheelDelta += down ? WheelNotch : -WheelNotch;
-        m_main->WheelStep = qMax(1, VisibleRowCount() / 3);
+        m_wheelStep = qMax(1, VisibleRowCount() / 3);
         if (down) {
             if (m_topRow != m_rowCount)
-                SetTopRow(qMin(m_topRow + m_main->WheelStep, maxTopRow()));
+                SetTopRow(qMin(m_topRow + m_wheelStep, maxTopRow()));
         } else if (m_topRow != 1) {
-            SetTopRow(qMax(m_topRow - m_main->WheelStep, 1));
+            SetTopRow(qMax(m_topRow - m_wheelStep, 1));
         }
     }
 }

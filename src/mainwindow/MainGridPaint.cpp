@@ -4,7 +4,8 @@
 
 #include "FileAttributes.h"
 #include "Glyphs.h"
-#include "MainForm.h"
+#include "Elements.h"
+#include "Settings.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
 
@@ -70,7 +71,7 @@ void TMainGrid::adjustColumnWidths()
 void TMainGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
-    const TElements &list = m_main->Elements();
+    const TElements &list = m_list;
     m_lineColor = Qt::black;
 
     adjustColumnWidths();
@@ -108,7 +109,7 @@ void TMainGrid::paintHeaderCell(QPainter &p, int col, const QRect &cell)
     p.fillRect(cell, HeaderColor);
     p.setPen(Qt::black);
     drawLeftText(p, cell.x() + 4, cell.y() + 2, cell, LocalText(QString::fromLatin1(titles[col])));
-    const TGlyph glyph = sortGlyph(col, m_main->Elements().SortMode);
+    const TGlyph glyph = sortGlyph(col, m_list.SortMode);
     if (int(glyph) >= 0)
         p.drawPixmap(right - 18, cell.y(), Glyph(glyph));
     p.fillRect(QRect(right - 3, cell.y(), 3, cell.height()), HeaderStripColor);
@@ -117,7 +118,7 @@ void TMainGrid::paintHeaderCell(QPainter &p, int col, const QRect &cell)
 void TMainGrid::paintElementCell(QPainter &p, int col, int row, const QRect &cell, const TElement &e,
                                  qint64 roomLeft)
 {
-    const TElements &list = m_main->Elements();
+    const TElements &list = m_list;
     const int index = row - 1;
 
     p.fillRect(cell, e.IsSelected ? SelectedColor : (row % 2 ? OddRowColor : EvenRowColor));
@@ -171,7 +172,7 @@ void TMainGrid::paintElementColumn(QPainter &p, const QRect &cell, const TElemen
             glyph = TGlyph::NotFound;
         p.drawPixmap(left + 16, top, Glyph(glyph));
         drawLeftText(p, left + 34, top + 2, cell,
-                     Settings.ShortNamesInTable ? e.GetShortName() : e.GetFullName());
+                     m_settings.ShortNamesInTable ? e.GetShortName() : e.GetFullName());
         return;
     }
 
@@ -196,6 +197,6 @@ void TMainGrid::paintElementColumn(QPainter &p, const QRect &cell, const TElemen
         const TItem &item = e.Items[size_t(i)];
         const int y = top + RowHeight * (i + 1);
         p.drawPixmap(left + 32, y, Glyph(pathGlyph(item.Attributes)));
-        drawLeftText(p, left + 50, y + 2, cell, Settings.ShortNamesInTable ? item.Name : item.Path);
+        drawLeftText(p, left + 50, y + 2, cell, m_settings.ShortNamesInTable ? item.Name : item.Path);
     }
 }

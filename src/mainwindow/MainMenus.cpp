@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-QAction *TMain::MenuEntry(QMenu *menu, const char *name, QAction *command, const QString &caption)
+QAction *TMain::menuEntry(QMenu *menu, const char *name, QAction *command, const QString &caption)
 {
     auto *entry = new QAction(caption, menu);
     entry->setObjectName(QString::fromLatin1(name));
@@ -17,9 +17,12 @@ QAction *TMain::MenuEntry(QMenu *menu, const char *name, QAction *command, const
     return entry;
 }
 
-QMenu *TMain::SubMenu(QMenu *parent, const char *name, const QString &caption)
+QMenu *TMain::subMenu(QMenu *parent, const char *name, const QString &caption)
 {
     auto *menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    // The menu and the entry that opens it share the name; the entry is the
+    // element the language files know.
+    menu->setObjectName(QString::fromLatin1(name));
     QAction *entry = menu->menuAction();
     entry->setObjectName(QString::fromLatin1(name));
     entry->setProperty("menuEntry", true);
@@ -27,91 +30,91 @@ QMenu *TMain::SubMenu(QMenu *parent, const char *name, const QString &caption)
     return menu;
 }
 
-void TMain::Separator(QMenu *menu, const char *name)
+void TMain::separator(QMenu *menu, const char *name)
 {
     menu->addSeparator()->setObjectName(QString::fromLatin1(name));
 }
 
-void TMain::CreateMenus()
+void TMain::createMenus()
 {
-    QMenu *file = SubMenu(nullptr, "mniFile", QStringLiteral("File"));
-    MenuEntry(file, "mniClearList", actClear);
-    MenuEntry(file, "mniAddFromFolder", actAddFromFolder);
-    Separator(file, "_N1");
-    MenuEntry(file, "mniOpenList", actOpenList);
-    MenuEntry(file, "mniSaveList", actSaveList);
-    MenuEntry(file, "mniSaveListAs", actSaveListAs);
-    Separator(file, "_N2");
-    MenuEntry(file, "mniStart", actStart);
-    MenuEntry(file, "mniGetElementsSize", actGetSize);
-    MenuEntry(file, "mniRefreshElements", actRefreshElements);
-    Separator(file, "_N3");
-    MenuEntry(file, "mniSaveAsHTML", actSaveResultAsHTML);
-    MenuEntry(file, "mniSaveAsText", actSaveResultAsText);
-    Separator(file, "_N4");
-    MenuEntry(file, "mniExit", actExit);
+    QMenu *file = subMenu(nullptr, "mniFile", QStringLiteral("File"));
+    menuEntry(file, "mniClearList", command(TMainCommands::Clear));
+    menuEntry(file, "mniAddFromFolder", command(TMainCommands::AddFromFolder));
+    separator(file, "_N1");
+    menuEntry(file, "mniOpenList", command(TMainCommands::OpenList));
+    menuEntry(file, "mniSaveList", command(TMainCommands::SaveList));
+    menuEntry(file, "mniSaveListAs", command(TMainCommands::SaveListAs));
+    separator(file, "_N2");
+    menuEntry(file, "mniStart", command(TMainCommands::Start));
+    menuEntry(file, "mniGetElementsSize", command(TMainCommands::GetSize));
+    menuEntry(file, "mniRefreshElements", command(TMainCommands::RefreshElements));
+    separator(file, "_N3");
+    menuEntry(file, "mniSaveAsHTML", command(TMainCommands::SaveResultAsHTML));
+    menuEntry(file, "mniSaveAsText", command(TMainCommands::SaveResultAsText));
+    separator(file, "_N4");
+    menuEntry(file, "mniExit", command(TMainCommands::Exit));
 
-    QMenu *elements = SubMenu(nullptr, "mniElements", QStringLiteral("Elements"));
-    MenuEntry(elements, "mniSelectAll", actSelectAll);
-    MenuEntry(elements, "mniInvertSelection", actInvertSelection);
-    MenuEntry(elements, "mniClearSelection", actClearSelection);
-    Separator(elements, "_N5");
-    MenuEntry(elements, "mniRemoveSelected", actRemoveSelected);
-    Separator(elements, "_N6");
-    MenuEntry(elements, "mniResetDisksSets", actResetDisksSets, QStringLiteral("Reset all disk sets"));
-    MenuEntry(elements, "mniRemoveMissing", actRemoveMissing);
-    MenuEntry(elements, "mniRemoveEmpty", actRemoveEmpty);
-    Separator(elements, "_N7");
-    MenuEntry(elements, "mniCheckCurrent", actCheckCurrent);
-    MenuEntry(elements, "mniCheckSelected", actCheckSelected);
-    MenuEntry(elements, "mniCheckAll", actCheckAll);
-    Separator(elements, "_N8");
-    MenuEntry(elements, "mniUncheckSelected", actUncheckSelected);
-    MenuEntry(elements, "mniUncheckWithDisk", actUncheckWithDisk, QStringLiteral("Uncheck with assigned disk"));
-    MenuEntry(elements, "mniUncheckAll", actUncheckAll);
-    Separator(elements, "_N9");
-    MenuEntry(elements, "mniGroupSelected", actGroupSelected);
-    MenuEntry(elements, "mniUngroupSelected", actUngroupSelected);
-    MenuEntry(elements, "mniAutosetDisk", actAutosetDisk, QStringLiteral("Autoset disk for selected"));
+    QMenu *elements = subMenu(nullptr, "mniElements", QStringLiteral("Elements"));
+    menuEntry(elements, "mniSelectAll", command(TMainCommands::SelectAll));
+    menuEntry(elements, "mniInvertSelection", command(TMainCommands::InvertSelection));
+    menuEntry(elements, "mniClearSelection", command(TMainCommands::ClearSelection));
+    separator(elements, "_N5");
+    menuEntry(elements, "mniRemoveSelected", command(TMainCommands::RemoveSelected));
+    separator(elements, "_N6");
+    menuEntry(elements, "mniResetDisksSets", command(TMainCommands::ResetDisksSets), QStringLiteral("Reset all disk sets"));
+    menuEntry(elements, "mniRemoveMissing", command(TMainCommands::RemoveMissing));
+    menuEntry(elements, "mniRemoveEmpty", command(TMainCommands::RemoveEmpty));
+    separator(elements, "_N7");
+    menuEntry(elements, "mniCheckCurrent", command(TMainCommands::CheckCurrent));
+    menuEntry(elements, "mniCheckSelected", command(TMainCommands::CheckSelected));
+    menuEntry(elements, "mniCheckAll", command(TMainCommands::CheckAll));
+    separator(elements, "_N8");
+    menuEntry(elements, "mniUncheckSelected", command(TMainCommands::UncheckSelected));
+    menuEntry(elements, "mniUncheckWithDisk", command(TMainCommands::UncheckWithDisk), QStringLiteral("Uncheck with assigned disk"));
+    menuEntry(elements, "mniUncheckAll", command(TMainCommands::UncheckAll));
+    separator(elements, "_N9");
+    menuEntry(elements, "mniGroupSelected", command(TMainCommands::GroupSelected));
+    menuEntry(elements, "mniUngroupSelected", command(TMainCommands::UngroupSelected));
+    menuEntry(elements, "mniAutosetDisk", command(TMainCommands::AutosetDisk), QStringLiteral("Autoset disk for selected"));
 
-    QMenu *view = SubMenu(nullptr, "mniView", QStringLiteral("View"));
-    QMenu *sort = SubMenu(view, "mniSort", QStringLiteral("Sort"));
-    MenuEntry(sort, "mniSortByName", actSortByName);
-    MenuEntry(sort, "mniSortBySize", actSortBySize);
-    MenuEntry(sort, "mniSortByDisk", actSortByDisk);
-    MenuEntry(view, "mniShowRightPanel", actShowRightPanel);
-    MenuEntry(view, "mniShowLeftPanel", actShowLeftPanel);
-    Separator(view, "_N10");
-    MenuEntry(view, "mniResultInBrowser", actResultInBrowser, QStringLiteral("Show result in external browser"));
-    MenuEntry(view, "mniRefreshResult", actRefreshResult);
+    QMenu *view = subMenu(nullptr, "mniView", QStringLiteral("View"));
+    QMenu *sort = subMenu(view, "mniSort", QStringLiteral("Sort"));
+    menuEntry(sort, "mniSortByName", command(TMainCommands::SortByName));
+    menuEntry(sort, "mniSortBySize", command(TMainCommands::SortBySize));
+    menuEntry(sort, "mniSortByDisk", command(TMainCommands::SortByDisk));
+    menuEntry(view, "mniShowRightPanel", command(TMainCommands::ShowRightPanel));
+    menuEntry(view, "mniShowLeftPanel", command(TMainCommands::ShowLeftPanel));
+    separator(view, "_N10");
+    menuEntry(view, "mniResultInBrowser", command(TMainCommands::ResultInBrowser), QStringLiteral("Show result in external browser"));
+    menuEntry(view, "mniRefreshResult", command(TMainCommands::RefreshResult));
 
-    QMenu *tools = SubMenu(nullptr, "mniTools", QStringLiteral("Tools"));
-    mniLanguages = SubMenu(tools, "mniLanguages", QStringLiteral("Languages"));
-    MenuEntry(tools, "mniOptions", actOptions);
-    mniAdvanced = SubMenu(tools, "mniAdvanced", QStringLiteral("Advanced"));
-    MenuEntry(mniAdvanced, "mniSaveLocalization", actSaveLocalization);
-    mniAdvanced->menuAction()->setVisible(false); // until "Show advanced"
+    QMenu *tools = subMenu(nullptr, "mniTools", QStringLiteral("Tools"));
+    m_languagesMenu = subMenu(tools, "mniLanguages", QStringLiteral("Languages"));
+    menuEntry(tools, "mniOptions", command(TMainCommands::Options));
+    m_advancedMenu = subMenu(tools, "mniAdvanced", QStringLiteral("Advanced"));
+    menuEntry(m_advancedMenu, "mniSaveLocalization", command(TMainCommands::SaveLocalization));
+    m_advancedMenu->menuAction()->setVisible(false); // until "Show advanced"
 
-    QMenu *help = SubMenu(nullptr, "mniHelp", QStringLiteral("Help"));
-    MenuEntry(help, "mniAbout", actAbout);
+    QMenu *help = subMenu(nullptr, "mniHelp", QStringLiteral("Help"));
+    menuEntry(help, "mniAbout", command(TMainCommands::About));
 
     // The element table's context menu; its entries share the keys of the
     // main menu's entries through their numbered names.
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    MenuEntry(PopupMenu, "mniExecute", actExecute);
-    Separator(PopupMenu, "_N11");
-    MenuEntry(PopupMenu, "mniCheckCurrent1", actCheckCurrent);
-    MenuEntry(PopupMenu, "mniAutosetDisk1", actAutosetDisk, QStringLiteral("Autoset disk for selected"));
-    Separator(PopupMenu, "_N12");
-    MenuEntry(PopupMenu, "mniCheckSelected1", actCheckSelected);
-    MenuEntry(PopupMenu, "mniCheckAll1", actCheckAll);
-    Separator(PopupMenu, "_N13");
-    MenuEntry(PopupMenu, "mniUncheckSelected1", actUncheckSelected);
-    MenuEntry(PopupMenu, "mniUncheckAll1", actUncheckAll);
-    Separator(PopupMenu, "_N14");
-    MenuEntry(PopupMenu, "mniGroupSelected1", actGroupSelected);
-    MenuEntry(PopupMenu, "MniUngroupSelected1", actUngroupSelected);
-    Separator(PopupMenu, "_N15");
-    MenuEntry(PopupMenu, "mniRemoveSelected1", actRemoveSelected);
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("PopupMenu"));
+    menuEntry(m_contextMenu, "mniExecute", command(TMainCommands::Execute));
+    separator(m_contextMenu, "_N11");
+    menuEntry(m_contextMenu, "mniCheckCurrent1", command(TMainCommands::CheckCurrent));
+    menuEntry(m_contextMenu, "mniAutosetDisk1", command(TMainCommands::AutosetDisk), QStringLiteral("Autoset disk for selected"));
+    separator(m_contextMenu, "_N12");
+    menuEntry(m_contextMenu, "mniCheckSelected1", command(TMainCommands::CheckSelected));
+    menuEntry(m_contextMenu, "mniCheckAll1", command(TMainCommands::CheckAll));
+    separator(m_contextMenu, "_N13");
+    menuEntry(m_contextMenu, "mniUncheckSelected1", command(TMainCommands::UncheckSelected));
+    menuEntry(m_contextMenu, "mniUncheckAll1", command(TMainCommands::UncheckAll));
+    separator(m_contextMenu, "_N14");
+    menuEntry(m_contextMenu, "mniGroupSelected1", command(TMainCommands::GroupSelected));
+    menuEntry(m_contextMenu, "MniUngroupSelected1", command(TMainCommands::UngroupSelected));
+    separator(m_contextMenu, "_N15");
+    menuEntry(m_contextMenu, "mniRemoveSelected1", command(TMainCommands::RemoveSelected));
 }

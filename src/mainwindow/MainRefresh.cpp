@@ -1,67 +1,57 @@
-// Up: the one refresh of the main window. Every command that changes the list,
-// the selection, the cursor, the check marks, the disk numbers or the settings
-// ends here. Its cost beyond the screen is a few linear passes over the list
-// (selection sums, the shared disk number, the disk table); the table repaints
-// only the rows on screen.
+// Up: the one refresh of the main window. Its cost beyond the screen is a few
+// linear passes over the list (selection sums, the shared disk number, the
+// disk table); the table repaints only the rows on screen. The steps keep
+// their order: each part is brought up to date in the same sequence on every
+// refresh.
 #include "MainForm.h"
 
-#include "AssistantChart.h"
 #include "AssistantFigures.h"
+#include "AssistantPage.h"
 #include "DiskAssignment.h"
-#include "DiskGrid.h"
 #include "MainGrid.h"
+#include "SettingsPage.h"
 #include "StringTable.h"
+#include "WorkArea.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QStatusBar>
 
 void TMain::Up()
 {
     TElements &list = *m_elements;
+    TMainGrid *table = m_workArea->table();
 
-    // 1.-2. Row count, and the cursor row scrolled into view.
-    if (MainGrid->RowCount() != list.Count() + 1)
-        MainGrid->SetRowCount(list.Count() + 1);
+    // The table: one row per element under the header, the cursor row in view.
+    if (table->RowCount() != list.Count() + 1)
+        table->SetRowCount(list.Count() + 1);
     if (list.Current >= 0)
-        MainGrid->SetRow(list.Current + 1);
+        table->SetRow(list.Current + 1);
 
-    // 3.-4. Settings tab field states.
-    edtDisksCount->setEnabled(!Settings.UnlimitedDisks);
-    CDEdisksize->setReadOnly(Settings.DiskProfile != CustomPresetIndex);
+    // The Settings tab's field states.
+    m_settingsPage->refresh();
 
-    // 5.
-    MainGrid->Repaint();
+    table->Repaint();
 
-    // 6. The second status panel keeps its text when there is no current element.
+    // The current element's name; the panel keeps its text when there is none.
     if (const TElement *current = list.GetCurrent())
-        StatusPanel1->setText(current->GetFullName());
+        m_currentStatus->setText(current->GetFullName());
 
-    // 7.
-    const int diskNo = DiskAssignment::sharedDiskNumber(list);
-    edtSetDisk->setText(diskNo > 0 ? QString::number(diskNo) : QString());
+    // The disk number the selection shares, ready to be changed.
+    m_assistantPage->showSharedDiskNumber(DiskAssignment::sharedDiskNumber(list));
 
-    // 8.-9. The disk table and what shows it.
+    // The disk table and what shows it.
     list.CalcDisks();
-    DiskGrid->SetRowCount(list.UsedDiskCount);
-    DiskGrid->viewport()->update();
-    _lblDiskCount->setText(LocalText(QStringLiteral("DiskCount")) + QStringLiteral(": ")
-                           + QString::number(list.UsedDiskCount));
+    m_assistantPage->showDisks(list.UsedDiskCount);
 
-    // 10.
     const TAssistantFigures figures = TAssistantFigures::of(list);
-    WithCurrentBytes = figures.withCurrentBytes;
-    SelectedFraction = figures.selectedFraction;
-    CurrentFraction = figures.currentFraction;
-    WithCurrentFraction = figures.withCurrentFraction;
 
-    // 11.
+    // "Selected: n of m", in a panel as wide as its text.
     const QString selected = LocalText(QStringLiteral("Selected")) + QStringLiteral(": ")
                              + QString::number(list.GetSelectedCount()) + QLatin1Char(' ')
                              + LocalText(QStringLiteral("Of")) + QLatin1Char(' ') + QString::number(list.Count());
-    StatusPanel0->setText(selected);
-    StatusPanel0->setFixedWidth(StatusBar->fontMetrics().horizontalAdvance(selected) + 10);
+    m_selectionStatus->setText(selected);
+    m_selectionStatus->setFixedWidth(m_statusBar->fontMetrics().horizontalAdvance(selected) + 10);
 
-    // 12.
-    PaintBox_Assistant->update();
+    // The chart with the new figures.
+    m_assistantPage->showFigures(figures);
 }

@@ -7,21 +7,21 @@
 #include <QToolBar>
 #include <QToolButton>
 
-void TMain::CreateToolBar()
+void TMain::createToolBar()
 {
-    _ToolBar = new QToolBar(this);
-    _ToolBar->setObjectName(QStringLiteral("_ToolBar"));
-    _ToolBar->setMovable(false);
-    _ToolBar->setFloatable(false);
-    _ToolBar->setIconSize(QSize(32, 32));
-    _ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    _ToolBar->setFixedHeight(45);
-    _ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::TopToolBarArea, _ToolBar);
-    Own(_ToolBar);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("_ToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setFixedHeight(45);
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    Own(m_toolBar);
 
     const auto button = [this](const char *name, QAction *command, TToolPicture picture) {
-        auto *b = new QToolButton(_ToolBar);
+        auto *b = new QToolButton(m_toolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setDefaultAction(command);
         b->setIcon(ToolBarIcon(picture));
@@ -30,17 +30,17 @@ void TMain::CreateToolBar()
         b->setAutoRaise(true);
         b->setText(command->text());
         SetHint(b, command->text());
-        _ToolBar->addWidget(b);
+        m_toolBar->addWidget(b);
         return Own(b);
     };
-    btnClearList = button("btnClearList", actClear, TToolPicture::BlankPage);
-    btnAddFromFolder = button("btnAddFromFolder", actAddFromFolder, TToolPicture::FolderWithArrow);
-    _ToolBar->addSeparator();
-    btnOpenList = button("btnOpenList", actOpenList, TToolPicture::ClosedFolder);
-    btnSaveList = button("btnSaveList", actSaveList, TToolPicture::Floppy);
-    _ToolBar->addSeparator();
-    btnRemoveSelected = button("btnRemoveSelected", actRemoveSelected, TToolPicture::RedCross);
-    _ToolBar->addSeparator();
-    btnGetSize = button("btnGetSize", actGetSize, TToolPicture::Weights);
-    btnStartCollating = button("btnStartCollating", actStart, TToolPicture::CompactDisc);
+    button("btnClearList", command(TMainCommands::Clear), TToolPicture::BlankPage);
+    button("btnAddFromFolder", command(TMainCommands::AddFromFolder), TToolPicture::FolderWithArrow);
+    m_toolBar->addSeparator();
+    button("btnOpenList", command(TMainCommands::OpenList), TToolPicture::ClosedFolder);
+    button("btnSaveList", command(TMainCommands::SaveList), TToolPicture::Floppy);
+    m_toolBar->addSeparator();
+    button("btnRemoveSelected", command(TMainCommands::RemoveSelected), TToolPicture::RedCross);
+    m_toolBar->addSeparator();
+    button("btnGetSize", command(TMainCommands::GetSize), TToolPicture::Weights);
+    button("btnStartCollating", command(TMainCommands::Start), TToolPicture::CompactDisc);
 }

@@ -1,5 +1,7 @@
 // The window's command line: which files open as the list, which are added
 // as a drop, and what the options do.
+#include "FindNamed.h"
+#include "MainCommands.h"
 #include "MainForm.h"
 #include "TestSupport.h"
 #include "WindowCommandLine.h"
@@ -111,7 +113,9 @@ TEST_F(WindowCommandLineTest, ListsOpenAsTheListAndOtherPathsAreAddedAsADrop)
                                          path(QStringLiteral("files/notes.txt")), path(QStringLiteral("files/videos"))});
     commandLine.openIn(window);
     EXPECT_EQ(errors, QStringList());
-    EXPECT_EQ(window.ListFileName, list);
+    const TMainCommands *commands = testsupport::named<TMainCommands>(&window, "MainCommands");
+    ASSERT_NE(commands, nullptr);
+    EXPECT_EQ(commands->listFileName(), list);
     const TElements &elements = window.Elements();
     ASSERT_EQ(elements.Count(), 4);
     EXPECT_EQ(elements.Items[0]->GetPaths(), QDir::toNativeSeparators(path(QStringLiteral("files/a.bin")))

@@ -7,8 +7,7 @@
 //   #include "moc_MainWindowFixture.cpp"
 #pragma once
 
-#include "MainForm.h"
-#include "MainGrid.h"
+#include "MainWindowParts.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -73,16 +72,24 @@ protected:
 
     void TearDown() override
     {
-        if (m_main && m_main->PopupMenu)
-            m_main->PopupMenu->hide();
+        if (m_main && named<QMenu>("PopupMenu"))
+            named<QMenu>("PopupMenu")->hide();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
         m_main.reset();
     }
 
+    // The window's parts by objectName.
+    template <typename T = QWidget> T *named(const char *name) const
+    {
+        return testsupport::named<T>(m_main.get(), name);
+    }
+    QAction *action(const char *name) const { return named<QAction>(name); }
+    TMainCommands *commands() const { return named<TMainCommands>("MainCommands"); }
+
     TElements &list() { return m_main->Elements(); }
-    TMainGrid *grid() { return m_main->MainGrid; }
-    QWidget *viewport() { return m_main->MainGrid->viewport(); }
+    TMainGrid *grid() { return named<TMainGrid>("MainGrid"); }
+    QWidget *viewport() { return named<TMainGrid>("MainGrid")->viewport(); }
 
     QString filePath(const QString &name) const { return m_dir.filePath(QStringLiteral("files/") + name); }
 
@@ -172,7 +179,7 @@ protected:
         m_main->Up();
     }
 
-    QString statusSelected() const { return m_main->StatusPanel0->text(); }
+    QString statusSelected() const { return named<QLabel>("StatusPanel0")->text(); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<TMain> m_main;

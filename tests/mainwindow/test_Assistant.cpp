@@ -4,6 +4,7 @@
 #include "AssistantChart.h"
 #include "DiskGrid.h"
 #include "MainForm.h"
+#include "MainWindowParts.h"
 #include "MainGrid.h"
 #include "TestSupport.h"
 
@@ -50,7 +51,7 @@ protected:
         m_main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
         QApplication::processEvents(); // the language timer
-        m_main->PageControl1->setCurrentWidget(m_main->tbsAssistant);
+        testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->setCurrentWidget(testsupport::named<QWidget>(m_main.get(), "tbsAssistant"));
         QApplication::processEvents();
     }
 
@@ -79,13 +80,13 @@ protected:
     QImage chart()
     {
         QApplication::processEvents();
-        return m_main->PaintBox_Assistant->grab().toImage();
+        return testsupport::named<TAssistantChart>(m_main.get(), "PaintBox_Assistant")->grab().toImage();
     }
 
     QImage grid()
     {
         QApplication::processEvents();
-        return m_main->DiskGrid->viewport()->grab().toImage();
+        return testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid")->viewport()->grab().toImage();
     }
 
     QList<int> diskNumbers()
@@ -146,7 +147,7 @@ TEST_F(AssistantTest, ChartFramesAndDiskSizeBar)
     addFiles({100}, 1000);
     const QImage image = chart();
     const int w = image.width();
-    EXPECT_EQ(w, m_main->tbsAssistant->width() - 2);
+    EXPECT_EQ(w, testsupport::named<QWidget>(m_main.get(), "tbsAssistant")->width() - 2);
     for (int bar = 0; bar < 4; ++bar) {
         SCOPED_TRACE(bar);
         const int y = barTop(bar);
@@ -194,7 +195,7 @@ TEST_F(AssistantTest, BarWidthsRoundHalvesToEven)
     for (const Case &c : cases)
         sizes << c.bytes;
     addFiles(sizes, 512000);
-    m_main->PaintBox_Assistant->resize(272, 167);
+    testsupport::named<TAssistantChart>(m_main.get(), "PaintBox_Assistant")->resize(272, 167);
     const QColor background = chart().pixelColor(20, barTop(1) + 32);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(i);
@@ -221,7 +222,7 @@ TEST_F(AssistantTest, WithoutCurrentElementBarsTwoToFourAreEmpty)
     list().Current = -1;
     m_main->Up();
     const QImage image = chart();
-    const QColor background = m_main->Panel_Assistant->grab().toImage().pixelColor(2, 2);
+    const QColor background = testsupport::named<QFrame>(m_main.get(), "Panel_Assistant")->grab().toImage().pixelColor(2, 2);
     for (int bar = 1; bar < 4; ++bar)
         EXPECT_EQ(image.pixelColor(9, barTop(bar) + 32), background) << bar;
 }
@@ -258,7 +259,7 @@ TEST_F(AssistantTest, DiskRowsColouredByFilling)
     for (int i = 0; i < 4; ++i)
         list().GetElement(i)->DiskNo = i + 1;
     m_main->Up();
-    ASSERT_EQ(m_main->DiskGrid->RowCount(), 4);
+    ASSERT_EQ(testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid")->RowCount(), 4);
     const QColor expected[] = {PaleGreen, BrightGreen, BrightGreen, LightRed};
     const QImage image = grid();
     const int w = image.width();
@@ -275,20 +276,20 @@ TEST_F(AssistantTest, DiskRowsColouredByFilling)
         EXPECT_EQ(image.pixelColor(w - 4, top + 10), expected[row]);
         EXPECT_EQ(image.pixelColor(2, top + 2), expected[row]);
     }
-    EXPECT_EQ(m_main->_lblDiskCount->text(), QStringLiteral("Disks count: 4"));
+    EXPECT_EQ(testsupport::named<QLabel>(m_main.get(), "_lblDiskCount")->text(), QStringLiteral("Disks count: 4"));
 }
 
 TEST_F(AssistantTest, NoDisksGiveOneEmptyFramedRow)
 {
     addFiles({100}, 1000);
-    EXPECT_EQ(m_main->DiskGrid->RowCount(), 1);
+    EXPECT_EQ(testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid")->RowCount(), 1);
     const QImage image = grid();
-    const QColor base = m_main->DiskGrid->palette().color(QPalette::Base);
+    const QColor base = testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid")->palette().color(QPalette::Base);
     EXPECT_EQ(image.pixelColor(1, 10), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(image.width() - 2, 10), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(image.width() / 2, 10), base);
     EXPECT_EQ(image.pixelColor(1, 30), base); // nothing below the one row
-    EXPECT_EQ(m_main->_lblDiskCount->text(), QStringLiteral("Disks count: 0"));
+    EXPECT_EQ(testsupport::named<QLabel>(m_main.get(), "_lblDiskCount")->text(), QStringLiteral("Disks count: 0"));
 }
 
 TEST_F(AssistantTest, DiskListScrollsWhenRowsDoNotFit)
@@ -300,7 +301,7 @@ TEST_F(AssistantTest, DiskListScrollsWhenRowsDoNotFit)
     for (int i = 0; i < 30; ++i)
         list().GetElement(i)->DiskNo = i + 1;
     m_main->Up();
-    TDiskGrid *grid = m_main->DiskGrid;
+    TDiskGrid *grid = testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid");
     ASSERT_EQ(grid->RowCount(), 30);
     const int visible = grid->viewport()->height() / TDiskGrid::RowHeight;
     ASSERT_LT(visible, 30);
@@ -316,15 +317,15 @@ TEST_F(AssistantTest, ResizingTheTabWidensGridChartAndEdit)
         SCOPED_TRACE(width);
         m_main->resize(width, 600);
         QApplication::processEvents();
-        const int tab = m_main->tbsAssistant->width();
-        EXPECT_EQ(m_main->Panel_Assistant->geometry(), QRect(0, 0, tab, 169));
-        EXPECT_EQ(m_main->PaintBox_Assistant->geometry(), QRect(1, 1, tab - 2, 167));
-        EXPECT_EQ(m_main->DiskGrid->geometry(), QRect(0, 266, tab, m_main->tbsAssistant->height() - 266));
-        const QRect edit = m_main->edtSetDisk->geometry();
+        const int tab = testsupport::named<QWidget>(m_main.get(), "tbsAssistant")->width();
+        EXPECT_EQ(testsupport::named<QFrame>(m_main.get(), "Panel_Assistant")->geometry(), QRect(0, 0, tab, 169));
+        EXPECT_EQ(testsupport::named<TAssistantChart>(m_main.get(), "PaintBox_Assistant")->geometry(), QRect(1, 1, tab - 2, 167));
+        EXPECT_EQ(testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid")->geometry(), QRect(0, 266, tab, testsupport::named<QWidget>(m_main.get(), "tbsAssistant")->height() - 266));
+        const QRect edit = testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->geometry();
         EXPECT_EQ(edit.left(), 170);
         EXPECT_EQ(edit.right() + 1, qMax(170, tab - 10));
-        EXPECT_EQ(m_main->btnAutosetDisk->geometry(), QRect(8, 201, 75, 25));
-        EXPECT_EQ(m_main->btnSetDisk->geometry(), QRect(89, 202, 75, 24));
+        EXPECT_EQ(testsupport::named<QPushButton>(m_main.get(), "btnAutosetDisk")->geometry(), QRect(8, 201, 75, 25));
+        EXPECT_EQ(testsupport::named<QPushButton>(m_main.get(), "btnSetDisk")->geometry(), QRect(89, 202, 75, 24));
     }
 }
 
@@ -351,8 +352,8 @@ TEST_F(AssistantTest, SetToAppliesToSelectionElseCurrentElseNothing)
             list().GetElement(i)->IsSelected = true;
         list().Current = c.current;
         m_main->Up();
-        m_main->edtSetDisk->setText(QStringLiteral("7"));
-        m_main->btnSetDisk->click();
+        testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setText(QStringLiteral("7"));
+        testsupport::named<QPushButton>(m_main.get(), "btnSetDisk")->click();
         EXPECT_EQ(diskNumbers(), c.expected);
     }
 }
@@ -380,17 +381,17 @@ TEST_F(AssistantTest, SetToReadsTheLeadingDigits)
         SCOPED_TRACE(c.text.toStdString());
         list().GetElement(0)->DiskNo = 3;
         list().GetElement(0)->IsSelected = true;
-        m_main->edtSetDisk->setText(c.text);
-        m_main->actSetDisk->trigger();
+        testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setText(c.text);
+        testsupport::named<QAction>(m_main.get(), "actSetDisk")->trigger();
         EXPECT_EQ(list().GetElement(0)->DiskNo, c.expected);
     }
 }
 
 TEST_F(AssistantTest, SetDiskEditTakesDigitsOnly)
 {
-    m_main->edtSetDisk->clear();
-    QTest::keyClicks(m_main->edtSetDisk, QStringLiteral("4a-2 "));
-    EXPECT_EQ(m_main->edtSetDisk->text(), QStringLiteral("42"));
+    testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->clear();
+    QTest::keyClicks(testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk"), QStringLiteral("4a-2 "));
+    EXPECT_EQ(testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->text(), QStringLiteral("42"));
 }
 
 TEST_F(AssistantTest, SetToSortsAgainOnlyForASelectionInDiskOrder)
@@ -400,24 +401,24 @@ TEST_F(AssistantTest, SetToSortsAgainOnlyForASelectionInDiskOrder)
     ASSERT_EQ(names(), QStringList({"a0", "a1", "a2"}));
 
     list().GetElement(0)->IsSelected = true;
-    m_main->edtSetDisk->setText(QStringLiteral("7"));
-    m_main->actSetDisk->trigger();
+    testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setText(QStringLiteral("7"));
+    testsupport::named<QAction>(m_main.get(), "actSetDisk")->trigger();
     EXPECT_EQ(names(), QStringList({"a1", "a2", "a0"}));
 
     // The current element alone: no new sort.
     list().SelectNone();
     list().SetCurrent(0); // a1
     m_main->Up();
-    m_main->edtSetDisk->setText(QStringLiteral("9"));
-    m_main->actSetDisk->trigger();
+    testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setText(QStringLiteral("9"));
+    testsupport::named<QAction>(m_main.get(), "actSetDisk")->trigger();
     EXPECT_EQ(names(), QStringList({"a1", "a2", "a0"}));
     EXPECT_EQ(diskNumbers(), QList<int>({9, 0, 7}));
 
     // Another sort mode is left alone.
     list().Sort(smNameAsc);
     list().GetElement(2)->IsSelected = true;
-    m_main->edtSetDisk->setText(QStringLiteral("1"));
-    m_main->actSetDisk->trigger();
+    testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setText(QStringLiteral("1"));
+    testsupport::named<QAction>(m_main.get(), "actSetDisk")->trigger();
     EXPECT_EQ(names(), QStringList({"a0", "a1", "a2"}));
 }
 
@@ -429,9 +430,9 @@ TEST_F(AssistantTest, SetToSevenBesideDisksOneAndTwoListsThreeRows)
     list().GetElement(2)->IsSelected = true;
     list().GetElement(3)->IsSelected = true;
     m_main->Up();
-    m_main->edtSetDisk->setText(QStringLiteral("7"));
-    m_main->btnSetDisk->click();
-    ASSERT_EQ(m_main->DiskGrid->RowCount(), 3);
+    testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setText(QStringLiteral("7"));
+    testsupport::named<QPushButton>(m_main.get(), "btnSetDisk")->click();
+    ASSERT_EQ(testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid")->RowCount(), 3);
     QList<int> numbers;
     for (int i = 0; i < 3; ++i)
         numbers << list().GetDisk(i)->Number;
@@ -439,8 +440,8 @@ TEST_F(AssistantTest, SetToSevenBesideDisksOneAndTwoListsThreeRows)
     EXPECT_EQ(list().GetDisk(2)->UsedBytes, 700);
     const QImage image = grid();
     EXPECT_EQ(image.pixelColor(image.width() - 4, 2 * TDiskGrid::RowHeight + 10), PaleGreen);
-    EXPECT_EQ(m_main->_lblDiskCount->text(), QStringLiteral("Disks count: 3"));
-    EXPECT_EQ(m_main->edtSetDisk->text(), QStringLiteral("7"));
+    EXPECT_EQ(testsupport::named<QLabel>(m_main.get(), "_lblDiskCount")->text(), QStringLiteral("Disks count: 3"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->text(), QStringLiteral("7"));
 }
 
 TEST_F(AssistantTest, AutosetTakesTheFirstGapThenTheNext)
@@ -451,12 +452,12 @@ TEST_F(AssistantTest, AutosetTakesTheFirstGapThenTheNext)
     m_main->Up();
 
     list().GetElement(2)->IsSelected = true;
-    m_main->btnAutosetDisk->click();
+    testsupport::named<QPushButton>(m_main.get(), "btnAutosetDisk")->click();
     EXPECT_EQ(diskNumbers(), QList<int>({1, 3, 2, 0}));
 
     list().SelectNone();
     list().GetElement(3)->IsSelected = true;
-    m_main->actAutosetDisk->trigger();
+    testsupport::named<QAction>(m_main.get(), "actAutosetDisk")->trigger();
     EXPECT_EQ(diskNumbers(), QList<int>({1, 3, 2, 4}));
 }
 
@@ -484,7 +485,7 @@ TEST_F(AssistantTest, AutosetAppliesToSelectionElseCurrentElseNothing)
             list().GetElement(i)->IsSelected = true;
         list().Current = c.current;
         m_main->Up();
-        m_main->actAutosetDisk->trigger();
+        testsupport::named<QAction>(m_main.get(), "actAutosetDisk")->trigger();
         EXPECT_EQ(diskNumbers(), c.expected);
     }
 }
@@ -494,7 +495,7 @@ TEST_F(AssistantTest, AutosetWithNoDisksGivesOne)
     addFiles({10}, 1000);
     list().SetCurrent(0);
     m_main->Up();
-    m_main->actAutosetDisk->trigger();
+    testsupport::named<QAction>(m_main.get(), "actAutosetDisk")->trigger();
     EXPECT_EQ(diskNumbers(), QList<int>({1}));
 }
 
@@ -507,30 +508,27 @@ TEST_F(AssistantTest, EnterInTheEditSetsAndReturnsToTheTableWhenEntryBeganThere)
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
 
     // Entry that began in the table: back to the table, the flag cleared on leaving.
-    m_main->edtSetDisk->setFocus();
-    m_main->DiskEntryFromTable = true;
-    m_main->edtSetDisk->setText(QStringLiteral("5"));
-    QTest::keyClick(m_main->edtSetDisk, Qt::Key_Return);
+    testsupport::named<TAssistantPage>(m_main.get(), "tbsAssistant")->beginDiskEntry(5);
+    QTest::keyClick(testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk"), Qt::Key_Return);
     EXPECT_EQ(diskNumbers(), QList<int>({0, 5}));
-    EXPECT_TRUE(m_main->MainGrid->hasFocus());
-    EXPECT_FALSE(m_main->DiskEntryFromTable);
+    EXPECT_TRUE(testsupport::named<TMainGrid>(m_main.get(), "MainGrid")->hasFocus());
+    EXPECT_FALSE(testsupport::named<TAssistantPage>(m_main.get(), "tbsAssistant")->diskEntryFromTable());
 
     // Entry begun in the edit itself: the focus stays.
-    m_main->edtSetDisk->setFocus();
-    m_main->edtSetDisk->setText(QStringLiteral("6"));
-    QTest::keyClick(m_main->edtSetDisk, Qt::Key_Enter);
+    testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setFocus();
+    testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->setText(QStringLiteral("6"));
+    QTest::keyClick(testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk"), Qt::Key_Enter);
     EXPECT_EQ(diskNumbers(), QList<int>({0, 6}));
-    EXPECT_TRUE(m_main->edtSetDisk->hasFocus());
+    EXPECT_TRUE(testsupport::named<QLineEdit>(m_main.get(), "edtSetDisk")->hasFocus());
 }
 
 TEST_F(AssistantTest, LeavingTheEditClearsTheTableEntryFlag)
 {
     m_main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
-    m_main->edtSetDisk->setFocus();
-    m_main->DiskEntryFromTable = true;
-    m_main->btnSetDisk->setFocus();
-    EXPECT_FALSE(m_main->DiskEntryFromTable);
+    testsupport::named<TAssistantPage>(m_main.get(), "tbsAssistant")->beginDiskEntry(0);
+    testsupport::named<QPushButton>(m_main.get(), "btnSetDisk")->setFocus();
+    EXPECT_FALSE(testsupport::named<TAssistantPage>(m_main.get(), "tbsAssistant")->diskEntryFromTable());
 }
 
 // ---- Reset and uncheck ---------------------------------------------------
@@ -543,10 +541,10 @@ TEST_F(AssistantTest, ResetAllAssignedDisksClearsEveryNumber)
     list().GetElement(1)->DiskNo = 2;
     list().GetElement(2)->DiskNo = 1;
     m_main->Up();
-    m_main->actResetDisksSets->trigger();
+    testsupport::named<QAction>(m_main.get(), "actResetDisksSets")->trigger();
     EXPECT_EQ(diskNumbers(), QList<int>({0, 0, DiskEmpty}));
-    EXPECT_EQ(m_main->DiskGrid->RowCount(), 1);
-    EXPECT_EQ(m_main->_lblDiskCount->text(), QStringLiteral("Disks count: 0"));
+    EXPECT_EQ(testsupport::named<TDiskGrid>(m_main.get(), "DiskGrid")->RowCount(), 1);
+    EXPECT_EQ(testsupport::named<QLabel>(m_main.get(), "_lblDiskCount")->text(), QStringLiteral("Disks count: 0"));
 }
 
 TEST_F(AssistantTest, UncheckElementsWithAssignedDisk)
@@ -556,7 +554,7 @@ TEST_F(AssistantTest, UncheckElementsWithAssignedDisk)
     list().GetElement(2)->DiskNo = 1;
     list().GetElement(3)->Checked = false;
     m_main->Up();
-    m_main->actUncheckWithDisk->trigger();
+    testsupport::named<QAction>(m_main.get(), "actUncheckWithDisk")->trigger();
     QList<bool> checked;
     for (const auto &element : list().Items)
         checked << element->Checked;
@@ -576,11 +574,11 @@ TEST_F(AssistantTest, TabElementsInTheirFixedOrder)
         if (wanted.contains(element->objectName()))
             order << element->objectName();
     EXPECT_EQ(order, wanted);
-    EXPECT_EQ(m_main->lblSetDisk->text(), QStringLiteral("Set disk number for selected:"));
-    EXPECT_EQ(m_main->btnSetDisk->text(), QStringLiteral("Set to:"));
-    EXPECT_EQ(m_main->btnAutosetDisk->text(), QStringLiteral("Autoset"));
-    EXPECT_EQ(m_main->PageControl1->tabText(2), QStringLiteral("Assistant"));
-    EXPECT_TRUE(m_main->Panel_Assistant->property("panel").toBool());
+    EXPECT_EQ(testsupport::named<QLabel>(m_main.get(), "lblSetDisk")->text(), QStringLiteral("Set disk number for selected:"));
+    EXPECT_EQ(testsupport::named<QPushButton>(m_main.get(), "btnSetDisk")->text(), QStringLiteral("Set to:"));
+    EXPECT_EQ(testsupport::named<QPushButton>(m_main.get(), "btnAutosetDisk")->text(), QStringLiteral("Autoset"));
+    EXPECT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->tabText(2), QStringLiteral("Assistant"));
+    EXPECT_TRUE(testsupport::named<QFrame>(m_main.get(), "Panel_Assistant")->property("panel").toBool());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // "Options..." and "About..." from the main window's menus: both dialogs are
 // modal, and the window refreshes after Options closes, whatever the result.
 #include "MainForm.h"
+#include "MainWindowParts.h"
 
 #include "AboutForm.h"
 #include "OptionsForm.h"
@@ -33,7 +34,7 @@ protected:
         main->SetDialogs(about.get(), options.get());
         main->show();
         QApplication::setActiveWindow(main.get());
-        for (int i = 0; i < 1000 && main->Timer1->isActive(); ++i)
+        for (int i = 0; i < 1000 && testsupport::named<QTimer>(main.get(), "Timer1")->isActive(); ++i)
             QTest::qWait(1);
         for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
             const QString path = m_dir.filePath(QString::fromLatin1(name));
@@ -70,7 +71,7 @@ protected:
 
 TEST_F(DialogCommands, OptionsStoresOnDoneOnlyAndTheWindowRefreshesEitherWay)
 {
-    ASSERT_EQ(main->StatusPanel0->text(), QStringLiteral("Selected: 0 of 3"));
+    ASSERT_EQ(testsupport::named<QLabel>(main.get(), "StatusPanel0")->text(), QStringLiteral("Selected: 0 of 3"));
     struct Case {
         bool done;
         bool expectedFast, expectedTable;
@@ -87,7 +88,7 @@ TEST_F(DialogCommands, OptionsStoresOnDoneOnlyAndTheWindowRefreshesEitherWay)
         EXPECT_EQ(Settings.FastMethod, c.expectedFast);
         EXPECT_EQ(Settings.ShortNamesInTable, c.expectedTable);
         EXPECT_FALSE(Settings.ShortNamesInResult);
-        EXPECT_EQ(main->StatusPanel0->text(), QStringLiteral("Selected: 3 of 3"));
+        EXPECT_EQ(testsupport::named<QLabel>(main.get(), "StatusPanel0")->text(), QStringLiteral("Selected: 3 of 3"));
         main->Elements().SelectNone();
         main->Up();
     }

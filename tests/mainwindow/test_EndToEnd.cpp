@@ -3,8 +3,10 @@
 // limit, collate with each method, switch the language, save the result as
 // text, exit; then read what it left on disk and start it again.
 #include "MainForm.h"
+#include "MainWindowParts.h"
 
 #include "AboutForm.h"
+#include "FindNamed.h"
 #include "IniFile.h"
 #include "OptionsForm.h"
 #include "RadioGroup.h"
@@ -75,9 +77,9 @@ protected:
         main->ShowWithPlacement();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        for (int i = 0; i < 1000 && main->Timer1->isActive(); ++i)
+        for (int i = 0; i < 1000 && testsupport::named<QTimer>(main.get(), "Timer1")->isActive(); ++i)
             QTest::qWait(1);
-        ASSERT_FALSE(main->Timer1->isActive());
+        ASSERT_FALSE(testsupport::named<QTimer>(main.get(), "Timer1")->isActive());
     }
 
     void exit()
@@ -167,32 +169,32 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     EXPECT_EQ(missing, 1);
 
     // Disk size: the last entry of the list ("Custom..."), then 10 MiB typed in.
-    main->PageControl1->setCurrentWidget(main->tbsSettings);
-    main->CDBdisksizes->setFocus();
-    QTest::keyClick(main->CDBdisksizes, Qt::Key_End);
-    ASSERT_EQ(main->CDBdisksizes->currentIndex(), 5);
-    EXPECT_EQ(main->CDBdisksizes->currentText(), QStringLiteral("Custom..."));
-    EXPECT_FALSE(main->CDEdisksize->isReadOnly());
-    main->CDEdisksize->setFocus();
-    main->CDEdisksize->selectAll();
-    QTest::keyClicks(main->CDEdisksize, QStringLiteral("10485760"));
+    testsupport::named<QTabWidget>(main.get(), "PageControl1")->setCurrentWidget(testsupport::named<QWidget>(main.get(), "tbsSettings"));
+    testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->setFocus();
+    QTest::keyClick(testsupport::named<QComboBox>(main.get(), "CDBdisksizes"), Qt::Key_End);
+    ASSERT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentIndex(), 5);
+    EXPECT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentText(), QStringLiteral("Custom..."));
+    EXPECT_FALSE(testsupport::named<QLineEdit>(main.get(), "CDEdisksize")->isReadOnly());
+    testsupport::named<QLineEdit>(main.get(), "CDEdisksize")->setFocus();
+    testsupport::named<QLineEdit>(main.get(), "CDEdisksize")->selectAll();
+    QTest::keyClicks(testsupport::named<QLineEdit>(main.get(), "CDEdisksize"), QStringLiteral("10485760"));
     EXPECT_EQ(main->Elements().DiskCapacity, 10 * MiB);
-    EXPECT_EQ(main->CDEdisksize->text(), QStringLiteral("10,485,760"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(main.get(), "CDEdisksize")->text(), QStringLiteral("10,485,760"));
 
     // At most two disks.
-    EXPECT_FALSE(main->edtDisksCount->isEnabled());
-    QTest::mouseClick(main->chkUnlimDisks, Qt::LeftButton, {}, QPoint(6, main->chkUnlimDisks->height() / 2));
+    EXPECT_FALSE(testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->isEnabled());
+    QTest::mouseClick(testsupport::named<QCheckBox>(main.get(), "chkUnlimDisks"), Qt::LeftButton, {}, QPoint(6, testsupport::named<QCheckBox>(main.get(), "chkUnlimDisks")->height() / 2));
     EXPECT_FALSE(Settings.UnlimitedDisks);
-    ASSERT_TRUE(main->edtDisksCount->isEnabled());
-    main->edtDisksCount->setFocus();
-    main->edtDisksCount->selectAll();
-    QTest::keyClicks(main->edtDisksCount, QStringLiteral("2"));
+    ASSERT_TRUE(testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->isEnabled());
+    testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->setFocus();
+    testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->selectAll();
+    QTest::keyClicks(testsupport::named<QLineEdit>(main.get(), "edtDisksCount"), QStringLiteral("2"));
     EXPECT_EQ(Settings.DiskCount, 2);
 
     // The standard method (the default) with F9.
     QTest::keyClick(main.get(), Qt::Key_F9);
-    EXPECT_EQ(main->PageControl1->currentWidget(), main->tbsResult);
-    EXPECT_TRUE(main->OutWB->toPlainText().contains(QStringLiteral("Disk #2")));
+    EXPECT_EQ(testsupport::named<QTabWidget>(main.get(), "PageControl1")->currentWidget(), testsupport::named<QWidget>(main.get(), "tbsResult"));
+    EXPECT_TRUE(testsupport::named<QTextBrowser>(main.get(), "OutWB")->toPlainText().contains(QStringLiteral("Disk #2")));
     const QString standard = saveResultAsText(QStringLiteral("standard.txt"));
     EXPECT_EQ(standard,
               QStringList({"Result", kRule, "Elements count: 7", "Elements total size: 34.00 MB",
@@ -212,13 +214,13 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
 
     // Deutsch from Tools > Languages: the page is rebuilt in German.
     QAction *german = nullptr;
-    for (QAction *a : main->mniLanguages->actions())
+    for (QAction *a : testsupport::named<QMenu>(main.get(), "mniLanguages")->actions())
         if (a->text() == QStringLiteral("Deutsch (Deutsch.ini)"))
             german = a;
     ASSERT_NE(german, nullptr);
     german->trigger();
-    EXPECT_EQ(main->CDBdisksizes->currentText(), QStringLiteral("Benutzerdefiniert..."));
-    EXPECT_TRUE(main->OutWB->toPlainText().contains(QStringLiteral("Disk #2")));
+    EXPECT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentText(), QStringLiteral("Benutzerdefiniert..."));
+    EXPECT_TRUE(testsupport::named<QTextBrowser>(main.get(), "OutWB")->toPlainText().contains(QStringLiteral("Disk #2")));
     const QString fast = saveResultAsText(QStringLiteral("schnell.txt"));
     EXPECT_EQ(fast, QStringList({"Ergebnis", kRule, "Anzahl der Elemente: 7", "Gesamtgröße der Elemente: 34.00 MB",
                                  "Disk-Größe: 10.00 MB", "Anzahl der Disks: 2", kRule,
@@ -259,11 +261,11 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     EXPECT_EQ(errors, QStringList());
     EXPECT_EQ(CurrentLanguage, 1);
     EXPECT_EQ(main->findChild<QAction *>(QStringLiteral("mniFile"))->text(), QStringLiteral("Datei"));
-    EXPECT_EQ(main->CDBdisksizes->currentIndex(), 5);
-    EXPECT_EQ(main->CDBdisksizes->currentText(), QStringLiteral("Benutzerdefiniert..."));
+    EXPECT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentIndex(), 5);
+    EXPECT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentText(), QStringLiteral("Benutzerdefiniert..."));
     EXPECT_EQ(main->Elements().DiskCapacity, 10 * MiB);
-    EXPECT_EQ(main->edtDisksCount->text(), QStringLiteral("2"));
-    EXPECT_FALSE(main->chkUnlimDisks->isChecked());
+    EXPECT_EQ(testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->text(), QStringLiteral("2"));
+    EXPECT_FALSE(testsupport::named<QCheckBox>(main.get(), "chkUnlimDisks")->isChecked());
     EXPECT_EQ(main->Elements().Count(), 0);
     bool fastShown = false;
     QTimer::singleShot(0, options.get(), [&] {
@@ -271,7 +273,7 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
             && options->windowTitle() == QStringLiteral("Optionen");
         QTest::keyClick(options.get(), Qt::Key_Escape);
     });
-    main->actOptions->trigger();
+    testsupport::named<QAction>(main.get(), "actOptions")->trigger();
     EXPECT_TRUE(fastShown);
     exit();
     EXPECT_EQ(errors, QStringList());

@@ -2,6 +2,7 @@
 // start, the language chosen at start, applying a language to every window
 // and back, and what the window composes itself after a language change.
 #include "MainForm.h"
+#include "MainWindowParts.h"
 
 #include "AboutForm.h"
 #include "ElementKind.h"
@@ -11,6 +12,7 @@
 #include "OptionsForm.h"
 #include "RadioGroup.h"
 #include "StringTable.h"
+#include "FindNamed.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -109,9 +111,9 @@ public:
         main->show();
         QApplication::setActiveWindow(main.get());
         // The first tick of Timer1 applies the language.
-        for (int i = 0; i < 1000 && main->Timer1->isActive(); ++i)
+        for (int i = 0; i < 1000 && testsupport::named<QTimer>(main.get(), "Timer1")->isActive(); ++i)
             QTest::qWait(1);
-        EXPECT_FALSE(main->Timer1->isActive());
+        EXPECT_FALSE(testsupport::named<QTimer>(main.get(), "Timer1")->isActive());
     }
 
     // The windows go in the reverse order of their creation; the main
@@ -125,7 +127,7 @@ public:
 
     QAction *languageEntry(const QString &caption) const
     {
-        for (QAction *a : main->mniLanguages->actions())
+        for (QAction *a : testsupport::named<QMenu>(main.get(), "mniLanguages")->actions())
             if (a->text() == caption)
                 return a;
         ADD_FAILURE() << "no entry " << caption.toStdString();
@@ -135,7 +137,7 @@ public:
     QStringList languageEntries() const
     {
         QStringList out;
-        for (QAction *a : main->mniLanguages->actions())
+        for (QAction *a : testsupport::named<QMenu>(main.get(), "mniLanguages")->actions())
             out << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
         return out;
     }
@@ -179,9 +181,9 @@ QStringList allTexts(const Program &p)
     }
     for (const TLngItem &item : DefaultLngItems)
         out << QStringLiteral("Nonvisual/") + item.Key + QStringLiteral(" = ") + LocalText(item.Key);
-    out << QStringLiteral("filter = ") + p.main->ListDialogFilter;
-    for (int i = 0; i < p.main->CDBdisksizes->count(); ++i)
-        out << QStringLiteral("preset = ") + p.main->CDBdisksizes->itemText(i);
+    out << QStringLiteral("filter = ") + testsupport::named<TMainCommands>(p.main.get(), "MainCommands")->listDialogFilter();
+    for (int i = 0; i < testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->count(); ++i)
+        out << QStringLiteral("preset = ") + testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->itemText(i);
     return out;
 }
 
@@ -193,7 +195,7 @@ QString versionShownByAbout(const Program &p)
         version = p.about->_lblVersion->text();
         p.about->btnClose->click();
     });
-    p.main->actAbout->trigger();
+    testsupport::named<QAction>(p.main.get(), "actAbout")->trigger();
     QApplication::setActiveWindow(p.main.get());
     return version;
 }
@@ -302,10 +304,10 @@ TEST(LanguageStartup, TheShippedGermanFileTranslatesEveryTextAndEnglishRestoresA
     EXPECT_EQ(p.languageEntries(),
               (QStringList{QStringLiteral("English (English.ini)"), QStringLiteral("Deutsch (Deutsch.ini) *")}));
     expectShowsFile(p, shippedGerman());
-    EXPECT_EQ(p.main->ListDialogFilter, QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"));
-    EXPECT_EQ(p.main->CDBdisksizes->itemText(5), QStringLiteral("Benutzerdefiniert..."));
-    EXPECT_EQ(p.main->StatusPanel0->text(), QStringLiteral("Ausgewählt: 0 von 0"));
-    EXPECT_EQ(p.main->_lblDiskCount->text(), QStringLiteral("Anzahl der Disks: 0"));
+    EXPECT_EQ(testsupport::named<TMainCommands>(p.main.get(), "MainCommands")->listDialogFilter(), QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"));
+    EXPECT_EQ(testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->itemText(5), QStringLiteral("Benutzerdefiniert..."));
+    EXPECT_EQ(testsupport::named<QLabel>(p.main.get(), "StatusPanel0")->text(), QStringLiteral("Ausgewählt: 0 von 0"));
+    EXPECT_EQ(testsupport::named<QLabel>(p.main.get(), "_lblDiskCount")->text(), QStringLiteral("Anzahl der Disks: 0"));
     // The twins of the context menu follow their main-menu entries.
     EXPECT_EQ(p.main->findChild<QAction *>(QStringLiteral("MniUngroupSelected1"))->text(),
               QStringLiteral("Gruppierung der ausgewählten Elemente aufheben"));
@@ -337,7 +339,7 @@ TEST(LanguageStartup, SaveLocalizationRewritesTheFileInForceFromTheScreen)
     ASSERT_EQ(CurrentLanguage, 1);
     EXPECT_EQ(Settings.LanguageName, QStringLiteral("Deutsch.ini"));
 
-    p.main->actSaveLocalization->trigger();
+    testsupport::named<QAction>(p.main.get(), "actSaveLocalization")->trigger();
     EXPECT_EQ(testsupport::readFile(p.path(QStringLiteral("languages/Deutsch.ini"))),
               testsupport::readFile(shippedGerman()));
     EXPECT_EQ(p.errors, QStringList());
@@ -347,11 +349,11 @@ TEST(LanguageStartup, ShowAdvancedShowsAndHidesTheAdvancedSubmenu)
 {
     Program p;
     p.start();
-    QAction *advanced = p.main->mniAdvanced->menuAction();
+    QAction *advanced = testsupport::named<QMenu>(p.main.get(), "mniAdvanced")->menuAction();
     EXPECT_FALSE(advanced->isVisible());
     QTest::keyClick(p.main.get(), Qt::Key_F12, Qt::ControlModifier);
     EXPECT_TRUE(advanced->isVisible());
-    p.main->actShowAdvanced->trigger();
+    testsupport::named<QAction>(p.main.get(), "actShowAdvanced")->trigger();
     EXPECT_FALSE(advanced->isVisible());
 }
 
@@ -457,16 +459,16 @@ TEST(LanguageStartup, ALanguageChangeRefillsTheDiskSizesWithoutChoosingOne)
     testsupport::writeFile(p.path(QStringLiteral("settings.ini")),
                            "[disk]\r\ndiskprofile=5\r\ndiskcustomlo=1000\r\ndiskcustomhi=0\r\n");
     p.start();
-    ASSERT_EQ(p.main->CDBdisksizes->currentIndex(), 5);
+    ASSERT_EQ(testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->currentIndex(), 5);
     p.main->Elements().DiskCapacity = 12345; // a value the combo's handler would replace
-    QSignalSpy chosen(p.main->CDBdisksizes, &QComboBox::currentIndexChanged);
+    QSignalSpy chosen(testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes"), &QComboBox::currentIndexChanged);
     p.languageEntry(QStringLiteral("Deutsch (Deutsch.ini)"))->trigger();
     EXPECT_EQ(chosen.count(), 0);
-    EXPECT_EQ(p.main->CDBdisksizes->currentIndex(), 5);
+    EXPECT_EQ(testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->currentIndex(), 5);
     EXPECT_EQ(p.main->Elements().DiskCapacity, 12345);
     QStringList items;
-    for (int i = 0; i < p.main->CDBdisksizes->count(); ++i)
-        items << p.main->CDBdisksizes->itemText(i);
+    for (int i = 0; i < testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->count(); ++i)
+        items << testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->itemText(i);
     EXPECT_EQ(items, (QStringList{"CD (650MB)", "CD (700MB)", "CD (800MB)", "DVD 5 (4.7GB)", "DVD 9 (8.5GB)",
                                   "Benutzerdefiniert..."}));
     EXPECT_EQ(DiskSizePresets[5].Name, QStringLiteral("Benutzerdefiniert..."));
@@ -480,22 +482,22 @@ TEST(LanguageStartup, TheResultPageFollowsTheLanguageOrGoesBlankWhenStale)
     testsupport::writeFile(p.path(QStringLiteral("data/a.bin")), QByteArray(3000, 'a'));
     testsupport::writeFile(p.path(QStringLiteral("data/b.bin")), QByteArray(2000, 'b'));
     p.start();
-    p.main->AddDroppedPaths({p.path(QStringLiteral("data/a.bin"))});
-    p.main->actStart->trigger();
+    testsupport::named<TMainCommands>(p.main.get(), "MainCommands")->addPaths({p.path(QStringLiteral("data/a.bin"))});
+    testsupport::named<QAction>(p.main.get(), "actStart")->trigger();
     ASSERT_FALSE(p.main->Elements().Stale);
-    const QString english = p.main->OutWB->toPlainText();
+    const QString english = testsupport::named<QTextBrowser>(p.main.get(), "OutWB")->toPlainText();
     EXPECT_TRUE(english.contains(QStringLiteral("Elements count"))) << english.toStdString();
 
     p.languageEntry(QStringLiteral("Deutsch (Deutsch.ini)"))->trigger();
-    const QString german = p.main->OutWB->toPlainText();
+    const QString german = testsupport::named<QTextBrowser>(p.main.get(), "OutWB")->toPlainText();
     EXPECT_TRUE(german.contains(QStringLiteral("Anzahl der Elemente"))) << german.toStdString();
     EXPECT_FALSE(german.contains(QStringLiteral("Elements count")));
     EXPECT_TRUE(german.contains(p.path(QStringLiteral("data/a.bin"))));
 
-    p.main->AddDroppedPaths({p.path(QStringLiteral("data/b.bin"))});
+    testsupport::named<TMainCommands>(p.main.get(), "MainCommands")->addPaths({p.path(QStringLiteral("data/b.bin"))});
     ASSERT_TRUE(p.main->Elements().Stale);
     p.languageEntry(QStringLiteral("English (English.ini)"))->trigger();
-    EXPECT_EQ(p.main->OutWB->toPlainText(), QString());
+    EXPECT_EQ(testsupport::named<QTextBrowser>(p.main.get(), "OutWB")->toPlainText(), QString());
 }
 
 } // namespace

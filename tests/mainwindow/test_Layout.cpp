@@ -2,6 +2,7 @@
 // from the stored ratio, showing and hiding the panels, the splitter slider
 // with its appearance zone and its drag from the splitter.
 #include "MainForm.h"
+#include "MainWindowParts.h"
 #include "MainGrid.h"
 #include "TestSupport.h"
 
@@ -81,13 +82,13 @@ TEST_F(LayoutTest, RepositionDividesTheWidthByTheStoredRatio)
         SCOPED_TRACE(testing::Message() << c.windowWidth << " " << c.splitterPos);
         m_main->resize(c.windowWidth, 600);
         Settings.SplitterPos = c.splitterPos;
-        m_main->Reposition();
+        testsupport::named<TWorkArea>(m_main.get(), "WorkArea")->reposition();
         const int w = work()->width();
         const int h = work()->height();
         ASSERT_EQ(w, c.windowWidth);
-        EXPECT_EQ(m_main->Panel_Left->geometry(), QRect(0, 0, c.leftWidth, h));
-        EXPECT_EQ(m_main->Panel_Center->geometry(), QRect(c.leftWidth, 0, Splitter, h));
-        EXPECT_EQ(m_main->Panel_Right->geometry(),
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->geometry(), QRect(0, 0, c.leftWidth, h));
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Center")->geometry(), QRect(c.leftWidth, 0, Splitter, h));
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Right")->geometry(),
                   QRect(c.leftWidth + Splitter, 0, w - Splitter - c.leftWidth, h));
     }
 }
@@ -101,19 +102,19 @@ TEST_F(LayoutTest, WorkAreaLiesBetweenToolbarAndStatusLine)
         m_main->resize(size);
         QApplication::processEvents();
         EXPECT_EQ(m_main->size(), size);
-        EXPECT_EQ(m_main->_ToolBar->height(), 45);
-        EXPECT_EQ(m_main->StatusBar->height(), 19);
-        EXPECT_EQ(m_main->_ToolBar->geometry().bottom() + 1, work()->y());
-        EXPECT_EQ(work()->geometry().bottom() + 1, m_main->StatusBar->y());
-        EXPECT_EQ(m_main->StatusBar->geometry().bottom() + 1, size.height());
+        EXPECT_EQ(testsupport::named<QToolBar>(m_main.get(), "_ToolBar")->height(), 45);
+        EXPECT_EQ(testsupport::named<QStatusBar>(m_main.get(), "StatusBar")->height(), 19);
+        EXPECT_EQ(testsupport::named<QToolBar>(m_main.get(), "_ToolBar")->geometry().bottom() + 1, work()->y());
+        EXPECT_EQ(work()->geometry().bottom() + 1, testsupport::named<QStatusBar>(m_main.get(), "StatusBar")->y());
+        EXPECT_EQ(testsupport::named<QStatusBar>(m_main.get(), "StatusBar")->geometry().bottom() + 1, size.height());
         // The panels span the work area: left, splitter and right side by side.
-        EXPECT_EQ(m_main->Panel_Left->height(), work()->height());
-        EXPECT_EQ(m_main->Panel_Right->geometry().right() + 1, size.width());
-        EXPECT_EQ(m_main->Panel_Left->width() + Splitter + m_main->Panel_Right->width(), size.width());
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->height(), work()->height());
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Right")->geometry().right() + 1, size.width());
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width() + Splitter + testsupport::named<QWidget>(m_main.get(), "Panel_Right")->width(), size.width());
         // The slider: full width, 16 high, just above the status line.
-        EXPECT_EQ(m_main->TrackBar1->geometry(), QRect(0, work()->height() - 16, size.width(), 16));
-        EXPECT_EQ(m_main->MainGrid->geometry(), QRect(QPoint(0, 0), m_main->Panel_Left->size()));
-        EXPECT_EQ(m_main->PageControl1->geometry(), QRect(QPoint(0, 0), m_main->Panel_Right->size()));
+        EXPECT_EQ(testsupport::named<QSlider>(m_main.get(), "TrackBar1")->geometry(), QRect(0, work()->height() - 16, size.width(), 16));
+        EXPECT_EQ(testsupport::named<TMainGrid>(m_main.get(), "MainGrid")->geometry(), QRect(QPoint(0, 0), testsupport::named<QWidget>(m_main.get(), "Panel_Left")->size()));
+        EXPECT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->geometry(), QRect(QPoint(0, 0), testsupport::named<QWidget>(m_main.get(), "Panel_Right")->size()));
     }
     EXPECT_EQ(m_main->minimumSize(), QSize(420, 300));
 }
@@ -122,13 +123,13 @@ TEST_F(LayoutTest, StoredSplitterPositionIsUsedUntilTheSliderMoves)
 {
     testsupport::writeFile(m_dir.filePath(QStringLiteral("settings.ini")), "[view]\r\nsplitter=733\r\n");
     open();
-    EXPECT_EQ(m_main->TrackBar1->value(), 73);
+    EXPECT_EQ(testsupport::named<QSlider>(m_main.get(), "TrackBar1")->value(), 73);
     EXPECT_EQ(Settings.SplitterPos, 733);
-    EXPECT_EQ(m_main->Panel_Left->width(), 538);
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 538);
 
-    m_main->TrackBar1->setValue(74);
+    testsupport::named<QSlider>(m_main.get(), "TrackBar1")->setValue(74);
     EXPECT_EQ(Settings.SplitterPos, 740);
-    EXPECT_EQ(m_main->Panel_Left->width(), 543); // 543.16
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 543); // 543.16
 }
 
 TEST_F(LayoutTest, ShowingAndHidingThePanels)
@@ -150,27 +151,27 @@ TEST_F(LayoutTest, ShowingAndHidingThePanels)
     };
     const QRect normalLeft(0, 0, 367, work()->height());
     const QRect normalRight(373, 0, 367, work()->height());
-    EXPECT_EQ(m_main->Panel_Left->geometry(), normalLeft);
-    EXPECT_FALSE(m_main->_BackLabel->isVisible());
-    EXPECT_TRUE(m_main->Panel_Center->isVisible());
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->geometry(), normalLeft);
+    EXPECT_FALSE(testsupport::named<QLabel>(m_main.get(), "_BackLabel")->isVisible());
+    EXPECT_TRUE(testsupport::named<QWidget>(m_main.get(), "Panel_Center")->isVisible());
     for (const Step &s : steps) {
         SCOPED_TRACE(testing::Message() << &s - steps);
         const bool left = QByteArray(s.command) == "left";
-        (left ? m_main->actShowLeftPanel : m_main->actShowRightPanel)->trigger();
-        EXPECT_EQ(m_main->Panel_Left->isVisible(), s.left);
-        EXPECT_EQ(m_main->Panel_Right->isVisible(), s.right);
-        EXPECT_EQ(m_main->Panel_Center->isVisible(), s.splitter);
-        EXPECT_EQ(m_main->_BackLabel->isVisible(), s.backdrop);
-        EXPECT_EQ(m_main->actShowLeftPanel->isChecked(), s.left);
-        EXPECT_EQ(m_main->actShowRightPanel->isChecked(), s.right);
+        (left ? testsupport::named<QAction>(m_main.get(), "actShowLeftPanel") : testsupport::named<QAction>(m_main.get(), "actShowRightPanel"))->trigger();
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->isVisible(), s.left);
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Right")->isVisible(), s.right);
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Center")->isVisible(), s.splitter);
+        EXPECT_EQ(testsupport::named<QLabel>(m_main.get(), "_BackLabel")->isVisible(), s.backdrop);
+        EXPECT_EQ(testsupport::named<QAction>(m_main.get(), "actShowLeftPanel")->isChecked(), s.left);
+        EXPECT_EQ(testsupport::named<QAction>(m_main.get(), "actShowRightPanel")->isChecked(), s.right);
         if (s.leftPlace != '-') {
-            EXPECT_EQ(m_main->Panel_Left->geometry(), s.leftPlace == 's' ? whole() : normalLeft);
+            EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->geometry(), s.leftPlace == 's' ? whole() : normalLeft);
         }
         if (s.rightPlace != '-') {
-            EXPECT_EQ(m_main->Panel_Right->geometry(), s.rightPlace == 's' ? whole() : normalRight);
+            EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Right")->geometry(), s.rightPlace == 's' ? whole() : normalRight);
         }
         if (s.backdrop) {
-            EXPECT_EQ(m_main->_BackLabel->geometry(), whole());
+            EXPECT_EQ(testsupport::named<QLabel>(m_main.get(), "_BackLabel")->geometry(), whole());
         }
     }
 }
@@ -178,18 +179,18 @@ TEST_F(LayoutTest, ShowingAndHidingThePanels)
 TEST_F(LayoutTest, StretchedPanelKeepsTheWholeAreaWhenTheWindowResizes)
 {
     open();
-    m_main->actShowRightPanel->trigger();
+    testsupport::named<QAction>(m_main.get(), "actShowRightPanel")->trigger();
     m_main->resize(900, 500);
     QApplication::processEvents();
-    EXPECT_EQ(m_main->Panel_Left->geometry(), whole());
-    m_main->TrackBar1->setValue(20);
-    EXPECT_EQ(m_main->Panel_Left->geometry(), whole());
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->geometry(), whole());
+    testsupport::named<QSlider>(m_main.get(), "TrackBar1")->setValue(20);
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->geometry(), whole());
 }
 
 TEST_F(LayoutTest, BackdropShowsTheProductNameInLargeGrayLetters)
 {
     open();
-    const QLabel *backdrop = m_main->_BackLabel;
+    const QLabel *backdrop = testsupport::named<QLabel>(m_main.get(), "_BackLabel");
     EXPECT_EQ(backdrop->text(), QStringLiteral("Tessapart"));
     EXPECT_EQ(backdrop->alignment(), Qt::AlignCenter);
     EXPECT_EQ(backdrop->font().family(), QStringLiteral("Arial"));
@@ -204,7 +205,7 @@ TEST_F(LayoutTest, SliderAppearsInTheThreeRowsAboveTheStatusLine)
 {
     open();
     const int statusTop = work()->height();
-    QSlider *slider = m_main->TrackBar1;
+    QSlider *slider = testsupport::named<QSlider>(m_main.get(), "TrackBar1");
     struct Step {
         int rowsAbove; // pointer's distance above the status line (1 = the row just above it)
         bool visible;
@@ -229,7 +230,7 @@ TEST_F(LayoutTest, FocusedSliderStaysAndPointerOutsideChangesNothing)
     m_main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
     const int statusTop = work()->height();
-    QSlider *slider = m_main->TrackBar1;
+    QSlider *slider = testsupport::named<QSlider>(m_main.get(), "TrackBar1");
 
     moveTo(statusTop - 2);
     ASSERT_TRUE(slider->isVisible());
@@ -237,7 +238,7 @@ TEST_F(LayoutTest, FocusedSliderStaysAndPointerOutsideChangesNothing)
     moveTo(statusTop - 100);
     EXPECT_TRUE(slider->isVisible());
 
-    m_main->MainGrid->setFocus();
+    testsupport::named<TMainGrid>(m_main.get(), "MainGrid")->setFocus();
     // Outside every window of the application nothing happens.
     moveTo(statusTop - 100, -300);
     EXPECT_TRUE(slider->isVisible());
@@ -248,8 +249,8 @@ TEST_F(LayoutTest, FocusedSliderStaysAndPointerOutsideChangesNothing)
 TEST_F(LayoutTest, DraggingFromTheSplitterMovesTheSlider)
 {
     open();
-    QWidget *splitter = m_main->Panel_Center;
-    QSlider *slider = m_main->TrackBar1;
+    QWidget *splitter = testsupport::named<QWidget>(m_main.get(), "Panel_Center");
+    QSlider *slider = testsupport::named<QSlider>(m_main.get(), "TrackBar1");
     m_main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
     moveTo(50); // hides the slider
@@ -268,8 +269,8 @@ TEST_F(LayoutTest, DraggingFromTheSplitterMovesTheSlider)
     dragTo(-200);
     EXPECT_EQ(slider->value(), 0);
     EXPECT_EQ(Settings.SplitterPos, 0);
-    EXPECT_EQ(m_main->Panel_Left->width(), 0);
-    EXPECT_EQ(m_main->Panel_Center->x(), 0);
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 0);
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Center")->x(), 0);
 
     int last = 0;
     for (int x : {100, 300, 500}) {
@@ -277,24 +278,24 @@ TEST_F(LayoutTest, DraggingFromTheSplitterMovesTheSlider)
         EXPECT_GT(slider->value(), last) << x;
         last = slider->value();
         EXPECT_EQ(Settings.SplitterPos, slider->value() * 10);
-        EXPECT_EQ(m_main->Panel_Left->width(), int(std::nearbyint(734.0 * slider->value() / 100.0))) << x;
+        EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), int(std::nearbyint(734.0 * slider->value() / 100.0))) << x;
     }
     dragTo(2000);
     EXPECT_EQ(slider->value(), 100);
-    EXPECT_EQ(m_main->Panel_Left->width(), 734);
-    EXPECT_EQ(m_main->Panel_Right->width(), 0);
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 734);
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Right")->width(), 0);
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, splitter->mapFrom(m_main.get(), QPoint(2000, 100)));
 
     // The keys move the focused slider too.
     QTest::keyClick(slider, Qt::Key_Left);
     EXPECT_EQ(Settings.SplitterPos, 990);
-    EXPECT_EQ(m_main->Panel_Left->width(), 727); // 726.66
+    EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 727); // 726.66
 }
 
 TEST_F(LayoutTest, SplitterPositionIsSavedAtExit)
 {
     open();
-    m_main->TrackBar1->setValue(30);
+    testsupport::named<QSlider>(m_main.get(), "TrackBar1")->setValue(30);
     m_main.reset();
     const QByteArray ini = testsupport::readFile(m_dir.filePath(QStringLiteral("settings.ini")));
     EXPECT_TRUE(ini.contains("splitter=300")) << ini.toStdString();
@@ -303,21 +304,21 @@ TEST_F(LayoutTest, SplitterPositionIsSavedAtExit)
 TEST_F(LayoutTest, ClosingSelectsTheResultTab)
 {
     open();
-    EXPECT_EQ(m_main->PageControl1->currentIndex(), 2); // Assistant at start
+    EXPECT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->currentIndex(), 2); // Assistant at start
     m_main->close();
-    EXPECT_EQ(m_main->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->currentIndex(), 0);
 }
 
 TEST_F(LayoutTest, TabsInTheirOrder)
 {
     open();
-    ASSERT_EQ(m_main->PageControl1->count(), 3);
-    EXPECT_EQ(m_main->PageControl1->widget(0), m_main->tbsResult);
-    EXPECT_EQ(m_main->PageControl1->widget(1), m_main->tbsSettings);
-    EXPECT_EQ(m_main->PageControl1->widget(2), m_main->tbsAssistant);
-    EXPECT_EQ(m_main->TrackBar1->minimum(), 0);
-    EXPECT_EQ(m_main->TrackBar1->maximum(), 100);
-    EXPECT_EQ(m_main->TrackBar1->tickPosition(), QSlider::NoTicks);
+    ASSERT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->count(), 3);
+    EXPECT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->widget(0), testsupport::named<QWidget>(m_main.get(), "tbsResult"));
+    EXPECT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->widget(1), testsupport::named<QWidget>(m_main.get(), "tbsSettings"));
+    EXPECT_EQ(testsupport::named<QTabWidget>(m_main.get(), "PageControl1")->widget(2), testsupport::named<QWidget>(m_main.get(), "tbsAssistant"));
+    EXPECT_EQ(testsupport::named<QSlider>(m_main.get(), "TrackBar1")->minimum(), 0);
+    EXPECT_EQ(testsupport::named<QSlider>(m_main.get(), "TrackBar1")->maximum(), 100);
+    EXPECT_EQ(testsupport::named<QSlider>(m_main.get(), "TrackBar1")->tickPosition(), QSlider::NoTicks);
 }
 
 } // namespace

@@ -34,17 +34,17 @@ TEST_F(ListCommandsTest, OpenAsksForAFileLoadsItAndRefreshes)
     key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(OpenRequests.size(), 1);
     const TFileDialogRequest &r = OpenRequests.first();
-    EXPECT_EQ(r.Folder, m_main->ListDialogFolder);
+    EXPECT_EQ(r.Folder, commands()->listDialogFolder());
     EXPECT_EQ(r.Filter, Filter);
     EXPECT_EQ(r.DefaultSuffix, QStringLiteral("txt"));
     EXPECT_TRUE(r.FileName.isEmpty());
     EXPECT_FALSE(r.ConfirmOverwrite);
-    EXPECT_EQ(m_main->ListDialogFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(commands()->listDialogFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
     ASSERT_EQ(list().Count(), 2);
     EXPECT_EQ(list().GetElement(0)->GetPaths(), a + u';' + b);
     EXPECT_EQ(list().GetElement(1)->GetPaths(), a);
-    EXPECT_EQ(m_main->ListFileName, file);
+    EXPECT_EQ(commands()->listFileName(), file);
     EXPECT_EQ(grid()->RowCount(), 3);
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 2"));
 }
@@ -53,10 +53,10 @@ TEST_F(ListCommandsTest, CancelledOpenStillRefreshes)
 {
     addFiles(2);
     list().GetElement(1)->IsSelected = true; // seen only after a refresh
-    m_main->btnOpenList->click();
+    named<QToolButton>("btnOpenList")->click();
     EXPECT_EQ(OpenRequests.size(), 1);
     EXPECT_EQ(list().Count(), 2);
-    EXPECT_TRUE(m_main->ListFileName.isEmpty());
+    EXPECT_TRUE(commands()->listFileName().isEmpty());
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 1 of 2"));
 }
 
@@ -65,9 +65,9 @@ TEST_F(ListCommandsTest, OpeningANameThatNamesNoFileKeepsTheListAndTakesTheName)
     addFiles(2);
     const QString file = listPath(QStringLiteral("new.txt"));
     FileAnswer = file;
-    m_main->actOpenList->trigger();
+    action("actOpenList")->trigger();
     EXPECT_EQ(names(), QStringList({"e0", "e1"}));
-    EXPECT_EQ(m_main->ListFileName, file);
+    EXPECT_EQ(commands()->listFileName(), file);
 
     // So "Save elements list" creates that file without asking.
     key(Qt::Key_S, Qt::ControlModifier);
@@ -88,17 +88,17 @@ TEST_F(ListCommandsTest, SaveAsProposesListAndRemembersTheName)
     key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(SaveRequests.size(), 1);
     const TFileDialogRequest &r = SaveRequests.first();
-    EXPECT_EQ(r.Folder, m_main->ListDialogFolder);
+    EXPECT_EQ(r.Folder, commands()->listDialogFolder());
     EXPECT_EQ(r.Filter, Filter);
     EXPECT_EQ(r.DefaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(r.FileName, QStringLiteral("List"));
     EXPECT_TRUE(r.ConfirmOverwrite);
     EXPECT_EQ(testsupport::readFile(file), listFile({a + u';' + b, c}));
-    EXPECT_EQ(m_main->ListFileName, file);
+    EXPECT_EQ(commands()->listFileName(), file);
 
     // "Save elements list" now writes there without a dialog.
     list().DeleteRange(0, 0);
-    m_main->btnSaveList->click();
+    named<QToolButton>("btnSaveList")->click();
     EXPECT_EQ(SaveRequests.size(), 1);
     EXPECT_EQ(testsupport::readFile(file), listFile({c}));
 }
@@ -109,39 +109,39 @@ TEST_F(ListCommandsTest, SaveWithoutANameAsksForOne)
     FileAnswer.clear(); // cancelled
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(SaveRequests.size(), 1);
-    EXPECT_TRUE(m_main->ListFileName.isEmpty());
+    EXPECT_TRUE(commands()->listFileName().isEmpty());
 
     FileAnswer = listPath(QStringLiteral("one.txt"));
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(SaveRequests.size(), 2);
     EXPECT_EQ(testsupport::readFile(FileAnswer), listFile({filePath("e0")}));
-    EXPECT_EQ(m_main->ListFileName, FileAnswer);
+    EXPECT_EQ(commands()->listFileName(), FileAnswer);
 }
 
 TEST_F(ListCommandsTest, AnEmptyListIsSavedOnlyUnderAKnownName)
 {
     // No name known: neither command shows a dialog.
-    m_main->actSaveListAs->trigger();
-    m_main->actSaveList->trigger();
+    action("actSaveListAs")->trigger();
+    action("actSaveList")->trigger();
     EXPECT_TRUE(SaveRequests.isEmpty());
 
     const QString file = listPath(QStringLiteral("empty.txt"));
-    m_main->ListFileName = file;
-    m_main->actSaveListAs->trigger();
+    commands()->setListFileName(file);
+    action("actSaveListAs")->trigger();
     EXPECT_TRUE(SaveRequests.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(file));
-    m_main->actSaveList->trigger();
+    action("actSaveList")->trigger();
     EXPECT_EQ(testsupport::readFile(file), QByteArray("\xFF\xFE", 2));
 }
 
 TEST_F(ListCommandsTest, SavingDoesNotRefresh)
 {
     addFiles(2);
-    m_main->ListFileName = listPath(QStringLiteral("quiet.txt"));
+    commands()->setListFileName(listPath(QStringLiteral("quiet.txt")));
     list().GetElement(0)->IsSelected = true;
-    m_main->actSaveList->trigger();
+    action("actSaveList")->trigger();
     FileAnswer = listPath(QStringLiteral("quiet2.txt"));
-    m_main->actSaveListAs->trigger();
+    action("actSaveListAs")->trigger();
     EXPECT_TRUE(QFileInfo::exists(FileAnswer));
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 2"));
 }
@@ -150,14 +150,14 @@ TEST_F(ListCommandsTest, AFileThatCannotBeCreatedIsReportedAndTheNameIsKept)
 {
     addFiles(1);
     const QString known = listPath(QStringLiteral("known.txt"));
-    m_main->ListFileName = known;
+    commands()->setListFileName(known);
     const QString bad = listPath(QStringLiteral("no/such/folder/list.txt"));
     FileAnswer = bad;
-    m_main->actSaveListAs->trigger();
+    action("actSaveListAs")->trigger();
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(bad)))
         << Errors.first().toStdString();
-    EXPECT_EQ(m_main->ListFileName, known);
+    EXPECT_EQ(commands()->listFileName(), known);
     EXPECT_FALSE(QFileInfo::exists(bad));
     Errors.clear();
 }
@@ -167,17 +167,17 @@ TEST_F(ListCommandsTest, ClearForgetsTheListFile)
     addFiles(1);
     const QString file = listPath(QStringLiteral("first.txt"));
     FileAnswer = file;
-    m_main->actSaveListAs->trigger();
-    ASSERT_EQ(m_main->ListFileName, file);
+    action("actSaveListAs")->trigger();
+    ASSERT_EQ(commands()->listFileName(), file);
     Answer = true;
-    m_main->actClear->trigger();
-    EXPECT_TRUE(m_main->ListFileName.isEmpty());
+    action("actClear")->trigger();
+    EXPECT_TRUE(commands()->listFileName().isEmpty());
 
     addFiles(1);
     FileAnswer = listPath(QStringLiteral("second.txt"));
-    m_main->actSaveList->trigger();
+    action("actSaveList")->trigger();
     EXPECT_EQ(SaveRequests.size(), 2);
-    EXPECT_EQ(m_main->ListFileName, FileAnswer);
+    EXPECT_EQ(commands()->listFileName(), FileAnswer);
 }
 
 #include "moc_MainWindowFixture.cpp"

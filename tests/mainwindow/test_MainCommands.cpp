@@ -47,7 +47,7 @@ protected:
     void moveCursorUnseen(int index, const QString &seenBefore)
     {
         list().SetCurrent(index);
-        ASSERT_EQ(m_main->StatusPanel1->text(), seenBefore);
+        ASSERT_EQ(named<QLabel>("StatusPanel1")->text(), seenBefore);
     }
 
     QAction *entry(const char *name) { return m_main->findChild<QAction *>(QString::fromLatin1(name)); }
@@ -97,14 +97,14 @@ TEST_F(MainCommandsTest, DropOnEditFieldsAndTheResultViewIsTheWindowsToo)
 {
     QStringList expected;
     int i = 0;
-    for (QWidget *target : {static_cast<QWidget *>(m_main->CDEdisksize), static_cast<QWidget *>(m_main->edtDisksCount),
-                            static_cast<QWidget *>(m_main->edtSetDisk), m_main->OutWB->viewport()}) {
+    for (QWidget *target : {static_cast<QWidget *>(named<QLineEdit>("CDEdisksize")), static_cast<QWidget *>(named<QLineEdit>("edtDisksCount")),
+                            static_cast<QWidget *>(named<QLineEdit>("edtSetDisk")), named<QTextBrowser>("OutWB")->viewport()}) {
         const QString file = makeFile(QStringLiteral("f%1").arg(i++), 1);
         expected << file;
         ASSERT_TRUE(drop({QUrl::fromLocalFile(file)}, target)) << target->objectName().toStdString();
     }
     EXPECT_EQ(paths(), expected);
-    EXPECT_EQ(m_main->edtSetDisk->text(), QString());
+    EXPECT_EQ(named<QLineEdit>("edtSetDisk")->text(), QString());
 }
 
 TEST_F(MainCommandsTest, DropOfThousandsOfPaths)
@@ -140,10 +140,10 @@ TEST_F(MainCommandsTest, AddFromFolder)
     shortcut(Qt::Key_F2, {});
     ASSERT_EQ(FolderTitles, QStringList({"Select folder:"}));
     EXPECT_EQ(list().Count(), 1);
-    EXPECT_EQ(m_main->StatusPanel1->text(), QString());
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), QString());
 
     FolderAnswer = folder;
-    m_main->btnAddFromFolder->click();
+    named<QToolButton>("btnAddFromFolder")->click();
     EXPECT_EQ(FolderTitles.size(), 2);
     EXPECT_EQ(list().Count(), 4);
     QStringList added = paths().mid(1);
@@ -151,7 +151,7 @@ TEST_F(MainCommandsTest, AddFromFolder)
     EXPECT_EQ(added, QStringList({folder + QStringLiteral("/sub"), folder + QStringLiteral("/three"),
                                   folder + QStringLiteral("/two")}));
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 4"));
-    EXPECT_EQ(m_main->StatusPanel1->text(), inList);
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), inList);
 
     // Again: every entry is there already.
     shortcut(Qt::Key_F2, {});
@@ -165,18 +165,18 @@ TEST_F(MainCommandsTest, ClearAsksFirst)
     EXPECT_TRUE(Questions.isEmpty());
 
     addFiles(3);
-    m_main->ListFileName = filePath(QStringLiteral("list.txt"));
+    commands()->setListFileName(filePath(QStringLiteral("list.txt")));
     Answer = false;
-    m_main->btnClearList->click();
+    named<QToolButton>("btnClearList")->click();
     ASSERT_EQ(Questions, QStringList({"Are you sure you want to clear elements list?"}));
     EXPECT_EQ(list().Count(), 3);
-    EXPECT_EQ(m_main->ListFileName, filePath(QStringLiteral("list.txt")));
+    EXPECT_EQ(commands()->listFileName(), filePath(QStringLiteral("list.txt")));
 
     Answer = true;
     shortcut(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Questions.size(), 2);
     EXPECT_EQ(list().Count(), 0);
-    EXPECT_TRUE(m_main->ListFileName.isEmpty());
+    EXPECT_TRUE(commands()->listFileName().isEmpty());
     EXPECT_EQ(grid()->RowCount(), 1);
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 0"));
 }
@@ -192,7 +192,7 @@ TEST_F(MainCommandsTest, RemoveSelected)
         int currentAfter;
     };
     const auto ctrlD = [this] { shortcut(Qt::Key_D, Qt::ControlModifier); };
-    const auto button = [this] { m_main->btnRemoveSelected->click(); };
+    const auto button = [this] { named<QToolButton>("btnRemoveSelected")->click(); };
     const auto popup = [this] { entry("mniRemoveSelected1")->trigger(); };
     const auto menu = [this] { entry("mniRemoveSelected")->trigger(); };
     const Case cases[] = {
@@ -266,12 +266,12 @@ TEST_F(MainCommandsTest, CheckCommandsRefreshOnlyWhenSomethingChanged)
     shortcut(Qt::Key_S, Qt::ShiftModifier);
     shortcut(Qt::Key_U, Qt::ShiftModifier);
     shortcut(Qt::Key_A, Qt::ShiftModifier); // all are checked already
-    EXPECT_EQ(m_main->StatusPanel1->text(), first);
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), first);
     EXPECT_EQ(checkedIndexes(), QList<int>({0, 1, 2}));
 
     shortcut(Qt::Key_R, Qt::ShiftModifier);
     EXPECT_TRUE(checkedIndexes().isEmpty());
-    EXPECT_EQ(m_main->StatusPanel1->text(), list().GetElement(2)->GetFullName());
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), list().GetElement(2)->GetFullName());
 }
 
 TEST_F(MainCommandsTest, SelectionCommandsKeepTheCursor)
@@ -300,7 +300,7 @@ TEST_F(MainCommandsTest, GetSizeMeasuresAndKeepsASizeSort)
     shortcut(Qt::Key_2, Qt::ControlModifier); // sort by size, largest first (all unmeasured)
     EXPECT_EQ(list().SortMode, smSizeDesc);
     EXPECT_EQ(names(), QStringList({"a", "b"}));
-    m_main->btnGetSize->click();
+    named<QToolButton>("btnGetSize")->click();
     EXPECT_EQ(names(), QStringList({"b", "a"}));
     EXPECT_EQ(list().GetElement(0)->Bytes, 50);
     EXPECT_EQ(list().GetElement(1)->Bytes, 5);
@@ -329,8 +329,8 @@ TEST_F(MainCommandsTest, RefreshThenRemoveMissingAndEmpty)
 
     // Nothing left to remove: no refresh.
     list().GetElement(0)->IsSelected = true;
-    m_main->actRemoveMissing->trigger();
-    m_main->actRemoveEmpty->trigger();
+    action("actRemoveMissing")->trigger();
+    action("actRemoveEmpty")->trigger();
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 1"));
 }
 
@@ -344,7 +344,7 @@ TEST_F(MainCommandsTest, ExecuteOpensASinglePathWithTheShell)
     list().Add(file + u';' + folder + QStringLiteral("/x"));
     m_main->Up();
 
-    m_main->actExecute->trigger(); // no current element
+    action("actExecute")->trigger(); // no current element
     EXPECT_TRUE(m_urls.Urls.isEmpty());
     struct Case {
         int current;
@@ -415,14 +415,14 @@ TEST_F(MainCommandsTest, GroupAndUngroup)
 
 TEST_F(MainCommandsTest, CommandsOnAnEmptyListDoNothing)
 {
-    QAction *commands[] = {m_main->actClear,          m_main->actSaveList,        m_main->actSaveListAs,
-                           m_main->actRemoveSelected, m_main->actCheckCurrent,    m_main->actCheckSelected,
-                           m_main->actCheckAll,       m_main->actUncheckSelected, m_main->actUncheckAll,
-                           m_main->actGroupSelected,  m_main->actUngroupSelected, m_main->actSortByName,
-                           m_main->actSortBySize,     m_main->actSortByDisk,      m_main->actExecute,
-                           m_main->actGetSize,        m_main->actRefreshElements, m_main->actRemoveMissing,
-                           m_main->actRemoveEmpty,    m_main->actSelectAll,       m_main->actInvertSelection,
-                           m_main->actClearSelection};
+    QAction *commands[] = {action("actClear"),          action("actSaveList"),        action("actSaveListAs"),
+                           action("actRemoveSelected"), action("actCheckCurrent"),    action("actCheckSelected"),
+                           action("actCheckAll"),       action("actUncheckSelected"), action("actUncheckAll"),
+                           action("actGroupSelected"),  action("actUngroupSelected"), action("actSortByName"),
+                           action("actSortBySize"),     action("actSortByDisk"),      action("actExecute"),
+                           action("actGetSize"),        action("actRefreshElements"), action("actRemoveMissing"),
+                           action("actRemoveEmpty"),    action("actSelectAll"),       action("actInvertSelection"),
+                           action("actClearSelection")};
     for (QAction *command : commands) {
         SCOPED_TRACE(command->objectName().toStdString());
         command->trigger();
@@ -441,8 +441,8 @@ TEST_F(MainCommandsTest, CommandsOnAnEmptyListDoNothing)
 TEST_F(MainCommandsTest, CommandsWithoutACurrentElementLeaveTheListAlone)
 {
     addFiles(3);
-    for (QAction *command : {m_main->actCheckCurrent, m_main->actExecute, m_main->actRemoveSelected,
-                             m_main->actUngroupSelected}) {
+    for (QAction *command : {action("actCheckCurrent"), action("actExecute"), action("actRemoveSelected"),
+                             action("actUngroupSelected")}) {
         SCOPED_TRACE(command->objectName().toStdString());
         command->trigger();
         EXPECT_EQ(names(), QStringList({"e0", "e1", "e2"}));

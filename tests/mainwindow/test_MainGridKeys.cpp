@@ -48,30 +48,32 @@ TEST_F(MainGridKeysTest, DigitStartsADiskNumberOnTheAssistantTab)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        m_main->PageControl1->setCurrentIndex(0);
-        m_main->edtSetDisk->setText(QStringLiteral("123"));
-        m_main->DiskEntryFromTable = false;
+        named<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        named<QLineEdit>("edtSetDisk")->setText(QStringLiteral("123"));
+        // Leaving the field ends an entry begun in the table.
+        grid()->setFocus();
+        EXPECT_FALSE(named<TAssistantPage>("tbsAssistant")->diskEntryFromTable());
         key(c.key, c.mods);
-        EXPECT_EQ(m_main->PageControl1->currentWidget(), m_main->tbsAssistant);
-        EXPECT_EQ(m_main->edtSetDisk->text(), c.text);
-        EXPECT_EQ(m_main->edtSetDisk->cursorPosition(), 1);
-        EXPECT_TRUE(m_main->edtSetDisk->hasFocus());
-        EXPECT_TRUE(m_main->DiskEntryFromTable);
+        EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tbsAssistant"));
+        EXPECT_EQ(named<QLineEdit>("edtSetDisk")->text(), c.text);
+        EXPECT_EQ(named<QLineEdit>("edtSetDisk")->cursorPosition(), 1);
+        EXPECT_TRUE(named<QLineEdit>("edtSetDisk")->hasFocus());
+        EXPECT_TRUE(named<TAssistantPage>("tbsAssistant")->diskEntryFromTable());
     }
 }
 
 TEST_F(MainGridKeysTest, KeypadDigitsAndShortcutsDoNotStartADiskNumber)
 {
     addFiles(3);
-    m_main->PageControl1->setCurrentIndex(0);
-    m_main->edtSetDisk->setText(QStringLiteral("12"));
+    named<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    named<QLineEdit>("edtSetDisk")->setText(QStringLiteral("12"));
 
     key(Qt::Key_7, Qt::KeypadModifier);
-    EXPECT_EQ(m_main->edtSetDisk->text(), QStringLiteral("12"));
+    EXPECT_EQ(named<QLineEdit>("edtSetDisk")->text(), QStringLiteral("12"));
     key(Qt::Key_1, Qt::ControlModifier); // "Sort by name", whose refresh empties the field
-    EXPECT_EQ(m_main->edtSetDisk->text(), QString());
-    EXPECT_EQ(m_main->PageControl1->currentIndex(), 0);
-    EXPECT_FALSE(m_main->DiskEntryFromTable);
+    EXPECT_EQ(named<QLineEdit>("edtSetDisk")->text(), QString());
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_FALSE(named<TAssistantPage>("tbsAssistant")->diskEntryFromTable());
     EXPECT_TRUE(grid()->hasFocus());
     EXPECT_EQ(list().SortMode, smNameAsc);
 }
@@ -228,7 +230,7 @@ TEST_F(MainGridKeysTest, WheelScrollsAThirdOfTheVisibleRows)
     const int step = visible / 3;
 
     wheel(-1);
-    EXPECT_EQ(m_main->WheelStep, step);
+    EXPECT_EQ(grid()->WheelStep(), step);
     EXPECT_EQ(grid()->TopRow(), 1 + step);
     wheel(-2);
     EXPECT_EQ(grid()->TopRow(), 1 + 3 * step);
@@ -249,7 +251,7 @@ TEST_F(MainGridKeysTest, WheelStepIsAtLeastOne)
     QApplication::processEvents();
     ASSERT_LT(grid()->VisibleRowCount(), 3);
     wheel(-1);
-    EXPECT_EQ(m_main->WheelStep, 1);
+    EXPECT_EQ(grid()->WheelStep(), 1);
     EXPECT_EQ(grid()->TopRow(), 2);
 }
 

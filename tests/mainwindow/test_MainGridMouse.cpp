@@ -35,7 +35,7 @@ protected:
     // A fresh list of six measured files, no cursor, no selection.
     void resetList()
     {
-        m_main->PopupMenu->hide();
+        named<QMenu>("PopupMenu")->hide();
         list().Clear();
         list().CtrlKeepsCurrent = true;
         list().Anchor = 0;
@@ -104,7 +104,7 @@ TEST_F(MainGridMouseTest, SelectionRules)
         SCOPED_TRACE(c.name);
         resetList();
         for (const Press &p : c.presses) {
-            m_main->PopupMenu->hide();
+            named<QMenu>("PopupMenu")->hide();
             press(p);
         }
         EXPECT_EQ(list().Current, c.current);
@@ -114,7 +114,7 @@ TEST_F(MainGridMouseTest, SelectionRules)
             if (!list().GetElement(i)->Checked)
                 unchecked << i;
         EXPECT_EQ(unchecked, c.unchecked);
-        EXPECT_EQ(m_main->PopupMenu->isVisible(), c.popup);
+        EXPECT_EQ(named<QMenu>("PopupMenu")->isVisible(), c.popup);
         // Every press ends with a refresh: the status line and the cursor row follow.
         EXPECT_EQ(statusSelected(), QStringLiteral("Selected: %1 of 6").arg(c.selected.size()));
         EXPECT_EQ(grid()->Row(), c.current + 1);
@@ -127,9 +127,9 @@ TEST_F(MainGridMouseTest, RightButtonRefreshesBeforeTheContextMenuOpens)
     addFiles(3);
     const QPoint at = rowPoint(2, 60);
     click(at, {}, Qt::RightButton);
-    ASSERT_TRUE(m_main->PopupMenu->isVisible());
+    ASSERT_TRUE(named<QMenu>("PopupMenu")->isVisible());
     EXPECT_EQ(list().Current, 1);
-    EXPECT_EQ(m_main->StatusPanel1->text(), list().GetElement(1)->GetFullName());
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), list().GetElement(1)->GetFullName());
 }
 
 TEST_F(MainGridMouseTest, GroupHotSpots)
@@ -183,7 +183,7 @@ TEST_F(MainGridMouseTest, PlainDoubleClickExecutesAndItsSecondPressIsIgnored)
     ASSERT_EQ(m_urls.Urls.size(), 1);
     // The cursor was on the first element: Execute acts on the current one.
     EXPECT_EQ(m_urls.Urls.at(0), QUrl::fromLocalFile(list().GetElement(0)->Items.front().Path));
-    EXPECT_FALSE(m_main->IgnoreNextMouseDown);
+    EXPECT_FALSE(grid()->IgnoresNextPress());
 
     // On the name: the first press makes the row current, the second is ignored.
     doubleClick(rowPoint(3, 100));
@@ -191,7 +191,7 @@ TEST_F(MainGridMouseTest, PlainDoubleClickExecutesAndItsSecondPressIsIgnored)
     EXPECT_TRUE(selectedIndexes().isEmpty());
     ASSERT_EQ(m_urls.Urls.size(), 2);
     EXPECT_EQ(m_urls.Urls.at(1), QUrl::fromLocalFile(list().GetElement(2)->Items.front().Path));
-    EXPECT_FALSE(m_main->IgnoreNextMouseDown);
+    EXPECT_FALSE(grid()->IgnoresNextPress());
 
     // The next single press is an ordinary one again.
     click(rowPoint(2, 100), Ctrl);
@@ -220,7 +220,7 @@ TEST_F(MainGridMouseTest, CtrlDoubleClickSelectsTheCurrentDisk)
     EXPECT_EQ(selectedIndexes(), QList<int>({0, 2, 4}));
     EXPECT_TRUE(m_urls.Urls.isEmpty());
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 3 of 6"));
-    EXPECT_FALSE(m_main->IgnoreNextMouseDown);
+    EXPECT_FALSE(grid()->IgnoresNextPress());
 }
 
 TEST_F(MainGridMouseTest, ShiftDoubleClickSelectsTheCurrentCheckState)
@@ -282,7 +282,7 @@ TEST_F(MainGridMouseTest, HeaderClicksSort)
         click(headerPoint(c.col), {}, c.button);
         EXPECT_EQ(list().SortMode, c.sortMode);
         EXPECT_EQ(names(), c.order);
-        EXPECT_FALSE(m_main->PopupMenu->isVisible());
+        EXPECT_FALSE(named<QMenu>("PopupMenu")->isVisible());
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(MainGridMouseTest, EmptyListOnlySorts)
     click(QPoint(100, 40), {}, Qt::RightButton);
     EXPECT_EQ(list().Count(), 0);
     EXPECT_EQ(list().Current, -1);
-    EXPECT_FALSE(m_main->PopupMenu->isVisible());
+    EXPECT_FALSE(named<QMenu>("PopupMenu")->isVisible());
     EXPECT_EQ(grid()->RowCount(), 1);
 }
 

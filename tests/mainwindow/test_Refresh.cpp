@@ -17,10 +17,10 @@ TEST_F(RefreshTest, AfterClearOnlyTheHeaderIsLeft)
     select({1, 2});
     EXPECT_EQ(grid()->RowCount(), 5);
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 2 of 4"));
-    m_main->actClear->trigger();
+    action("actClear")->trigger();
     EXPECT_EQ(grid()->RowCount(), 1);
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 0"));
-    EXPECT_EQ(m_main->_lblDiskCount->text(), QStringLiteral("Disks count: 0"));
+    EXPECT_EQ(named<QLabel>("_lblDiskCount")->text(), QStringLiteral("Disks count: 0"));
 }
 
 TEST_F(RefreshTest, StatusPanelFitsItsText)
@@ -29,8 +29,8 @@ TEST_F(RefreshTest, StatusPanelFitsItsText)
     select({0, 3, 5});
     const QString text = QStringLiteral("Selected: 3 of 12");
     ASSERT_EQ(statusSelected(), text);
-    EXPECT_EQ(m_main->StatusPanel0->width(), m_main->StatusBar->fontMetrics().horizontalAdvance(text) + 10);
-    EXPECT_EQ(m_main->StatusPanel0->minimumWidth(), m_main->StatusPanel0->maximumWidth());
+    EXPECT_EQ(named<QLabel>("StatusPanel0")->width(), named<QStatusBar>("StatusBar")->fontMetrics().horizontalAdvance(text) + 10);
+    EXPECT_EQ(named<QLabel>("StatusPanel0")->minimumWidth(), named<QLabel>("StatusPanel0")->maximumWidth());
 }
 
 TEST_F(RefreshTest, TextsComeFromTheStringTable)
@@ -46,7 +46,7 @@ TEST_F(RefreshTest, TextsComeFromTheStringTable)
             item.Text = QStringLiteral("Anzahl");
     }
     m_main->Up();
-    const QString status = statusSelected(), disks = m_main->_lblDiskCount->text();
+    const QString status = statusSelected(), disks = named<QLabel>("_lblDiskCount")->text();
     LngItems = saved;
     EXPECT_EQ(status, QStringLiteral("Markiert: 0 von 2"));
     EXPECT_EQ(disks, QStringLiteral("Anzahl: 0"));
@@ -59,13 +59,13 @@ TEST_F(RefreshTest, SecondStatusPanelShowsTheCurrentElementAndKeepsItsText)
     list().Add(a + u';' + b + QStringLiteral("x"));
     list().SetCurrent(0);
     m_main->Up();
-    EXPECT_EQ(m_main->StatusPanel1->text(), a);
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), a);
     list().SetCurrent(1);
     m_main->Up();
-    EXPECT_EQ(m_main->StatusPanel1->text(), QStringLiteral("a, bx"));
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), QStringLiteral("a, bx"));
     list().Current = -1;
     m_main->Up();
-    EXPECT_EQ(m_main->StatusPanel1->text(), QStringLiteral("a, bx"));
+    EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), QStringLiteral("a, bx"));
 }
 
 TEST_F(RefreshTest, DiskNumberFieldShowsTheSharedDisk)
@@ -89,12 +89,12 @@ TEST_F(RefreshTest, DiskNumberFieldShowsTheSharedDisk)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_main->edtSetDisk->setText(QStringLiteral("99"));
+        named<QLineEdit>("edtSetDisk")->setText(QStringLiteral("99"));
         for (int i = 0; i < 4; ++i)
             list().GetElement(i)->DiskNo = c.disks.at(i);
         list().Current = c.current;
         select(c.selected);
-        EXPECT_EQ(m_main->edtSetDisk->text(), c.shown);
+        EXPECT_EQ(named<QLineEdit>("edtSetDisk")->text(), c.shown);
     }
 }
 
@@ -106,8 +106,8 @@ TEST_F(RefreshTest, DiskTableCountAndList)
         list().GetElement(i)->DiskNo = disks[i];
     m_main->Up();
     EXPECT_EQ(list().UsedDiskCount, 3);
-    EXPECT_EQ(m_main->DiskGrid->RowCount(), 3);
-    EXPECT_EQ(m_main->_lblDiskCount->text(), QStringLiteral("Disks count: 3"));
+    EXPECT_EQ(named<TDiskGrid>("DiskGrid")->RowCount(), 3);
+    EXPECT_EQ(named<QLabel>("_lblDiskCount")->text(), QStringLiteral("Disks count: 3"));
 }
 
 TEST_F(RefreshTest, FiguresForTheAssistantChart)
@@ -134,21 +134,21 @@ TEST_F(RefreshTest, FiguresForTheAssistantChart)
         list().DiskCapacity = c.capacity;
         list().Current = c.current;
         select(c.selected);
-        EXPECT_EQ(m_main->WithCurrentBytes, c.withCurrent);
+        EXPECT_EQ(named<TAssistantChart>("PaintBox_Assistant")->Figures().withCurrentBytes, c.withCurrent);
         const auto fraction = [&](long double bytes) {
             return c.capacity == 0 ? 0.0f : float(bytes / static_cast<long double>(c.capacity));
         };
-        EXPECT_EQ(m_main->SelectedFraction, fraction(c.selectedBytes));
-        EXPECT_EQ(m_main->CurrentFraction, fraction(c.currentBytes));
-        EXPECT_EQ(m_main->WithCurrentFraction, fraction(static_cast<long double>(c.withCurrent)));
+        EXPECT_EQ(named<TAssistantChart>("PaintBox_Assistant")->Figures().selectedFraction, fraction(c.selectedBytes));
+        EXPECT_EQ(named<TAssistantChart>("PaintBox_Assistant")->Figures().currentFraction, fraction(c.currentBytes));
+        EXPECT_EQ(named<TAssistantChart>("PaintBox_Assistant")->Figures().withCurrentFraction, fraction(static_cast<long double>(c.withCurrent)));
     }
-    EXPECT_EQ(m_main->WithCurrentFraction, 0.0f);
+    EXPECT_EQ(named<TAssistantChart>("PaintBox_Assistant")->Figures().withCurrentFraction, 0.0f);
     list().DiskCapacity = 3;
     select({2, 3});
     list().Current = 3;
     m_main->Up();
-    EXPECT_EQ(m_main->WithCurrentBytes, 100);
-    EXPECT_EQ(m_main->SelectedFraction, float(107.0L / 3.0L));
+    EXPECT_EQ(named<TAssistantChart>("PaintBox_Assistant")->Figures().withCurrentBytes, 100);
+    EXPECT_EQ(named<TAssistantChart>("PaintBox_Assistant")->Figures().selectedFraction, float(107.0L / 3.0L));
 }
 
 TEST_F(RefreshTest, SettingsFieldStates)
@@ -168,8 +168,8 @@ TEST_F(RefreshTest, SettingsFieldStates)
         Settings.DiskProfile = c.profile;
         Settings.UnlimitedDisks = c.unlimited;
         m_main->Up();
-        EXPECT_EQ(m_main->CDEdisksize->isReadOnly(), c.sizeReadOnly);
-        EXPECT_EQ(m_main->edtDisksCount->isEnabled(), c.countEnabled);
+        EXPECT_EQ(named<QLineEdit>("CDEdisksize")->isReadOnly(), c.sizeReadOnly);
+        EXPECT_EQ(named<QLineEdit>("edtDisksCount")->isEnabled(), c.countEnabled);
     }
 }
 

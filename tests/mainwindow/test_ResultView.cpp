@@ -40,7 +40,7 @@ protected:
     {
         MainWindowTest::SetUp();
         // The language is applied at the first tick after start; it may blank the view.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_main->Timer1->isActive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
     }
 
     // Two disks set by hand, as the Assistant leaves them: no collating run.
@@ -76,34 +76,34 @@ QByteArray reportFile(const QString &report)
 TEST_F(ResultView, ResultTabHoldsTheViewFillingIt)
 {
     TMain &m = *m_main;
-    EXPECT_EQ(m.PageControl1->widget(0), m.tbsResult);
-    EXPECT_EQ(m.OutWB->parentWidget(), m.tbsResult);
-    m.PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->widget(0), testsupport::named<QWidget>(&m, "tbsResult"));
+    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->parentWidget(), testsupport::named<QWidget>(&m, "tbsResult"));
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
     QTest::qWait(1);
-    EXPECT_EQ(m.OutWB->geometry(), m.tbsResult->rect());
+    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->geometry(), testsupport::named<QWidget>(&m, "tbsResult")->rect());
 }
 
 TEST_F(ResultView, RefreshShowsDisksSetByHandAndBlankPageClears)
 {
     TMain &m = *m_main;
     setDisksByHand();
-    m.PageControl1->setCurrentIndex(0);
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
     QTest::keyClick(&m, Qt::Key_F5, Qt::ShiftModifier);
-    const QString shown = m.OutWB->toPlainText();
+    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Disk #1")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Disk #4")));
     EXPECT_LT(shown.indexOf(QStringLiteral("/m/a.avi")), shown.indexOf(QStringLiteral("/m/b.avi")));
-    EXPECT_EQ(m.OutWB->documentTitle(), QStringLiteral("Result"));
+    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->documentTitle(), QStringLiteral("Result"));
 
-    m.ShowBlankPage();
-    EXPECT_EQ(m.OutWB->toPlainText(), QString());
+    testsupport::named<TResultPage>(&m, "tbsResult")->showBlankPage();
+    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText(), QString());
 }
 
 TEST_F(ResultView, RefreshBeforeAnyDistributionShowsTheSummaryOnly)
 {
     TMain &m = *m_main;
-    m.actRefreshResult->trigger();
-    const QString shown = m.OutWB->toPlainText();
+    testsupport::named<QAction>(&m, "actRefreshResult")->trigger();
+    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Disks count: ")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Disk #")));
     EXPECT_TRUE(Errors.isEmpty());
@@ -115,10 +115,10 @@ TEST_F(ResultView, SeparatorRowsAreThinInTheView)
     // the view must not turn them into bars one text line high.
     TMain &m = *m_main;
     setDisksByHand();
-    m.PageControl1->setCurrentIndex(0);
-    m.actRefreshResult->trigger();
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
+    testsupport::named<QAction>(&m, "actRefreshResult")->trigger();
     QTest::qWait(1);
-    const QImage image = m.OutWB->viewport()->grab().toImage();
+    const QImage image = testsupport::named<QTextBrowser>(&m, "OutWB")->viewport()->grab().toImage();
     const QColor line(0x88, 0xAA, 0xAA);
     const int x = image.width() / 2;
     int rows = 0, runs = 0, longest = 0, run = 0;
@@ -138,7 +138,7 @@ TEST_F(ResultView, SeparatorRowsAreThinInTheView)
     EXPECT_LE(longest, 2);
     EXPECT_GE(rows, 4);
     // The report handed out (files, browser) keeps its rows as they are.
-    EXPECT_TRUE(m.GenerateResult(true).contains(
+    EXPECT_TRUE(GenerateResult(m.Elements(), true, Settings.ShortNamesInResult).contains(
         QStringLiteral("<tr><td height=\"0\" colspan=\"2\" bgcolor=\"#88AAAA\"></td></tr>")));
 }
 
@@ -155,9 +155,9 @@ TEST_F(ResultView, SaveDialogsAskAndWriteByteOrderMarkAndUtf16)
         QByteArray start; // the byte-order mark and the first two characters
     };
     const Case cases[] = {
-        {m.actSaveResultAsText, "Result.txt", "txt", "Text files (*.txt)|*.txt|All files (*.*)|*.*", false,
+        {testsupport::named<QAction>(&m, "actSaveResultAsText"), "Result.txt", "txt", "Text files (*.txt)|*.txt|All files (*.*)|*.*", false,
          QByteArray("\xFF\xFER\0e\0", 6)},
-        {m.actSaveResultAsHTML, "Result.htm", "htm",
+        {testsupport::named<QAction>(&m, "actSaveResultAsHTML"), "Result.htm", "htm",
          "HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*", true, QByteArray("\xFF\xFE<\0!\0", 6)},
     };
     for (const Case &c : cases) {
@@ -175,7 +175,7 @@ TEST_F(ResultView, SaveDialogsAskAndWriteByteOrderMarkAndUtf16)
         EXPECT_TRUE(r.ConfirmOverwrite);
 
         const QByteArray bytes = readFile(FileAnswer);
-        EXPECT_EQ(bytes, reportFile(m.GenerateResult(c.html))) << c.fileName;
+        EXPECT_EQ(bytes, reportFile(GenerateResult(m.Elements(), c.html, Settings.ShortNamesInResult))) << c.fileName;
         EXPECT_EQ(bytes.left(6), c.start) << c.fileName;
     }
     // In the text form the names of one disk are separated by a bare CR.
@@ -190,8 +190,8 @@ TEST_F(ResultView, CancelledSaveWritesNothing)
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     ASSERT_TRUE(QDir(m_dir.filePath(QStringLiteral("app"))).entryList(QDir::Files).isEmpty());
     FileAnswer.clear();
-    m.actSaveResultAsHTML->trigger();
-    m.actSaveResultAsText->trigger();
+    testsupport::named<QAction>(&m, "actSaveResultAsHTML")->trigger();
+    testsupport::named<QAction>(&m, "actSaveResultAsText")->trigger();
     EXPECT_EQ(SaveRequests.size(), 2);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), before);
     EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("app"))).entryList(QDir::Files).isEmpty());
@@ -205,7 +205,7 @@ TEST_F(ResultView, FileThatCannotBeCreatedIsReported)
     // A regular file where the folder should be.
     writeFile(m_dir.filePath(QStringLiteral("plain")), "x");
     FileAnswer = m_dir.filePath(QStringLiteral("plain/Result.txt"));
-    m.actSaveResultAsText->trigger();
+    testsupport::named<QAction>(&m, "actSaveResultAsText")->trigger();
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(FileAnswer)))
         << Errors.first().toStdString();
@@ -222,12 +222,12 @@ TEST_F(ResultView, ShowInBrowserWritesOutHtmAndAsksTheShellEachTime)
     writeFile(outHtm(), QByteArray(50000, 'o'));
 
     QTest::keyClick(&m, Qt::Key_F12);
-    EXPECT_EQ(readFile(outHtm()), reportFile(m.GenerateResult(true)));
-    m.actResultInBrowser->trigger();
+    EXPECT_EQ(readFile(outHtm()), reportFile(GenerateResult(m.Elements(), true, Settings.ShortNamesInResult)));
+    testsupport::named<QAction>(&m, "actResultInBrowser")->trigger();
 
     const QUrl url = QUrl::fromLocalFile(outHtm());
     EXPECT_EQ(m_urls.Urls, (QList<QUrl>{url, url}));
-    EXPECT_EQ(readFile(outHtm()), reportFile(m.GenerateResult(true)));
+    EXPECT_EQ(readFile(outHtm()), reportFile(GenerateResult(m.Elements(), true, Settings.ShortNamesInResult)));
     EXPECT_TRUE(Questions.isEmpty());
 }
 
@@ -237,7 +237,7 @@ TEST_F(ResultView, ShowInBrowserWithoutWritableFolderStartsNoBrowser)
     writeFile(m_dir.filePath(QStringLiteral("file")), "x");
     const QString savedDir = Settings.AppDir;
     Settings.AppDir = m_dir.filePath(QStringLiteral("file")) + QDir::separator();
-    m.actResultInBrowser->trigger();
+    testsupport::named<QAction>(&m, "actResultInBrowser")->trigger();
     Settings.AppDir = savedDir;
 
     EXPECT_TRUE(m_urls.Urls.isEmpty());

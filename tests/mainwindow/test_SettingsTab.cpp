@@ -35,15 +35,15 @@ protected:
     {
         MainWindowTest::SetUp();
         // The language is applied at the first tick after start.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_main->Timer1->isActive(); }));
-        m_main->PageControl1->setCurrentWidget(m_main->tbsSettings);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
+        named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
     }
     qint64 capacity() { return list().DiskCapacity; }
 
     // Chooses an entry of the disk-size list with the keyboard, as a user does.
     void chooseDiskSize(int index)
     {
-        QComboBox *combo = m_main->CDBdisksizes;
+        QComboBox *combo = named<QComboBox>("CDBdisksizes");
         combo->setFocus();
         // End goes straight to the last entry, without passing the others.
         if (index == combo->count() - 1)
@@ -55,7 +55,7 @@ protected:
     }
     void replaceSizeText(const QString &typed)
     {
-        QLineEdit *edit = m_main->CDEdisksize;
+        QLineEdit *edit = named<QLineEdit>("CDEdisksize");
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -68,34 +68,34 @@ protected:
 TEST_F(SettingsTab, ControlsSitWhereTheyBelongAndFollowTheTabWidth)
 {
     TMain &m = *m_main;
-    const int tab = m.tbsSettings->width();
-    EXPECT_EQ(m.grpDiskSize->geometry(), QRect(0, 0, tab - 2, 81));
-    EXPECT_EQ(m.grpDisks->geometry(), QRect(1, 87, tab - 2, 85));
-    EXPECT_EQ(m.CDBdisksizes->parentWidget(), m.grpDiskSize);
-    EXPECT_EQ(m.CDBdisksizes->pos(), QPoint(8, 20));
-    EXPECT_EQ(m.CDBdisksizes->width(), tab - 18);
-    EXPECT_EQ(m.CDEdisksize->geometry(), QRect(8, 47, tab - 18, 21));
-    EXPECT_EQ(m.edtDisksCount->parentWidget(), m.grpDisks);
-    EXPECT_EQ(m.edtDisksCount->geometry(), QRect(8, 24, tab - 18, 21));
-    EXPECT_EQ(m.chkUnlimDisks->geometry(), QRect(8, 56, tab - 18, 17));
-    EXPECT_FALSE(m.CDBdisksizes->isEditable());
+    const int tab = testsupport::named<QWidget>(&m, "tbsSettings")->width();
+    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDiskSize")->geometry(), QRect(0, 0, tab - 2, 81));
+    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDisks")->geometry(), QRect(1, 87, tab - 2, 85));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->parentWidget(), testsupport::named<QGroupBox>(&m, "grpDiskSize"));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->pos(), QPoint(8, 20));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->width(), tab - 18);
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->geometry(), QRect(8, 47, tab - 18, 21));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "edtDisksCount")->parentWidget(), testsupport::named<QGroupBox>(&m, "grpDisks"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "edtDisksCount")->geometry(), QRect(8, 24, tab - 18, 21));
+    EXPECT_EQ(testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->geometry(), QRect(8, 56, tab - 18, 17));
+    EXPECT_FALSE(testsupport::named<QComboBox>(&m, "CDBdisksizes")->isEditable());
 
     m.resize(m.width() + 100, m.height());
     QTest::qWait(1);
-    ASSERT_NE(m.tbsSettings->width(), tab);
-    EXPECT_EQ(m.grpDiskSize->width(), m.tbsSettings->width() - 2);
-    EXPECT_EQ(m.CDEdisksize->width(), m.tbsSettings->width() - 18);
-    EXPECT_EQ(m.chkUnlimDisks->width(), m.tbsSettings->width() - 18);
+    ASSERT_NE(testsupport::named<QWidget>(&m, "tbsSettings")->width(), tab);
+    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDiskSize")->width(), testsupport::named<QWidget>(&m, "tbsSettings")->width() - 2);
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->width(), testsupport::named<QWidget>(&m, "tbsSettings")->width() - 18);
+    EXPECT_EQ(testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->width(), testsupport::named<QWidget>(&m, "tbsSettings")->width() - 18);
 }
 
 TEST_F(SettingsTab, ElementsAreCreatedInTheirFixedOrder)
 {
     TMain &m = *m_main;
     const QList<QObject *> order = m.LocalizedElements();
-    const qsizetype first = order.indexOf(m.tbsSettings);
+    const qsizetype first = order.indexOf(testsupport::named<QWidget>(&m, "tbsSettings"));
     ASSERT_GE(first, 0);
-    const QList<QObject *> expected = {m.tbsSettings, m.grpDisks,     m.edtDisksCount, m.chkUnlimDisks,
-                                       m.grpDiskSize, m.CDBdisksizes, m.CDEdisksize};
+    const QList<QObject *> expected = {testsupport::named<QWidget>(&m, "tbsSettings"), testsupport::named<QGroupBox>(&m, "grpDisks"),     testsupport::named<QLineEdit>(&m, "edtDisksCount"), testsupport::named<QCheckBox>(&m, "chkUnlimDisks"),
+                                       testsupport::named<QGroupBox>(&m, "grpDiskSize"), testsupport::named<QComboBox>(&m, "CDBdisksizes"), testsupport::named<QLineEdit>(&m, "CDEdisksize")};
     EXPECT_EQ(order.mid(first, expected.size()), expected);
 }
 
@@ -105,15 +105,15 @@ TEST_F(SettingsTab, ChoosingDvd5SetsSizeFieldAndCustomSize)
     chooseDiskSize(1);
     EXPECT_EQ(Settings.DiskProfile, 1);
     EXPECT_EQ(capacity(), 734003200);
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("734,003,200"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("734,003,200"));
     EXPECT_EQ(Settings.CustomDiskSize, 734003200);
-    EXPECT_TRUE(m.CDEdisksize->isReadOnly());
+    EXPECT_TRUE(testsupport::named<QLineEdit>(&m, "CDEdisksize")->isReadOnly());
 
     chooseDiskSize(3);
-    EXPECT_EQ(m.CDBdisksizes->currentText(), QStringLiteral("DVD 5 (4.7GB)"));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->currentText(), QStringLiteral("DVD 5 (4.7GB)"));
     EXPECT_EQ(Settings.DiskProfile, 3);
     EXPECT_EQ(capacity(), 4699500000);
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
     EXPECT_EQ(Settings.CustomDiskSize, 4699500000);
     EXPECT_TRUE(Errors.isEmpty());
 }
@@ -121,10 +121,10 @@ TEST_F(SettingsTab, ChoosingDvd5SetsSizeFieldAndCustomSize)
 TEST_F(SettingsTab, SelectionByProgramChangesNothing)
 {
     TMain &m = *m_main;
-    m.CDBdisksizes->setCurrentIndex(0);
+    testsupport::named<QComboBox>(&m, "CDBdisksizes")->setCurrentIndex(0);
     EXPECT_EQ(capacity(), 4699500000);
     EXPECT_EQ(Settings.DiskProfile, 3);
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
 }
 
 TEST_F(SettingsTab, CustomEntryOnFirstRunKeepsTheSizeAndTakesTypedBytes)
@@ -133,11 +133,11 @@ TEST_F(SettingsTab, CustomEntryOnFirstRunKeepsTheSizeAndTakesTypedBytes)
     chooseDiskSize(5);
     EXPECT_EQ(Settings.DiskProfile, 5);
     EXPECT_EQ(capacity(), 4699500000);
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
-    EXPECT_FALSE(m.CDEdisksize->isReadOnly());
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
+    EXPECT_FALSE(testsupport::named<QLineEdit>(&m, "CDEdisksize")->isReadOnly());
 
     replaceSizeText(QStringLiteral("1234"));
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("1,234"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("1,234"));
     EXPECT_EQ(capacity(), 1234);
     EXPECT_EQ(Settings.CustomDiskSize, 1234);
     EXPECT_TRUE(Errors.isEmpty());
@@ -148,10 +148,10 @@ TEST_F(SettingsTab, TypingInsideTheNumberKeepsTheCaretAtItsDigit)
     TMain &m = *m_main;
     chooseDiskSize(5);
     replaceSizeText(QStringLiteral("123456"));
-    ASSERT_EQ(m.CDEdisksize->text(), QStringLiteral("123,456"));
-    QTest::keyClick(m.CDEdisksize, Qt::Key_Home);
-    QTest::keyClicks(m.CDEdisksize, QStringLiteral("98"));
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("98,123,456"));
+    ASSERT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("123,456"));
+    QTest::keyClick(testsupport::named<QLineEdit>(&m, "CDEdisksize"), Qt::Key_Home);
+    QTest::keyClicks(testsupport::named<QLineEdit>(&m, "CDEdisksize"), QStringLiteral("98"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("98,123,456"));
     EXPECT_EQ(capacity(), 98123456);
 }
 
@@ -160,7 +160,7 @@ TEST_F(SettingsTab, EmptiedFieldMeansSizeZeroAndStartDoesNothing)
     TMain &m = *m_main;
     chooseDiskSize(5);
     replaceSizeText(QString());
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("0"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("0"));
     EXPECT_EQ(capacity(), 0);
     EXPECT_EQ(Settings.CustomDiskSize, 0);
 
@@ -169,7 +169,7 @@ TEST_F(SettingsTab, EmptiedFieldMeansSizeZeroAndStartDoesNothing)
     const int diskBefore = list().GetElement(0)->DiskNo;
     const qint64 bytesBefore = list().GetElement(0)->Bytes;
     QTest::keyClick(&m, Qt::Key_F9);
-    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
+    EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentWidget(), testsupport::named<QWidget>(&m, "tbsSettings"));
     EXPECT_EQ(list().GetElement(0)->DiskNo, diskBefore);
     EXPECT_EQ(list().GetElement(0)->Bytes, bytesBefore);
     EXPECT_TRUE(Errors.isEmpty());
@@ -180,15 +180,15 @@ TEST_F(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
     TMain &m = *m_main;
     chooseDiskSize(5);
     replaceSizeText(QStringLiteral("999999999999999999"));
-    ASSERT_EQ(m.CDEdisksize->text(), QStringLiteral("999,999,999,999,999,999"));
+    ASSERT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("999,999,999,999,999,999"));
     ASSERT_EQ(capacity(), 999999999999999999);
 
     // One more digit is beyond the signed 64-bit range.
-    QTest::keyClick(m.CDEdisksize, Qt::Key_End);
-    QTest::keyClick(m.CDEdisksize, Qt::Key_9);
+    QTest::keyClick(testsupport::named<QLineEdit>(&m, "CDEdisksize"), Qt::Key_End);
+    QTest::keyClick(testsupport::named<QLineEdit>(&m, "CDEdisksize"), Qt::Key_9);
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_EQ(Errors.first(), QStringLiteral("'9999999999999999999' is not a valid integer value"));
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("999,999,999,999,999,9999"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("999,999,999,999,999,9999"));
     EXPECT_EQ(capacity(), 999999999999999999);
     EXPECT_EQ(Settings.CustomDiskSize, 999999999999999999);
 
@@ -204,10 +204,10 @@ TEST_F(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
     };
     for (const Case &c : cases) {
         Errors.clear();
-        m.CDEdisksize->setText(c.text);
+        testsupport::named<QLineEdit>(&m, "CDEdisksize")->setText(c.text);
         ASSERT_EQ(Errors.size(), 1) << c.text.toStdString();
         EXPECT_EQ(Errors.first(), c.message);
-        EXPECT_EQ(m.CDEdisksize->text(), c.text);
+        EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), c.text);
         EXPECT_EQ(capacity(), 999999999999999999);
     }
     Errors.clear();
@@ -226,10 +226,10 @@ TEST_F(SettingsTab, GroupSeparatorsAreIgnoredInTheSize)
         {QStringLiteral("0012"), 12, QStringLiteral("12")},
     };
     for (const auto &c : cases) {
-        m.CDEdisksize->setText(c.text);
+        testsupport::named<QLineEdit>(&m, "CDEdisksize")->setText(c.text);
         EXPECT_EQ(capacity(), c.bytes) << c.text.toStdString();
         EXPECT_EQ(Settings.CustomDiskSize, c.bytes);
-        EXPECT_EQ(m.CDEdisksize->text(), c.shown);
+        EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), c.shown);
     }
     EXPECT_TRUE(Errors.isEmpty());
 }
@@ -239,37 +239,37 @@ TEST_F(SettingsTab, TypingAcceptsDigitsAndGroupSeparatorsOnly)
     TMain &m = *m_main;
     chooseDiskSize(5);
     replaceSizeText(QStringLiteral("5x-6.a"));
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("56"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("56"));
     EXPECT_EQ(capacity(), 56);
 }
 
 TEST_F(SettingsTab, UnlimitedTogglesAndEnablesTheDiskCount)
 {
     TMain &m = *m_main;
-    ASSERT_TRUE(m.chkUnlimDisks->isChecked());
-    EXPECT_FALSE(m.edtDisksCount->isEnabled());
+    ASSERT_TRUE(testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->isChecked());
+    EXPECT_FALSE(testsupport::named<QLineEdit>(&m, "edtDisksCount")->isEnabled());
 
-    QTest::mouseClick(m.chkUnlimDisks, Qt::LeftButton, {}, QPoint(6, m.chkUnlimDisks->height() / 2));
+    QTest::mouseClick(testsupport::named<QCheckBox>(&m, "chkUnlimDisks"), Qt::LeftButton, {}, QPoint(6, testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->height() / 2));
     EXPECT_FALSE(Settings.UnlimitedDisks);
-    EXPECT_FALSE(m.actUnlimDisks->isChecked());
-    EXPECT_FALSE(m.chkUnlimDisks->isChecked());
-    EXPECT_TRUE(m.edtDisksCount->isEnabled());
+    EXPECT_FALSE(testsupport::named<QAction>(&m, "actUnlimDisks")->isChecked());
+    EXPECT_FALSE(testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->isChecked());
+    EXPECT_TRUE(testsupport::named<QLineEdit>(&m, "edtDisksCount")->isEnabled());
 
-    m.actUnlimDisks->trigger();
+    testsupport::named<QAction>(&m, "actUnlimDisks")->trigger();
     EXPECT_TRUE(Settings.UnlimitedDisks);
-    EXPECT_TRUE(m.chkUnlimDisks->isChecked());
-    EXPECT_FALSE(m.edtDisksCount->isEnabled());
+    EXPECT_TRUE(testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->isChecked());
+    EXPECT_FALSE(testsupport::named<QLineEdit>(&m, "edtDisksCount")->isEnabled());
 }
 
 TEST_F(SettingsTab, DiskCountTakesLeadingDigits)
 {
     TMain &m = *m_main;
-    m.actUnlimDisks->trigger();
-    ASSERT_TRUE(m.edtDisksCount->isEnabled());
-    m.edtDisksCount->setFocus();
-    QTest::keyClick(m.edtDisksCount, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(m.edtDisksCount, QStringLiteral("1x2"));
-    EXPECT_EQ(m.edtDisksCount->text(), QStringLiteral("12"));
+    testsupport::named<QAction>(&m, "actUnlimDisks")->trigger();
+    ASSERT_TRUE(testsupport::named<QLineEdit>(&m, "edtDisksCount")->isEnabled());
+    testsupport::named<QLineEdit>(&m, "edtDisksCount")->setFocus();
+    QTest::keyClick(testsupport::named<QLineEdit>(&m, "edtDisksCount"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(testsupport::named<QLineEdit>(&m, "edtDisksCount"), QStringLiteral("1x2"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "edtDisksCount")->text(), QStringLiteral("12"));
     EXPECT_EQ(Settings.DiskCount, 12);
 
     const struct {
@@ -285,7 +285,7 @@ TEST_F(SettingsTab, DiskCountTakesLeadingDigits)
         {QStringLiteral("99999999999999999999999"), std::numeric_limits<qint32>::max()},
     };
     for (const auto &c : cases) {
-        m.edtDisksCount->setText(c.text);
+        testsupport::named<QLineEdit>(&m, "edtDisksCount")->setText(c.text);
         EXPECT_EQ(Settings.DiskCount, c.count) << c.text.toStdString();
     }
 }

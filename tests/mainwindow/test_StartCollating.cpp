@@ -36,7 +36,7 @@ protected:
     {
         MainWindowTest::SetUp();
         // The language is applied at the first tick after start; it may blank the view.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_main->Timer1->isActive(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
 
         const std::map<QString, int> sizes = {{"a5", 5}, {"b4", 4}, {"c3a", 3}, {"c3b", 3}, {"c3c", 3},
                                               {"d2", 2}, {"e11", 11}, {"u7", 7},  {"z0", 0}};
@@ -46,11 +46,11 @@ protected:
         m_main->Up();
 
         // A disk of 10 bytes: the custom entry, then the size typed in.
-        m_main->PageControl1->setCurrentWidget(m_main->tbsSettings);
-        QComboBox *combo = m_main->CDBdisksizes;
+        named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
+        QComboBox *combo = named<QComboBox>("CDBdisksizes");
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_End);
-        QLineEdit *edit = m_main->CDEdisksize;
+        QLineEdit *edit = named<QLineEdit>("CDEdisksize");
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, QStringLiteral("10"));
@@ -85,11 +85,11 @@ TEST_F(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
         EXPECT_EQ(disk(name), diskNo) << name.toStdString();
     EXPECT_EQ(element("b4")->Bytes, 4);
     EXPECT_EQ(names(), (QStringList{"z0", "e11", "u7", "a5", "c3a", "d2", "b4", "c3b", "c3c"}));
-    EXPECT_EQ(m.PageControl1->currentIndex(), 0);
-    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsResult);
+    EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentWidget(), testsupport::named<QWidget>(&m, "tbsResult"));
 
     const QString f = filePath(QString());
-    const QString shown = m.OutWB->toPlainText();
+    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
     const QStringList lines = shown.split(u'\n', Qt::SkipEmptyParts);
     const QStringList expectedLines = {
         "Elements count: ", "9",
@@ -111,12 +111,12 @@ TEST_F(StartCollating, FastMethodIsUsedWhenChosen)
 {
     TMain &m = *m_main;
     Settings.FastMethod = true;
-    m.actStart->trigger();
+    testsupport::named<QAction>(&m, "actStart")->trigger();
     Settings.FastMethod = false;
     // The first-fit walk of the fast method needs a third disk for this list.
     list().CalcDisks();
     EXPECT_EQ(list().UsedDiskCount, 3);
-    EXPECT_TRUE(m.OutWB->toPlainText().contains(QStringLiteral("Disk #3")));
+    EXPECT_TRUE(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText().contains(QStringLiteral("Disk #3")));
 }
 
 TEST_F(StartCollating, DiskLimitAndZeroCount)
@@ -134,16 +134,16 @@ TEST_F(StartCollating, DiskLimitAndZeroCount)
     };
     TMain &m = *m_main;
     for (const Case &c : cases) {
-        if (m.actUnlimDisks->isChecked() != c.unlimited)
-            m.actUnlimDisks->trigger();
-        m.edtDisksCount->setText(QString::fromLatin1(c.count));
+        if (testsupport::named<QAction>(&m, "actUnlimDisks")->isChecked() != c.unlimited)
+            testsupport::named<QAction>(&m, "actUnlimDisks")->trigger();
+        testsupport::named<QLineEdit>(&m, "edtDisksCount")->setText(QString::fromLatin1(c.count));
         key(Qt::Key_F9);
         list().CalcDisks();
         EXPECT_EQ(list().UsedDiskCount, c.disks) << c.count;
         EXPECT_EQ(disk("b4"), c.diskOfB4) << c.count;
         EXPECT_EQ(disk("a5"), 1);
-        EXPECT_TRUE(m.OutWB->toPlainText().contains(QStringLiteral("Disks count: \n%1").arg(c.disks)))
-            << m.OutWB->toPlainText().toStdString();
+        EXPECT_TRUE(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText().contains(QStringLiteral("Disks count: \n%1").arg(c.disks)))
+            << testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText().toStdString();
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(StartCollating, NothingTakingPartKeepsThePreviousResult)
 {
     TMain &m = *m_main;
     key(Qt::Key_F9);
-    const QString previous = m.OutWB->toPlainText();
+    const QString previous = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
     ASSERT_TRUE(previous.contains(QStringLiteral("Disk #1")));
 
     // Grow a file, uncheck everything, and start again from the Settings tab.
@@ -159,11 +159,11 @@ TEST_F(StartCollating, NothingTakingPartKeepsThePreviousResult)
     for (int i = 0; i < list().Count(); ++i)
         list().GetElement(i)->Checked = false;
     m.Up();
-    m.PageControl1->setCurrentWidget(m.tbsSettings);
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentWidget(testsupport::named<QWidget>(&m, "tbsSettings"));
     key(Qt::Key_F9);
 
-    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
-    EXPECT_EQ(m.OutWB->toPlainText(), previous);
+    EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentWidget(), testsupport::named<QWidget>(&m, "tbsSettings"));
+    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText(), previous);
     EXPECT_EQ(element("a5")->Bytes, 6); // measured all the same
     EXPECT_FALSE(list().Distributable);
 }
@@ -171,11 +171,11 @@ TEST_F(StartCollating, NothingTakingPartKeepsThePreviousResult)
 TEST_F(StartCollatingWithoutElements, NothingHappens)
 {
     TMain &m = *m_main;
-    m.PageControl1->setCurrentWidget(m.tbsSettings);
-    const QString shown = m.OutWB->toPlainText();
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentWidget(testsupport::named<QWidget>(&m, "tbsSettings"));
+    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
     key(Qt::Key_F9);
-    EXPECT_EQ(m.PageControl1->currentWidget(), m.tbsSettings);
-    EXPECT_EQ(m.OutWB->toPlainText(), shown);
+    EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentWidget(), testsupport::named<QWidget>(&m, "tbsSettings"));
+    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText(), shown);
 }
 
 #include "moc_MainWindowFixture.cpp"

@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "IniFile.h"
 #include "MainForm.h"
+#include "MainWindowParts.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -50,15 +51,15 @@ TEST(StartupSettings, FirstStartUsesDefaultsAndWritesEveryKeyAtExit)
 {
     Started s;
     TMain &m = *s.main;
-    EXPECT_EQ(m.CDBdisksizes->count(), 6);
-    EXPECT_EQ(m.CDBdisksizes->currentIndex(), 3);
-    EXPECT_EQ(m.CDBdisksizes->currentText(), QStringLiteral("DVD 5 (4.7GB)"));
-    EXPECT_EQ(m.CDBdisksizes->itemText(5), QStringLiteral("Custom..."));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->count(), 6);
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->currentIndex(), 3);
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->currentText(), QStringLiteral("DVD 5 (4.7GB)"));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->itemText(5), QStringLiteral("Custom..."));
     EXPECT_EQ(m.Elements().DiskCapacity, 4699500000LL);
-    EXPECT_EQ(m.CDEdisksize->text(), QStringLiteral("4,699,500,000"));
-    EXPECT_EQ(m.edtDisksCount->text(), QStringLiteral("1"));
-    EXPECT_TRUE(m.actUnlimDisks->isChecked());
-    EXPECT_EQ(m.TrackBar1->value(), 50);
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "edtDisksCount")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(testsupport::named<QAction>(&m, "actUnlimDisks")->isChecked());
+    EXPECT_EQ(testsupport::named<QSlider>(&m, "TrackBar1")->value(), 50);
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Tessapart"));
     EXPECT_EQ(m.size(), QSize(740, 600));
     EXPECT_EQ(m.Elements().Count(), 0);
@@ -89,22 +90,22 @@ TEST(StartupSettings, StoredValuesComeBack)
                          "diskcustomhi=1\r\ndiskprofile=5\r\n[main]\r\nfastmethod=7\r\nlanguage=Deutsch.ini\r\n"
                          "[view]\r\nshortnameintable=1\r\nshortnameinresult=0\r\nsplitter=733\r\n"));
     TMain &m = *s.main;
-    EXPECT_EQ(m.CDBdisksizes->currentIndex(), 5);
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->currentIndex(), 5);
     EXPECT_EQ(DiskSizePresets[5].Bytes, 4699500000LL);
     EXPECT_EQ(m.Elements().DiskCapacity, 4699500000LL);
-    EXPECT_FALSE(m.actUnlimDisks->isChecked());
-    EXPECT_EQ(m.edtDisksCount->text(), "4");
+    EXPECT_FALSE(testsupport::named<QAction>(&m, "actUnlimDisks")->isChecked());
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "edtDisksCount")->text(), "4");
     EXPECT_TRUE(Settings.FastMethod); // any non-zero integer is true
     EXPECT_TRUE(Settings.ShortNamesInTable);
     EXPECT_EQ(Settings.SplitterPos, 733);
-    EXPECT_EQ(m.TrackBar1->value(), 73);
+    EXPECT_EQ(testsupport::named<QSlider>(&m, "TrackBar1")->value(), 73);
 }
 
 TEST(StartupSettings, ProfileOutsideThePresetsSelectsTheFirst)
 {
     for (const char *profile : {"6", "-1"}) {
         Started s(QByteArray("[disk]\ndiskprofile=") + profile + "\n");
-        EXPECT_EQ(s.main->CDBdisksizes->currentIndex(), 0) << profile;
+        EXPECT_EQ(testsupport::named<QComboBox>(s.main.get(), "CDBdisksizes")->currentIndex(), 0) << profile;
         EXPECT_EQ(s.main->Elements().DiskCapacity, 681574400LL) << profile;
     }
 }
@@ -126,10 +127,10 @@ TEST(StartupSettings, NumbersBeyondThirtyTwoBitsGiveDefaults)
                          "diskcustomlo=4294967296\ndiskcustomhi=1\n[view]\nsplitter=-2147484148\n"));
     EXPECT_EQ(Settings.DiskCount, 1);
     EXPECT_EQ(Settings.DiskProfile, 3);
-    EXPECT_EQ(s.main->CDBdisksizes->currentIndex(), 3);
+    EXPECT_EQ(testsupport::named<QComboBox>(s.main.get(), "CDBdisksizes")->currentIndex(), 3);
     EXPECT_EQ(DiskSizePresets[5].Bytes, 1LL << 32);
     EXPECT_EQ(Settings.SplitterPos, 500);
-    EXPECT_EQ(s.main->TrackBar1->value(), 50);
+    EXPECT_EQ(testsupport::named<QSlider>(s.main.get(), "TrackBar1")->value(), 50);
 }
 
 TEST(StartupSettings, CustomSizeIsKeptInTwoSignedHalves)

@@ -18,11 +18,13 @@ struct GivenElement {
 };
 
 // Replaces the list's elements by one single-path element per given entry,
-// named prefix + the index with at least width digits ("/d/e0", "/d/e1", ...).
+// named prefix + the index with at least width digits + suffix ("/d/e0",
+// "/d/e1", ...).
 // Returns the elements in list order.
 inline std::vector<TElement *> fillList(TElements &list, const std::vector<GivenElement> &given,
                                         const QString &folder = QStringLiteral("/d/"),
-                                        const QString &prefix = QStringLiteral("e"), int width = 1)
+                                        const QString &prefix = QStringLiteral("e"), int width = 1,
+                                        const QString &suffix = QString())
 {
     list.Clear();
     list.SetCount(int(given.size()));
@@ -31,7 +33,7 @@ inline std::vector<TElement *> fillList(TElements &list, const std::vector<Given
     for (int i = 0; i < int(given.size()); ++i) {
         TElement *e = list.GetElement(i);
         TItem item;
-        item.Name = prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0'));
+        item.Name = prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')) + suffix;
         item.Path = folder + item.Name;
         item.Bytes = given[size_t(i)].bytes;
         item.Attributes = 0x80;

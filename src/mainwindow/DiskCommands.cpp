@@ -1,0 +1,78 @@
+// Commands on disk numbers and collating.
+#include "MainCommands.h"
+
+#include "DiskAssignment.h"
+#include "Elements.h"
+#include "NumberInput.h"
+#include "Settings.h"
+
+#include <QAction>
+
+#include <exception>
+#include <limits>
+
+void TMainCommands::setDiskFromText(const QString &text)
+{
+    // A disk number is 32 bits wide: a number beyond that range is refused
+    // and nothing changes, rather than putting the elements on a disk the
+    // user did not type.
+    const std::optional<qint64> n =
+        NumberInput::leading(text, std::numeric_limits<int>::max(), NumberInput::Overflow::Refuse);
+    if (!n)
+        return;
+    if (DiskAssignment::assignDisk(m_list, int(*n)))
+        m_refresh();
+}
+
+void TMainCommands::autosetDisk()
+{
+    if (DiskAssignment::assignDisk(m_list, DiskAssignment::firstFreeDiskNumber(m_list)))
+        m_refresh();
+}
+
+void TMainCommands::resetDisks()
+{
+    m_list.ResetDisks(false);
+    m_refresh();
+}
+
+void TMainCommands::uncheckWithDisk()
+{
+    for (const auto &element : m_list.Items)
+        if (element->DiskNo > 0)
+            element->Checked = false;
+    m_refresh();
+}
+
+void TMainCommands::unlimitedDisks()
+{
+    m_settings.UnlimitedDisks = m_actions[UnlimDisks]->isChecked();
+    m_refresh();
+}
+
+void TMainCommands::startCollating()
+{
+    if (m_list.Count() == 0 || m_list.DiskCapacity == 0)
+        return;
+
+    // An error while measuring or collating is reported only after the result
+    // of what was done has been shown.
+    std::exception_ptr failure;
+    try {
+        m_list.CalcSizes();
+        const int limit = m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount;
+        if (m_settings.FastMethod)
+            m_list.CollateFast(limit);
+        else
+            m_list.CollateStandard(limit);
+        if (m_list.Distributable)
+            m_list.Sort(smDiskAsc);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (m_list.Distributable)
+        emit collated();
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -1,0 +1,126 @@
+// The commands of the main window: one named QAction each, created in the
+// window's fixed element order (the language files walk it), with its caption
+// and shortcut. Menus, the context menu, the toolbar and the buttons only show
+// them.
+//
+// The commands on the list are handled here, each thin: one or a few list
+// operations, the prompts where the user is asked, then the refresh callback
+// (only when something changed where the operation reports it). The commands
+// that act on the window's own parts (panels, result view, dialogs,
+// languages) get their handler from the window through bind().
+//
+// Every handler runs through run(): a file error ends the command with the
+// error box.
+#pragma once
+
+#include "MainPrompts.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QWidget;
+class TElements;
+struct TSettings;
+
+class TMainCommands : public QObject {
+    Q_OBJECT
+public:
+    // In the fixed order of the window's elements.
+    enum Command {
+        Clear, AddFromFolder, OpenList, SaveList, SaveListAs, Start, GetSize, RefreshElements,
+        SaveResultAsHTML, SaveResultAsText, Exit, SelectAll, InvertSelection, ClearSelection,
+        RemoveSelected, ResetDisksSets, RemoveMissing, RemoveEmpty, CheckCurrent, CheckSelected,
+        CheckAll, UncheckSelected, UncheckWithDisk, UncheckAll, GroupSelected, UngroupSelected,
+        AutosetDisk, SortByName, SortBySize, SortByDisk, ShowRightPanel, ShowLeftPanel,
+        ResultInBrowser, RefreshResult, Options, SaveLocalization, ShowAdvanced, About, Execute,
+        SetDisk, UnlimDisks,
+        CommandCount
+    };
+
+    // window: the actions' parent, where their shortcuts work, and the parent
+    // of every prompt. list, prompts and settings outlive the commands.
+    TMainCommands(QWidget *window, TElements &list, const TMainPrompts &prompts, TSettings &settings,
+                  std::function<void()> refresh);
+
+    QAction *action(Command command) const { return m_actions[command]; }
+    // All actions in the fixed order.
+    QList<QAction *> actions() const;
+
+    // Makes handler the command's handler (the window's own commands).
+    void bind(Command command, std::function<void()> handler);
+    // Runs command; a file error (or any other exception) ends it with the error box.
+    void run(const std::function<void()> &command) const;
+
+    // Files dropped on the window, in the order given.
+    void addPaths(const QStringList &paths);
+    // Reads fileName as the list, as "Open elements list..." does once a file
+    // is chosen. Throws TFileError; a failed read keeps the list.
+    void openListFile(const QString &fileName);
+    // Gives the selection, or else the current element, the disk number at
+    // the start of text. A number beyond the 32-bit range changes nothing.
+    void setDiskFromText(const QString &text);
+
+    // The list file last opened or saved; "Save elements list" writes it again.
+    QString listFileName() const { return m_listFileName; }
+    void setListFileName(const QString &fileName) { m_listFileName = fileName; }
+    // The element-list file dialogs: the folder they open in, and their filter
+    // ("Label|pattern|..."), which follows the language.
+    QString listDialogFolder() const { return m_listDialogFolder; }
+    void setListDialogFolder(const QString &folder) { m_listDialogFolder = folder; }
+    QString listDialogFilter() const { return m_listDialogFilter; }
+    void setListDialogFilter(const QString &filter) { m_listDialogFilter = filter; }
+
+signals:
+    // Collating left a distributable list: the result is ready to be shown.
+    void collated();
+
+private:
+    void create(Command command, const char *name, const QString &caption, const char *shortcut);
+    void handle(Command command, void (TMainCommands::*handler)());
+    TFileDialogRequest listDialogRequest() const;
+
+    void clearList();
+    void addFromFolder();
+    void openList();
+    void saveList();
+    void saveListAs();
+    void startCollating();
+    void getSize();
+    void refreshElements();
+    void selectAll();
+    void invertSelection();
+    void clearSelection();
+    void removeSelected();
+    void resetDisks();
+    void removeMissing();
+    void removeEmpty();
+    void checkCurrent();
+    void checkSelected();
+    void checkAll();
+    void uncheckSelected();
+    void uncheckWithDisk();
+    void uncheckAll();
+    void groupSelected();
+    void ungroupSelected();
+    void autosetDisk();
+    void sortByName();
+    void sortBySize();
+    void sortByDisk();
+    void executeCurrent();
+    void unlimitedDisks();
+
+    QWidget *m_window;
+    TElements &m_list;
+    const TMainPrompts &m_prompts;
+    TSettings &m_settings;
+    std::function<void()> m_refresh;
+    std::array<QAction *, CommandCount> m_actions{};
+    QString m_listFileName;
+    QString m_listDialogFolder;
+    QString m_listDialogFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
+};

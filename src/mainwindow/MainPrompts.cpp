@@ -1,0 +1,64 @@
+#include "MainPrompts.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+// "Label|pattern|Label|pattern" into the toolkit's "Label (pattern);;..." form.
+// The label already names the pattern, so it is used as it stands.
+QString toQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts.at(i);
+        const QString pattern = parts.at(i + 1).split(u';', Qt::SkipEmptyParts).join(u' ').simplified();
+        if (!label.contains(u'('))
+            label += QStringLiteral(" (%1)").arg(pattern);
+        out << label;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString runFileDialog(QWidget *parent, const TFileDialogRequest &r, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, r.Title, r.Folder);
+    dialog.setAcceptMode(mode);
+    // The open dialog does not insist on an existing file either: a new name
+    // becomes the list file that the next save creates.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(toQtFilter(r.Filter));
+    dialog.setDefaultSuffix(r.DefaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.ConfirmOverwrite);
+    if (!r.FileName.isEmpty())
+        dialog.selectFile(r.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+TMainPrompts TMainPrompts::standard()
+{
+    TMainPrompts p;
+    p.OpenFile = [](QWidget *parent, const TFileDialogRequest &r) {
+        return runFileDialog(parent, r, QFileDialog::AcceptOpen);
+    };
+    p.SaveFile = [](QWidget *parent, const TFileDialogRequest &r) {
+        return runFileDialog(parent, r, QFileDialog::AcceptSave);
+    };
+    p.Folder = [](QWidget *parent, const QString &title) {
+        return QFileDialog::getExistingDirectory(parent, title, QDir::rootPath());
+    };
+    p.YesNo = [](QWidget *parent, const QString &question) {
+        return QMessageBox::question(parent, QStringLiteral("Tessapart"), question,
+                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+    };
+    p.Error = [](QWidget *parent, const QString &message) {
+        QMessageBox::critical(parent, QStringLiteral("Tessapart"), message);
+    };
+    return p;
+}

@@ -1,0 +1,30 @@
+// The questions the main window asks the user. Tests replace them; by default
+// they are the toolkit's dialogs and message boxes.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What a file dialog is asked for; the answer is a file name, empty on cancel.
+struct TFileDialogRequest {
+    QString Title;
+    QString Folder;        // initial folder
+    QString Filter;        // "Label|pattern|Label|pattern"
+    QString DefaultSuffix; // without the dot
+    QString FileName;      // proposed name (save dialogs)
+    bool ConfirmOverwrite = false;
+};
+
+struct TMainPrompts {
+    std::function<QString(QWidget *, const TFileDialogRequest &)> OpenFile;
+    std::function<QString(QWidget *, const TFileDialogRequest &)> SaveFile;
+    std::function<QString(QWidget *, const QString &title)> Folder;
+    std::function<bool(QWidget *, const QString &question)> YesNo;
+    std::function<void(QWidget *, const QString &message)> Error;
+
+    // The toolkit's file dialogs and message boxes.
+    static TMainPrompts standard();
+};

@@ -1,0 +1,24 @@
+// The Result tab: the report of the disk table as the embedded view shows it.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QTextBrowser;
+
+class TResultPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TResultPage(QWidget *parent = nullptr);
+
+    // The page and its named parts in the window's fixed element order.
+    QList<QObject *> localizedElements() const;
+
+    // An empty view, as before the first collating.
+    void showBlankPage();
+    // Shows the report's HTML text, replacing what was shown.
+    void showReport(const QString &html);
+
+private:
+    QTextBrowser *m_view;
+};

@@ -1,0 +1,174 @@
+#include "SettingsPage.h"
+
+#include "ActionBinding.h"
+#include "Elements.h"
+#include "NumberInput.h"
+#include "SizeFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+int digitsIn(QStringView text)
+{
+    int n = 0;
+    for (const QChar c : text)
+        n += c.isDigit() ? 1 : 0;
+    return n;
+}
+
+// Rewrites the field's text keeping the caret before the same digit, counted
+// from the end, so that typing in the middle of a number goes on where it was.
+void rewriteKeepingCaret(QLineEdit *edit, const QString &text)
+{
+    const int digitsAfter = digitsIn(QStringView(edit->text()).mid(edit->cursorPosition()));
+    edit->setText(text);
+    int pos = int(text.size());
+    for (int seen = 0; pos > 0 && seen < digitsAfter; --pos)
+        seen += text.at(pos - 1).isDigit() ? 1 : 0;
+    edit->setCursorPosition(pos);
+}
+
+} // namespace
+
+TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSizePresets &presets,
+                             QAction *unlimitedDisks, QWidget *parent)
+    : QWidget(parent), m_list(list), m_settings(settings), m_presets(presets)
+{
+    setObjectName(QStringLiteral("tbsSettings"));
+    m_countGroup = new QGroupBox(QStringLiteral("Disks count"), this);
+    m_countGroup->setObjectName(QStringLiteral("grpDisks"));
+    m_countEdit = new QLineEdit(m_countGroup);
+    m_countEdit->setObjectName(QStringLiteral("edtDisksCount"));
+    m_unlimitedBox = new QCheckBox(QStringLiteral("Unlimited"), m_countGroup);
+    m_unlimitedBox->setObjectName(QStringLiteral("chkUnlimDisks"));
+    m_sizeGroup = new QGroupBox(QStringLiteral("Disk size"), this);
+    m_sizeGroup->setObjectName(QStringLiteral("grpDiskSize"));
+    m_presetBox = new QComboBox(m_sizeGroup);
+    m_presetBox->setObjectName(QStringLiteral("CDBdisksizes"));
+    m_sizeEdit = new QLineEdit(m_sizeGroup);
+    m_sizeEdit->setObjectName(QStringLiteral("CDEdisksize"));
+
+    // Typing is limited to digits (and, in the size, digit-group separators);
+    // text set by the program is not checked here but by the handlers.
+    m_countEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_countEdit));
+    m_sizeEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(NumberInput::groupSeparators()))),
+        m_sizeEdit));
+    // Files dropped on the fields are the window's drop, not text.
+    m_countEdit->setAcceptDrops(false);
+    m_sizeEdit->setAcceptDrops(false);
+
+    LinkButton(m_unlimitedBox, unlimitedDisks);
+
+    // Only a choice of the user changes the disk size; selecting an entry by
+    // program (start-up, language change) does not.
+    connect(m_presetBox, &QComboBox::activated, this, &TSettingsPage::presetChosen);
+    connect(m_sizeEdit, &QLineEdit::textChanged, this, &TSettingsPage::sizeTextChanged);
+    connect(m_countEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // More disks than can ever be filled is "as many as needed".
+        m_settings.DiskCount =
+            int(*NumberInput::leading(text, std::numeric_limits<qint32>::max(), NumberInput::Overflow::Clamp));
+    });
+
+    placeControls();
+}
+
+QList<QObject *> TSettingsPage::localizedElements() const
+{
+    return {const_cast<TSettingsPage *>(this), m_countGroup, m_countEdit, m_unlimitedBox,
+            m_sizeGroup, m_presetBox, m_sizeEdit};
+}
+
+void TSettingsPage::refresh()
+{
+    m_countEdit->setEnabled(!m_settings.UnlimitedDisks);
+    m_sizeEdit->setReadOnly(m_settings.DiskProfile != CustomPresetIndex);
+}
+
+void TSettingsPage::showPresets()
+{
+    const QSignalBlocker block(m_presetBox);
+    m_presetBox->clear();
+    for (const TDiskSize &preset : m_presets)
+        m_presetBox->addItem(preset.Name);
+    m_presetBox->setCurrentIndex(m_settings.DiskProfile);
+}
+
+void TSettingsPage::showDiskSize(qint64 bytes)
+{
+    m_sizeEdit->setText(FormatSizeBytes(bytes, false));
+}
+
+void TSettingsPage::showDiskCount(int count)
+{
+    m_countEdit->setText(QString::number(count));
+}
+
+int TSettingsPage::presetIndex() const
+{
+    return m_presetBox->currentIndex();
+}
+
+void TSettingsPage::sizeTextChanged()
+{
+    const QString s = NumberInput::withoutGroupSeparators(m_sizeEdit->text());
+    if (s.isEmpty()) {
+        m_settings.CustomDiskSize = 0;
+        m_list.DiskCapacity = 0;
+        m_sizeEdit->setText(QStringLiteral("0"));
+    } else {
+        const std::optional<qint64> parsed = NumberInput::whole(s, std::numeric_limits<qint64>::max());
+        if (!parsed) {
+            emit invalidNumber(QStringLiteral("'%1' is not a valid integer value").arg(s));
+            return;
+        }
+        m_settings.CustomDiskSize = *parsed;
+        m_list.DiskCapacity = *parsed;
+        const QString grouped = FormatSizeBytes(*parsed, false);
+        if (grouped != m_sizeEdit->text())
+            rewriteKeepingCaret(m_sizeEdit, grouped);
+    }
+    emit diskSizeChanged();
+}
+
+void TSettingsPage::presetChosen(int index)
+{
+    if (index < 0 || index >= int(m_presets.size()))
+        return;
+    m_settings.DiskProfile = index;
+    if (m_presets[size_t(index)].Bytes > 0)
+        m_list.DiskCapacity = m_presets[size_t(index)].Bytes;
+    // Runs sizeTextChanged, which stores the size as the custom size too.
+    showDiskSize(m_list.DiskCapacity);
+    emit diskSizeChanged();
+}
+
+void TSettingsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+// The controls follow the tab's width (W): the group boxes get W - 2, the
+// fields and the check box W - 18.
+void TSettingsPage::placeControls()
+{
+    const int w = width();
+    m_sizeGroup->setGeometry(0, 0, w - 2, 81);
+    m_presetBox->setGeometry(8, 20, w - 18, m_presetBox->sizeHint().height());
+    m_sizeEdit->setGeometry(8, 47, w - 18, 21);
+    m_countGroup->setGeometry(1, 87, w - 2, 85);
+    m_countEdit->setGeometry(8, 24, w - 18, 21);
+    m_unlimitedBox->setGeometry(8, 56, w - 18, 17);
+}

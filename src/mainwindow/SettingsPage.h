@@ -1,0 +1,64 @@
+// The Settings tab: the disk size (a preset or a custom byte count) and the
+// number of disks. Typing here changes the settings and the list's disk
+// capacity at once; the page then asks for a refresh.
+#pragma once
+
+#include "Settings.h"
+
+#include <QList>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class TElements;
+
+class TSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    // list, settings and presets outlive the page; unlimitedDisks is the
+    // command the check box shows.
+    TSettingsPage(TElements &list, TSettings &settings, const TDiskSizePresets &presets, QAction *unlimitedDisks,
+                  QWidget *parent = nullptr);
+
+    // The page and its named parts in the window's fixed element order.
+    QList<QObject *> localizedElements() const;
+
+    // The field states that follow the settings: the disk count counts only
+    // when disks are limited, and only the Custom size is typed.
+    void refresh();
+    // Refills the preset list from the presets and selects the settings'
+    // preset, without running the handler of a choice.
+    void showPresets();
+    // Shows bytes in the size field, which runs its handler like any text change.
+    void showDiskSize(qint64 bytes);
+    // Shows count in the disk-count field.
+    void showDiskCount(int count);
+    int presetIndex() const;
+
+signals:
+    // The disk size changed (the settings and the list's capacity with it).
+    void diskSizeChanged();
+    // The size field holds no number; it keeps the text, nothing else changes.
+    void invalidNumber(const QString &message);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void sizeTextChanged();
+    void presetChosen(int index);
+    void placeControls();
+
+    TElements &m_list;
+    TSettings &m_settings;
+    const TDiskSizePresets &m_presets;
+    QGroupBox *m_countGroup;
+    QLineEdit *m_countEdit;
+    QCheckBox *m_unlimitedBox;
+    QGroupBox *m_sizeGroup;
+    QComboBox *m_presetBox;
+    QLineEdit *m_sizeEdit;
+};
