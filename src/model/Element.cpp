@@ -51,6 +51,7 @@ void TElement::Clear()
     Items.clear();
     Deleted = false;
     Bytes = -1;
+    Unreadable.clear();
     Missing = false;
     Expanded = false;
     Checked = true;
@@ -122,7 +123,7 @@ void TElement::setPieces(const QList<QStringView> &pieces)
 void TElement::SetFromEntry(const QString &path, const TEntry &entry)
 {
     Clear();
-    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes, {}});
+    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes});
 }
 
 QString TElement::GetFullName() const

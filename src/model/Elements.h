@@ -30,9 +30,6 @@ struct TItem {
     QString Name;         // entry name as stored on disk, or the last path component when not found
     qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
     quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
-    // The first folder at or below Path that could not be read in full at the
-    // last measure (its contents counted 0); empty when everything was read.
-    QString Unreadable;
 };
 
 // A path of an element that the list file cannot carry (Element is its index).
@@ -62,6 +59,10 @@ public:
     std::vector<TItem> Items;
     bool Deleted = false;
     qint64 Bytes = -1;
+    // The first folder, at or below the paths in their order, that could not
+    // be read in full at the last measure (what is in it counted 0); empty
+    // when everything was read or nothing measured.
+    QString Unreadable;
     bool Missing = false;
     bool Expanded = false;
     bool Checked = true;
@@ -85,8 +86,6 @@ public:
 
     // File-system side (measuring and re-reading).
     void CalcSize();
-    // The Unreadable of the first item that has one; empty when none has.
-    QString FirstUnreadable() const;
     void Refresh();
     bool RemoveMissingItems();
     bool RemoveEmptyItems();

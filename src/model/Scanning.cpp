@@ -83,12 +83,15 @@ bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *p
     }
     if (progress && progress->isCancelled())
         return false;
-    for (TElement *element : elements)
+    for (TElement *element : elements) {
         element->Bytes = 0;
+        element->Unreadable.clear();
+    }
     for (Found &f : found) {
         f.item->Bytes = f.bytes;
-        f.item->Unreadable = f.unreadable;
         f.element->Bytes += f.bytes;
+        if (f.element->Unreadable.isEmpty())
+            f.element->Unreadable = f.unreadable;
     }
     return true;
 }
@@ -98,14 +101,6 @@ bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *p
 void TElement::CalcSize()
 {
     measureElements({this}, nullptr);
-}
-
-QString TElement::FirstUnreadable() const
-{
-    for (const TItem &item : Items)
-        if (!item.Unreadable.isEmpty())
-            return item.Unreadable;
-    return {};
 }
 
 void TElement::Refresh()

@@ -276,16 +276,16 @@ std::vector<QString> measuredState(const TElements &list)
     for (const auto &element : list.Items) {
         QString line = element->GetPaths() + u' ' + QString::number(element->Bytes);
         for (const TItem &item : element->Items)
-            line += u' ' + QString::number(item.Bytes) + u' ' + item.Unreadable;
-        out.push_back(line);
+            line += u' ' + QString::number(item.Bytes);
+        out.push_back(line + u' ' + element->Unreadable);
     }
     return out;
 }
 
 } // namespace
 
-// An unreadable folder in a group: the first one is on the item and on the
-// element; measured again once it can be read, the mark goes.
+// An unreadable folder in a group: the first one is on the element; measured
+// again once it can be read, the mark goes.
 TEST_F(ScanningTest, CalcSizeNamesTheFirstFolderThatCouldNotBeRead)
 {
     file("ok/a", 5);
@@ -300,16 +300,15 @@ TEST_F(ScanningTest, CalcSizeNamesTheFirstFolderThatCouldNotBeRead)
             element.SetPaths(at("ok") + u';' + at("c"));
             element.CalcSize();
             return QStringList{QString::number(element.Bytes), QString::number(element.Items[1].Bytes),
-                               element.Items[0].Unreadable, element.Items[1].Unreadable,
-                               element.FirstUnreadable()}
+                               element.Unreadable}
                 .join(u'|')
                 .toUtf8();
         });
     };
     ASSERT_TRUE(QFile::setPermissions(at("c/in"), {}));
-    EXPECT_EQ(measure(), "5|0||" + at("c/in").toUtf8() + '|' + at("c/in").toUtf8());
+    EXPECT_EQ(measure(), "5|0|" + at("c/in").toUtf8());
     ASSERT_TRUE(QFile::setPermissions(at("c/in"), open));
-    EXPECT_EQ(measure(), "11|6|||");
+    EXPECT_EQ(measure(), "11|6|");
 }
 
 TEST_F(ScanningTest, CancelledMeasureLeavesTheListAsItWas)
@@ -324,7 +323,7 @@ TEST_F(ScanningTest, CancelledMeasureLeavesTheListAsItWas)
     m_list.Add(at("single"));
     m_list.Items[0]->Items[0].Bytes = 77;
     m_list.Items[0]->Bytes = 77;
-    m_list.Items[0]->Items[0].Unreadable = QStringLiteral("before");
+    m_list.Items[0]->Unreadable = QStringLiteral("before");
     m_list.SortMode = smSizeAsc;
     const auto before = measuredState(m_list);
 
@@ -351,7 +350,7 @@ TEST_F(ScanningTest, CancelledMeasureLeavesTheListAsItWas)
     EXPECT_TRUE(m_list.CalcSizes(&full));
     EXPECT_EQ(paths(), (std::vector<QString>{at("big"), at("small"), at("single")}));
     EXPECT_EQ(m_list.Items[1]->Bytes, 3);
-    EXPECT_EQ(m_list.Items[1]->Items[0].Unreadable, QString());
+    EXPECT_EQ(m_list.Items[1]->Unreadable, QString());
     EXPECT_EQ(full.files(), 10002);
     EXPECT_EQ(full.bytes(), 12);
 }
