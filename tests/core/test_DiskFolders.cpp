@@ -164,3 +164,41 @@ TEST_F(DiskFoldersTest, BurnListMakesTheExpectedImageWithXorriso)
                + QStringLiteral(" -> a=b\\c d.txt\n") + source(QStringLiteral("g/Grüße.txt")) + QStringLiteral(" -> Grüße.txt\n"))
                   .toUtf8());
 }
+
+TEST_F(DiskFoldersTest, ExistingFolderOrListIsReplacedOnlyAfterYes)
+{
+    makeFile(QStringLiteral("a.txt"), 10);
+    add({QStringLiteral("a.txt")}, 1);
+    testsupport::writeFile(target(QStringLiteral("Disk 01/stale.txt")), "old");
+    testsupport::writeFile(target(QStringLiteral("disk01.list")), "old");
+    const struct {
+        DiskForm form;
+        bool answer;
+        DiskWriteResult::Status status;
+        QStringList expected; // what the disk's target holds afterwards
+    } cases[] = {
+        {DiskForm::Folder, false, DiskWriteResult::Status::Skipped, {QStringLiteral("stale.txt")}},
+        {DiskForm::List, false, DiskWriteResult::Status::Skipped, {}},
+        {DiskForm::Folder, true, DiskWriteResult::Status::Written, {QStringLiteral("a.txt")}},
+        {DiskForm::List, true, DiskWriteResult::Status::Written, {}},
+    };
+    for (const auto &c : cases) {
+        DiskWriteOptions options;
+        options.form = c.form;
+        options.targetFolder = target();
+        DiskWriteJob job(plans(), options);
+        QStringList asked;
+        job.setOverwriteQuestion([&](const QString &path) { asked.append(path); return c.answer; });
+        const QList<DiskWriteResult> results = job.run();
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].status, c.status) << results[0].message.toStdString();
+        EXPECT_EQ(asked.value(0), results[0].path);
+        if (c.form == DiskForm::Folder)
+            EXPECT_EQ(QDir(results[0].path).entryList(QDir::Files), c.expected);
+        else
+            EXPECT_EQ(testsupport::readFile(results[0].path) == "old", !c.answer);
+    }
+    EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({QStringLiteral("Disk 01"), QStringLiteral("disk01-index.txt"), QStringLiteral("disk01.list"),
+                           QStringLiteral("disk01.md5")}));
+}
