@@ -173,9 +173,10 @@ public:
     void SaveToFile(const QString &fileName) const;
     void LoadFromFile(const QString &fileName);
     // Every path the list file would not give back as it is, in list order:
-    // a name with a line break or with blanks at either end, and a name with
-    // ";" that reading would split (ListFile.cpp says how such names are read).
-    // Looks paths with ";" up in the file system. Empty when saving is safe.
+    // a name with a line break or with blanks at either end, a name with ";"
+    // that reading would split (ListFile.cpp says how such names are read),
+    // and a separator at the end of an element's last path, which reading
+    // drops. Looks such paths up in the file system. Empty when saving is safe.
     std::vector<TListFileLoss> ListFileLosses() const;
 
     // Grouping.

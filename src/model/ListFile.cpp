@@ -69,10 +69,16 @@ void forEachLine(QStringView text, F f)
     }
 }
 
-// A trailing separator is dropped: "/folder/" opens as "/folder".
+bool endsWithSeparator(QStringView text)
+{
+    return !text.isEmpty() && (text.back() == u'/' || text.back() == QDir::separator());
+}
+
+// A trailing separator is dropped ("/folder/" opens as "/folder"), except
+// where it is the whole last path: the root folder "/".
 QStringView withoutTrailingSeparator(QStringView line)
 {
-    if (line.isEmpty() || (line.back() != u'/' && line.back() != QDir::separator()))
+    if (!endsWithSeparator(line) || line.size() == 1 || line[line.size() - 2] == u';')
         return line;
     return line.chopped(1);
 }
@@ -221,30 +227,37 @@ std::vector<TListFileLoss> TElements::ListFileLosses() const
     std::vector<TListFileLoss> losses;
     for (int i = 0; i < Count(); ++i) {
         const TElement &element = *Items[i];
-        QStringList written;
-        for (const TItem &item : element.Items)
-            written.append(item.Path);
-        bool needsReading = false;
-        for (const QString &path : written) {
-            if (path.contains(u';'))
-                needsReading = true;
-            else if (path.contains(u'\r') || path.contains(u'\n') || trimmed(path).size() != path.size())
+        if (element.Items.empty())
+            continue;
+        // What reading gives back at best: line breaks written as blanks,
+        // blanks at either end trimmed.
+        QStringList expected;
+        bool needsReading = endsWithSeparator(lineOf(element));
+        for (const TItem &item : element.Items) {
+            const QString &path = item.Path;
+            needsReading = needsReading || path.contains(u';');
+            QString written = path;
+            written.replace(u'\r', u' ').replace(u'\n', u' ');
+            expected.append(trimmed(written).toString());
+            if (expected.back() != path)
                 losses.push_back({i, path});
         }
-        if (!needsReading || written.isEmpty())
+        if (!needsReading)
             continue;
         // Read the line back as opening the file would, against the file
         // system as it is now.
-        const QStringList read = pathsOfLine(withoutTrailingSeparator(lineOf(element)));
-        QStringList readTrimmed;
-        for (const QString &path : read)
-            readTrimmed.append(trimmed(path).toString());
-        if (readTrimmed == written)
+        QStringList read;
+        for (const QString &path : pathsOfLine(withoutTrailingSeparator(lineOf(element))))
+            read.append(trimmed(path).toString());
+        if (read == expected)
             continue;
-        for (const QString &path : written) {
-            if (path.contains(u';') && !readTrimmed.contains(path))
-                losses.push_back({i, path});
+        const size_t before = losses.size();
+        for (int k = 0; k < element.ItemCount(); ++k) {
+            if (!read.contains(expected[k]) && expected[k] == element.Items[size_t(k)].Path)
+                losses.push_back({i, element.Items[size_t(k)].Path});
         }
+        if (losses.size() == before)
+            losses.push_back({i, element.Items.back().Path});
     }
     return losses;
 }

@@ -513,3 +513,18 @@ TEST_F(ListFile, AnEmptyLastElementComesBack)
         EXPECT_EQ(back.Count(), count) << text.constData();
     }
 }
+
+// Found by fuzzing: the root folder "/" came back as an empty path, its
+// separator taken for a trailing one.
+TEST_F(ListFile, TheRootFolderComesBackAsItself)
+{
+    TElements list;
+    list.Add(QStringLiteral("/"));
+    list.Add(QStringLiteral("placeholder"));
+    list.GetElement(list.Count() - 1)->SetPathList({path("x/")});
+    EXPECT_EQ(list.ListFileLosses().size(), 1u) << "the separator that ends a last path is dropped on reading";
+    list.SaveToFile(path("list.txt"));
+    TElements back;
+    back.LoadFromFile(path("list.txt"));
+    EXPECT_EQ(pathsOf(back), (QStringList{"/", path("x")}));
+}
