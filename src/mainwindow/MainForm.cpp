@@ -1,6 +1,5 @@
 #include "MainForm.h"
 
-#include "AppPaths.h"
 #include "FileError.h"
 #include "MainGrid.h"
 #include "SizeFormat.h"
@@ -94,7 +93,8 @@ TMainPrompts defaultPrompts()
 } // namespace
 
 TMain::TMain(const QString &appDir, QWidget *parent)
-    : QMainWindow(parent), Prompts(defaultPrompts()), m_elements(std::make_unique<TElements>())
+    : QMainWindow(parent), Prompts(defaultPrompts()), m_elements(std::make_unique<TElements>()),
+      m_paths(appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir)
 {
     setObjectName(QStringLiteral("Main"));
     installFontSubstitutes();
@@ -147,7 +147,7 @@ void TMain::FormCreate()
     LocalizationStartUp();
 
     // 7.-10. settings.ini.
-    LoadSettingsFile(AppPaths(Settings.AppDir).settingsFileToRead(), Settings, m_placement);
+    LoadSettingsFile(m_paths.settingsFileToRead(), Settings, m_placement);
     {
         const QSignalBlocker block(TrackBar1);
         TrackBar1->setValue(Settings.SplitterPos / 10);
@@ -217,7 +217,7 @@ void TMain::FormDestroy()
     m_placement.Bottom = r.top() + r.height();
     m_placement.Cmd = (windowState() & Qt::WindowMinimized) ? 2 : (windowState() & Qt::WindowMaximized) ? 3 : 1;
 
-    const QString fileName = AppPaths(Settings.AppDir).settingsFileToWrite();
+    const QString fileName = m_paths.settingsFileToWrite();
     try {
         SaveSettingsFile(fileName, Settings, m_placement);
     } catch (const TFileError &e) {

@@ -11,6 +11,7 @@
 // of the language files.
 #pragma once
 
+#include "AppPaths.h"
 #include "Elements.h"
 #include "LocalizedWindow.h"
 #include "Settings.h"
@@ -252,4 +253,7 @@ private:
     QList<QObject *> m_elementOrder;
     TWindowPlacement m_placement;
     bool m_destroyed = false;
+    // Where settings.ini, the language files and out.htm live, decided once
+    // at start from the program's folder.
+    AppPaths m_paths;
 };

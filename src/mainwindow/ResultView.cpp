@@ -2,7 +2,6 @@
 // in the system's browser, or saved as HTML or text.
 #include "MainForm.h"
 
-#include "AppPaths.h"
 #include "FileError.h"
 #include "ResultReport.h"
 
@@ -101,7 +100,7 @@ void TMain::actResultInBrowserExecute()
 {
     if (GenerateResult(true).isEmpty())
         return;
-    const QString fileName = AppPaths(Settings.AppDir).resultPageFile();
+    const QString fileName = m_paths.resultPageFile();
     WriteResultFile(fileName, true);
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
