@@ -7,10 +7,7 @@ set(CPACK_PACKAGE_VENDOR "Tessapart developers")
 set(CPACK_PACKAGE_CONTACT "Tessapart developers <tessapart@localhost>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "collates files and folders onto CDs, DVDs and Blu-ray discs")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Tessapart puts a list of files and folders onto as few removable disks as possible\n\
- (CD, DVD, Blu-ray or any byte count) and shows a report of which path goes on which\n\
- disk. Paths can be grouped to stay together and pinned to a disk by hand.")
+set(CPACK_PACKAGE_DESCRIPTION "Tessapart puts a list of files and folders onto as few removable disks as possible (CD, DVD, Blu-ray or any byte count) and shows a report of which path goes on which disk. Paths can be grouped to stay together and pinned to a disk by hand.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

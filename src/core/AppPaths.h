@@ -21,8 +21,9 @@
 // and is never written.
 //
 // The decision is taken from the program's folder as it is when the object is
-// made; the same folder gives the same answer for the whole run, since the
-// program writes into its folder only when it is portable.
+// made; the window makes one at start and keeps it for the run, so a folder
+// made read-only meanwhile gives the usual write error at exit rather than a
+// silent move to another folder.
 #pragma once
 
 #include <QString>

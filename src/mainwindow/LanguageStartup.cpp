@@ -2,7 +2,6 @@
 // of the language, and the reaction to a language change.
 #include "MainForm.h"
 
-#include "AppPaths.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
 #include "ResultPage.h"
@@ -19,9 +18,8 @@ void TMain::startLocalization()
     // Reading the languages folder may fail on one unreadable file; the
     // localization is complete all the same, with the languages found so far.
     m_commands->run([this] {
-        const AppPaths paths(Settings.AppDir);
-        LocalInit(QStringLiteral("Tessapart"), paths.languagesDir(), QStringLiteral("English"),
-                  QStringLiteral("en"), paths.sharedLanguagesDirs());
+        LocalInit(QStringLiteral("Tessapart"), m_paths.languagesDir(), QStringLiteral("English"),
+                  QStringLiteral("en"), m_paths.sharedLanguagesDirs());
     });
     OnLanguageLoading = nullptr;
     // The hooks outlive no window: a language applied after this window is

@@ -1,6 +1,5 @@
 #include "MainForm.h"
 
-#include "AppPaths.h"
 #include "FileError.h"
 #include "AssistantPage.h"
 #include "MainGrid.h"
@@ -37,7 +36,8 @@ void installFontSubstitutes()
 } // namespace
 
 TMain::TMain(const QString &appDir, QWidget *parent)
-    : QMainWindow(parent), Prompts(TMainPrompts::standard()), m_elements(std::make_unique<TElements>())
+    : QMainWindow(parent), Prompts(TMainPrompts::standard()), m_elements(std::make_unique<TElements>()),
+      m_paths(appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir)
 {
     setObjectName(QStringLiteral("Main"));
     installFontSubstitutes();
@@ -135,7 +135,7 @@ void TMain::FormCreate()
     startLocalization();
 
     // settings.ini: the settings, the splitter and the window's rectangle.
-    LoadSettingsFile(AppPaths(Settings.AppDir).settingsFileToRead(), Settings, m_placement);
+    LoadSettingsFile(m_paths.settingsFileToRead(), Settings, m_placement);
     m_workArea->showSplitterPosition();
     if (m_placement.Left || m_placement.Top || m_placement.Right || m_placement.Bottom) {
         const QRect now = geometry();
@@ -182,7 +182,7 @@ void TMain::FormDestroy()
     m_placement.Bottom = r.top() + r.height();
     m_placement.Cmd = (windowState() & Qt::WindowMinimized) ? 2 : (windowState() & Qt::WindowMaximized) ? 3 : 1;
 
-    const QString fileName = AppPaths(Settings.AppDir).settingsFileToWrite();
+    const QString fileName = m_paths.settingsFileToWrite();
     try {
         SaveSettingsFile(fileName, Settings, m_placement);
     } catch (const TFileError &e) {

@@ -14,6 +14,7 @@
 // MainDrop.cpp dropped files; LanguageStartup.cpp the localization.
 #pragma once
 
+#include "AppPaths.h"
 #include "Elements.h"
 #include "LocalizedWindow.h"
 #include "MainCommands.h"
@@ -140,4 +141,7 @@ private:
     QTimer *m_languageTimer = nullptr;
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;
+    // Where settings.ini, the language files and out.htm live, decided once
+    // at start from the program's folder.
+    AppPaths m_paths;
 };

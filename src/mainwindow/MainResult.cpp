@@ -51,7 +51,7 @@ void TMain::showResultInBrowser()
 {
     if (generateResult(true).isEmpty())
         return;
-    const QString fileName = AppPaths(Settings.AppDir).resultPageFile();
+    const QString fileName = m_paths.resultPageFile();
     writeResultFile(fileName, true);
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }

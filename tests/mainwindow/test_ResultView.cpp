@@ -233,17 +233,16 @@ TEST_F(ResultView, ShowInBrowserWritesOutHtmAndAsksTheShellEachTime)
 
 TEST_F(ResultView, ShowInBrowserWithoutWritableFolderStartsNoBrowser)
 {
+    // The folder for out.htm is chosen once at start; a folder in the way of
+    // the file makes it unwritable.
     TMain &m = *m_main;
-    writeFile(m_dir.filePath(QStringLiteral("file")), "x");
-    const QString savedDir = Settings.AppDir;
-    Settings.AppDir = m_dir.filePath(QStringLiteral("file")) + QDir::separator();
+    QDir().mkpath(outHtm());
     testsupport::named<QAction>(&m, "actResultInBrowser")->trigger();
-    Settings.AppDir = savedDir;
 
     EXPECT_TRUE(m_urls.Urls.isEmpty());
     ASSERT_EQ(Errors.size(), 1);
-    EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("Cannot create file \"%1out.htm\". ")
-                                                .arg(m_dir.filePath(QStringLiteral("file")) + QDir::separator())));
+    EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(outHtm())))
+        << Errors.first().toStdString();
     Errors.clear();
 }
 
