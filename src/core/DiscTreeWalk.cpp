@@ -2,6 +2,7 @@
 
 #include "Elements.h"
 #include "FileAttributes.h"
+#include "FileNameCodec.h"
 #include "FileSystem.h"
 
 #include <QFile>
@@ -58,8 +59,6 @@ public:
                 m_tree.add(node, QByteArray(name), st.st_size, false);
         }
         for (const auto &[child, name] : subfolders) {
-            if (depth + 1 > FolderSizeMaxDepth)
-                continue;
             const int sub = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub >= 0)
                 readFolder(sub, child, depth + 1);
@@ -81,7 +80,7 @@ DiscTree CaptureDiscTree(const TElement &element)
     for (const TItem &item : element.Items) {
         if (item.Attributes == 0)
             continue;
-        const QByteArray name = QFile::encodeName(item.Name);
+        const QByteArray name = EncodeFileName(item.Name);
         if (!(item.Attributes & faDirectory)) {
             qint64 size = item.Bytes;
             if (size < 0) {
@@ -92,7 +91,7 @@ DiscTree CaptureDiscTree(const TElement &element)
             continue;
         }
         const int top = tree.add(-1, name, 0, true);
-        const int fd = open(QFile::encodeName(item.Path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = open(EncodeFileName(item.Path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0)
             TreeWalker(tree).readFolder(fd, top, 0);
     }
