@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -81,17 +82,24 @@ qint64 ExactImageSectors(const std::vector<const DiscTree *> &trees)
     SetupIsoImage(image.get());
     IsoDir *root = iso_image_get_root(image.get());
 
+    // Names are given out in the order of trees and their nodes (kept newest
+    // first in a tree), then the nodes are added in descending name order.
     QSet<QByteArray> taken;
+    std::vector<std::tuple<QByteArray, const DiscTree *, int>> tops;
     for (const DiscTree *tree : trees) {
-        std::vector<int> tops;
+        const size_t first = tops.size();
         for (int t = tree->firstTop(); t >= 0; t = tree->node(t).NextSibling)
-            tops.push_back(t);
-        // Nodes are kept newest first; names are given out in the order they were added.
-        std::reverse(tops.begin(), tops.end());
-        for (int t : tops)
-            if (!addNode(root, *tree, t, uniqueRootName(tree->node(t).Name, taken)))
-                return -1;
+            tops.emplace_back(QByteArray(), tree, t);
+        std::reverse(tops.begin() + qsizetype(first), tops.end());
     }
+    for (auto &[name, tree, index] : tops)
+        name = uniqueRootName(tree->node(index).Name, taken);
+    std::sort(tops.begin(), tops.end(), [](const auto &a, const auto &b) {
+        return std::strcmp(std::get<0>(a).constData(), std::get<0>(b).constData()) > 0;
+    });
+    for (const auto &[name, tree, index] : tops)
+        if (!addNode(root, *tree, index, name))
+            return -1;
 
     // The size is asked of a running writer: with MD5 on, the size announced
     // for a writer that will be cancelled lacks the per-file checksum fields.
