@@ -110,7 +110,9 @@ void CliRun::buildList()
                                                            : QStringLiteral("No such file or directory");
             throw TFileError(QStringLiteral("Cannot open folder \"%1\". %2").arg(path, reason));
         }
-        if (!EnumerateFolder(path))
+        // The window adds nothing from a folder it cannot read, without a word.
+        const QFileInfo info(path);
+        if (!info.isReadable() || !info.isExecutable())
             throw TFileError(QStringLiteral("Cannot open folder \"%1\". Permission denied").arg(path));
         m_list.AddFromFolder(path);
     }
