@@ -21,7 +21,7 @@ public:
     explicit TreeWalker(DiscTree &tree) : m_tree(tree) {}
 
     // Reads the open folder fd (closed here) into the children of node.
-    void readFolder(int fd, int node, int depth)
+    void readFolder(int fd, int node)
     {
         struct stat self;
         DIR *dir = fdopendir(fd);
@@ -58,11 +58,9 @@ public:
                 m_tree.add(node, QByteArray(name), st.st_size, false);
         }
         for (const auto &[child, name] : subfolders) {
-            if (depth + 1 > FolderSizeMaxDepth)
-                continue;
             const int sub = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub >= 0)
-                readFolder(sub, child, depth + 1);
+                readFolder(sub, child);
         }
         m_branch.pop_back();
         closedir(dir);
@@ -94,7 +92,7 @@ DiscTree CaptureDiscTree(const TElement &element)
         const int top = tree.add(-1, name, 0, true);
         const int fd = open(QFile::encodeName(item.Path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0)
-            TreeWalker(tree).readFolder(fd, top, 0);
+            TreeWalker(tree).readFolder(fd, top);
     }
     return tree;
 }

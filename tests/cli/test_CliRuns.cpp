@@ -153,6 +153,13 @@ TEST_F(CliTest, MethodsFillDisksTheirOwnWay)
     const QMap<QString, int> fast{{"0", 1}, {"1", 1}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 3}};
     EXPECT_EQ(disksBy("standard"), standard);
     EXPECT_EQ(disksBy("fast"), fast);
+    // ordered keeps the list's order: 5, 4 | 3, 3, 3 | 2 as fast here, but
+    // after a smaller element it starts a disk where the others fill one.
+    EXPECT_EQ(disksBy("ordered"), fast);
+    makeFile(QStringLiteral("e/6"), 9);
+    makeFile(QStringLiteral("e/7"), 1);
+    const QMap<QString, int> ordered{{"0", 1}, {"1", 1}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 3}, {"6", 4}, {"7", 4}};
+    EXPECT_EQ(disksBy("ordered"), ordered);
 }
 
 TEST_F(CliTest, UsageErrorsSayWhatIsWrong)
@@ -181,7 +188,7 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrong)
          "--disks: \"0\" is no number of disks: give a whole number from 1 to 2147483647"},
         {{QStringLiteral("--disks"), QStringLiteral("99999999999"), QStringLiteral("x")},
          "--disks: \"99999999999\" is no number of disks: give a whole number from 1 to 2147483647"},
-        {{QStringLiteral("--method"), QStringLiteral("slow"), QStringLiteral("x")}, "--method: \"slow\" is no method: use standard or fast"},
+        {{QStringLiteral("--method"), QStringLiteral("slow"), QStringLiteral("x")}, "--method: \"slow\" is no method: use standard, fast or ordered"},
         {{QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("x")},
          "--format: \"pdf\" is no report format: use text, html or json"},
         {{}, "no elements: name paths, --list FILE or --from-folder DIR"},
