@@ -153,13 +153,18 @@ TEST_F(CliTest, MethodsFillDisksTheirOwnWay)
     const QMap<QString, int> fast{{"0", 1}, {"1", 1}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 3}};
     EXPECT_EQ(disksBy("standard"), standard);
     EXPECT_EQ(disksBy("fast"), fast);
-    // ordered keeps the list's order: 5, 4 | 3, 3, 3 | 2 as fast here, but
-    // after a smaller element it starts a disk where the others fill one.
-    EXPECT_EQ(disksBy("ordered"), fast);
-    makeFile(QStringLiteral("e/6"), 9);
-    makeFile(QStringLiteral("e/7"), 1);
-    const QMap<QString, int> ordered{{"0", 1}, {"1", 1}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 3}, {"6", 4}, {"7", 4}};
-    EXPECT_EQ(disksBy("ordered"), ordered);
+    // ordered keeps the order of the paths given: 2 | 9, 1, where standard
+    // fills the first disk with 9, 1.
+    const QString a = makeFile(QStringLiteral("o/a"), 2), b = makeFile(QStringLiteral("o/b"), 9),
+                  c = makeFile(QStringLiteral("o/c"), 1);
+    for (const auto &[method, expected] :
+         {std::pair{"ordered", QMap<QString, int>{{a, 1}, {b, 2}, {c, 2}}},
+          std::pair{"standard", QMap<QString, int>{{a, 2}, {b, 1}, {c, 1}}}}) {
+        const CliResult r = run({QStringLiteral("--size"), QStringLiteral("10"), QStringLiteral("--method"),
+                                 QString::fromLatin1(method), a, b, c});
+        EXPECT_EQ(r.exitCode, 0) << method;
+        EXPECT_EQ(disksOf(parseJson(r.out)), expected) << method;
+    }
 }
 
 TEST_F(CliTest, UsageErrorsSayWhatIsWrong)

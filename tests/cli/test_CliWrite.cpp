@@ -60,7 +60,8 @@ protected:
         for (const char *name : names) {
             const QString rel = QString::fromLatin1(name);
             QByteArray bytes;
-            for (int i = 0; i < 700 * ++n; ++i)
+            ++n;
+            for (int i = 0; i < 700 * n; ++i)
                 bytes += QByteArray::number(i * n) + ' ';
             QDir().mkpath(QFileInfo(path(QStringLiteral("photos/") + rel)).absolutePath());
             testsupport::writeFile(path(QStringLiteral("photos/") + rel), bytes);
@@ -166,7 +167,7 @@ TEST_F(CliWriteTest, BadInputsChangeNothing)
     const QString out = path(QStringLiteral("out.json"));
     const QString photos = QStringLiteral("photos");
     const QString w = QStringLiteral("--write"), to = QStringLiteral("--to");
-    const QStringList twoDisks{QStringLiteral("--size"), QStringLiteral("20000"), QStringLiteral("--from-folder"), photos};
+    const QStringList twoDisks{QStringLiteral("--size"), QStringLiteral("30000"), QStringLiteral("--from-folder"), photos};
 
     struct Case {
         QStringList args;
