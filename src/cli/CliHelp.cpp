@@ -103,6 +103,7 @@ QString cliHelpText()
                                     "paths; a path already in the list is not added twice."));
     out += section("Disks");
     out += section("Report");
+    out += section("Writing");
     out += section("Other");
 
     out += QStringLiteral("\nDefaults:\n");
@@ -115,11 +116,16 @@ QString cliHelpText()
 
     out += QStringLiteral("\nJSON report:\n");
     out += item(QStringLiteral("capacity"), QStringLiteral("the disk size in bytes"));
-    out += item(QStringLiteral("medium"), QStringLiteral("null: the plan is in bytes"));
-    out += item(QStringLiteral("method"), QStringLiteral("\"standard\" or \"fast\""));
+    out += item(QStringLiteral("medium"), QStringLiteral("the --medium name (\"bd25\"), or null: the plan is in bytes"));
+    out += item(QStringLiteral("method"), QStringLiteral("\"standard\", \"fast\" or \"ordered\""));
     out += item(QStringLiteral("disks"),
-                QStringLiteral("in disk order: { \"number\", \"bytes\", \"onDiscBytes\" (null), \"elements\" }, "
-                               "each element { \"paths\": [...], \"bytes\" }, in the order of the text report"));
+                QStringLiteral("in disk order: { \"number\", \"bytes\", \"onDiscBytes\", \"elements\" }, "
+                               "each element { \"paths\": [...], \"bytes\" }, in the order of the text report. "
+                               "onDiscBytes: with a medium, the exact size of the disk's image on the disc (with "
+                               "the 150-sector pad of xorriso -as mkisofs), else null. With --write each disk "
+                               "also has \"written\": { \"path\", \"status\": \"verified\" (an image read "
+                               "back, every file matched), \"written\" (a folder or list), \"failed\", "
+                               "\"skipped\" or \"cancelled\", \"message\" }"));
     out += item(QStringLiteral("oversized"), QStringLiteral("elements larger than one disk"));
     out += item(QStringLiteral("notPlaced"), QStringLiteral("elements left over when --disks was reached"));
     out += item(QStringLiteral("empty"), QStringLiteral("elements of 0 bytes: on no disk, nothing to burn"));
@@ -135,16 +141,28 @@ QString cliHelpText()
     out += item(QStringLiteral("1"), QStringLiteral("the command line is wrong: a one-line message and the usage "
                                                     "on standard error"));
     out += item(QStringLiteral("2"), QStringLiteral("a file or folder could not be read or written: the message "
-                                                    "names it; no output file is left half-written"));
+                                                    "names it; no output file is left half-written. With --write: "
+                                                    "a disk exists in the target folder (without --force; nothing "
+                                                    "is written), --to is no folder, or a disk failed (an original "
+                                                    "changed or could not be read, an image did not read back the "
+                                                    "same); the report is still made"));
     out += item(QStringLiteral("3"), QStringLiteral("the report was made, but some element is oversized, over the "
-                                                    "disk limit (notPlaced) or missing"));
+                                                    "disk limit (notPlaced) or missing, or a disk does not fit "
+                                                    "the --medium"));
+    out += item(QStringLiteral("130"), QStringLiteral("--write was stopped by Ctrl+C (SIGINT) or SIGTERM: the "
+                                                      "program ends by that signal after removing the disk it "
+                                                      "was writing; no report is made"));
 
     out += QStringLiteral("\nExamples:\n");
-    out += item(QStringLiteral("tessapart-cli --size 25GB --from-folder ~/Photos -o plan.json"),
-                QStringLiteral("Plan every entry of ~/Photos onto disks of 25 GB; the plan in plan.json."));
+    out += item(QStringLiteral("tessapart-cli --medium bd25 --from-folder ~/Photos -o plan.json"),
+                QStringLiteral("Plan every entry of ~/Photos onto BD-R 25 GB discs; the plan in plan.json."));
     out += item(QStringLiteral("tessapart-cli --plan plan.json --from-folder ~/Photos -o plan2.json"),
                 QStringLiteral("A month later: what plan.json put on a disk stays there; the new entries go "
-                               "onto new disks (the size comes from the plan)."));
+                               "onto new disks (the medium and method come from the plan)."));
+    out += item(QStringLiteral("tessapart-cli --plan plan2.json --from-folder ~/Photos --write images --to "
+                               "/media/usb/discs --label PHOTOS -o plan2.json"),
+                QStringLiteral("The same plan again, then PHOTOS_01.iso, PHOTOS_02.iso ... in /media/usb/discs, "
+                               "each read back and checked; the results in plan2.json."));
     out += item(QStringLiteral("tessapart-cli --list backup.txt --size cd700 --format text -o result.txt"),
                 QStringLiteral("The list saved by the window onto CD (700MB), the report as the window saves "
                                "it."));

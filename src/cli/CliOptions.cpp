@@ -39,13 +39,35 @@ int readDiskCount(const QString &text)
     return n;
 }
 
-bool readFastMethod(const QString &text)
+CollateMethod readMethod(const QString &text)
 {
-    if (text == QLatin1String("standard"))
-        return false;
-    if (text == QLatin1String("fast"))
-        return true;
-    throw CliUsageError{QStringLiteral("--method: \"%1\" is no method: use standard or fast").arg(text)};
+    if (const std::optional<CollateMethod> method = collateMethodByName(text))
+        return *method;
+    throw CliUsageError{QStringLiteral("--method: \"%1\" is no method: use standard, fast or ordered").arg(text)};
+}
+
+const TDiscMedium *readMedium(const QString &text)
+{
+    if (const TDiscMedium *medium = mediumByName(text))
+        return medium;
+    throw CliUsageError{QStringLiteral("--medium: \"%1\" is no medium: use %2").arg(text, mediumNames().join(QStringLiteral(", ")))};
+}
+
+DiskForm readForm(const QString &text)
+{
+    if (text == QLatin1String("images"))
+        return DiskForm::Image;
+    if (text == QLatin1String("folders"))
+        return DiskForm::Folder;
+    if (text == QLatin1String("lists"))
+        return DiskForm::List;
+    throw CliUsageError{QStringLiteral("--write: \"%1\" is no form of disk: use images, folders or lists").arg(text)};
+}
+
+void requireWith(const QCommandLineParser &parser, const QString &name, const QString &needed)
+{
+    if (parser.isSet(name) && !parser.isSet(needed))
+        throw CliUsageError{QStringLiteral("--%1 needs --%2").arg(name, needed)};
 }
 
 ReportFormat readFormat(const QString &text)
@@ -65,6 +87,34 @@ void requireOnce(const QCommandLineParser &parser, const QString &name)
         throw CliUsageError{QStringLiteral("--%1 may be given only once").arg(name)};
 }
 
+void readWrite(const QCommandLineParser &parser, CliOptions &o)
+{
+    const QString write = QStringLiteral("write");
+    for (const char *name : {"to", "label", "copy", "force"})
+        requireWith(parser, QString::fromLatin1(name), write);
+    if (parser.isSet(QStringLiteral("keep-structure")) && !parser.isSet(write) && !parser.isSet(QStringLiteral("medium")))
+        throw CliUsageError{QStringLiteral("--keep-structure needs --write or --medium")};
+    o.keepStructure = parser.isSet(QStringLiteral("keep-structure"));
+    if (!parser.isSet(write))
+        return;
+    DiskWriteOptions w;
+    w.form = readForm(valueOf(parser, write));
+    if (!parser.isSet(QStringLiteral("to")))
+        throw CliUsageError{QStringLiteral("--write needs --to DIR, the folder for the disks")};
+    w.targetFolder = valueOf(parser, QStringLiteral("to"));
+    if (parser.isSet(QStringLiteral("label"))) {
+        w.label = valueOf(parser, QStringLiteral("label"));
+        if (w.label.isEmpty())
+            throw CliUsageError{QStringLiteral("--label needs a name, not an empty text")};
+    }
+    w.copies = parser.isSet(QStringLiteral("copy"));
+    if (w.copies && w.form != DiskForm::Folder)
+        throw CliUsageError{QStringLiteral("--copy is for --write folders only")};
+    w.verify = true;
+    o.write = w;
+    o.force = parser.isSet(QStringLiteral("force"));
+}
+
 } // namespace
 
 const QList<CliOptionSpec> &cliOptionSpecs()
@@ -82,6 +132,15 @@ const QList<CliOptionSpec> &cliOptionSpecs()
                         "bytes: 734003200, or a number with a unit: 700M, 4.7G, 25GB, \"700 MB\" (powers of "
                         "1000), 700MiB, 25GiB (powers of 1024). Default: the plan's size with --plan, else "
                         "dvd5.")},
+        {"Disks", {QStringLiteral("medium")}, QStringLiteral("NAME"),
+         QStringLiteral("Plan for a real recordable medium instead of a byte count: cd74, cd80 (CD-R 74 and "
+                        "80 min), dvd-r, dvd+r, dvd-r-dl, dvd+r-dl, bd25, bd50, bd100 (BD-R XL), bd128 (BD-R "
+                        "XL). Elements are collated by what they take on the disc (whole sectors, directory "
+                        "records), so that every disk fits the medium, written by --write images or by "
+                        "\"xorriso -as mkisofs\"; after the run each disk's exact image is laid out, and the "
+                        "report gives its size on the disc and the space left. A disk that does not fit (only "
+                        "one pinned by --plan whose elements grew) is said on standard error and gives status "
+                        "3. Not with --size. Default: the plan's medium with --plan.")},
         {"Disks", {QStringLiteral("disks")}, QStringLiteral("N"),
          QStringLiteral("Use at most N disks, the plan's disks included; what does not fit is \"notPlaced\". "
                         "Default: as many as needed.")},
@@ -92,8 +151,9 @@ const QList<CliOptionSpec> &cliOptionSpecs()
                         "measured anew, so a pinned element that grew can overfill its disk (a warning says "
                         "so).")},
         {"Disks", {QStringLiteral("method")}, QStringLiteral("METHOD"),
-         QStringLiteral("standard (fills each disk as fully as it can) or fast (one pass per disk, for very "
-                        "long lists). Default: the plan's method with --plan, else standard.")},
+         QStringLiteral("standard (fills each disk as fully as it can), fast (one pass per disk, for very "
+                        "long lists) or ordered (keeps the order of the list: a new disk whenever the next "
+                        "element does not fit). Default: the plan's method with --plan, else standard.")},
         {"Report", {QStringLiteral("format")}, QStringLiteral("FORMAT"),
          QStringLiteral("json (default), text or html. text and html are byte for byte what the window's "
                         "\"Save result as text...\" and \"as HTML...\" write: UTF-16LE with a byte-order mark. "
@@ -108,6 +168,30 @@ const QList<CliOptionSpec> &cliOptionSpecs()
         {"Report", {QStringLiteral("save-list")}, QStringLiteral("FILE"),
          QStringLiteral("Also save the element list after the run, sorted by disk, in the window's list-file "
                         "format (whole or not at all).")},
+        {"Writing", {QStringLiteral("write")}, QStringLiteral("FORM"),
+         QStringLiteral("After the plan, make every disk in the folder of --to: images (<label>_01.iso, ISO "
+                        "9660 level 3 with Rock Ridge, Joliet and MD5, each read back and compared before it "
+                        "gets its name), folders (\"Disk 01\", hard links to the originals, symbolic links "
+                        "across file systems) or lists (disk01.list, graft points for \"xorriso -as mkisofs "
+                        "-graft-points -path-list disk01.list\"). Beside each disk go disk01.md5 (for md5sum "
+                        "-c) and disk01-index.txt (original path -> path on the disk). Progress on standard "
+                        "error as for the plan; the result of each disk in the JSON report (\"written\") and "
+                        "on standard error. Ctrl+C stops at once: finished disks stay, the disk being written "
+                        "is removed.")},
+        {"Writing", {QStringLiteral("to")}, QStringLiteral("DIR"),
+         QStringLiteral("The target folder of --write, made when it does not exist.")},
+        {"Writing", {QStringLiteral("label")}, QStringLiteral("LABEL"),
+         QStringLiteral("Names the images and their volume IDs (LABEL_01). Default: TESSAPART_ and the date "
+                        "as yyyyMMdd.")},
+        {"Writing", {QStringLiteral("copy")}, QString(),
+         QStringLiteral("With --write folders: copy the files instead of linking them (for a USB drive).")},
+        {"Writing", {QStringLiteral("keep-structure")}, QString(),
+         QStringLiteral("Each path lands on its disk below the deepest folder that holds the whole list "
+                        "(2023/Rome), not at the disk's root under its own name. With --medium the plan counts "
+                        "those folders too.")},
+        {"Writing", {QStringLiteral("force")}, QString(),
+         QStringLiteral("Replace disks (and their .md5 and -index.txt) that exist in the target folder. "
+                        "Without it an existing one ends the run with status 2 before anything is written.")},
         {"Other", {QStringLiteral("q"), QStringLiteral("quiet")}, QString(),
          QStringLiteral("No progress on standard error.")},
         {"Other", {QStringLiteral("progress")}, QString(),
@@ -139,7 +223,7 @@ CliCommand parseCommandLine(const QStringList &arguments)
     }
 
     CliOptions &o = command.options;
-    for (const char *once : {"list", "plan", "output", "save-list"})
+    for (const char *once : {"list", "plan", "output", "save-list", "to"})
         requireOnce(parser, QString::fromLatin1(once));
     if (parser.isSet(QStringLiteral("list")))
         o.listFile = valueOf(parser, QStringLiteral("list"));
@@ -151,8 +235,13 @@ CliCommand parseCommandLine(const QStringList &arguments)
         o.maxDisks = readDiskCount(valueOf(parser, QStringLiteral("disks")));
     if (parser.isSet(QStringLiteral("plan")))
         o.planFile = valueOf(parser, QStringLiteral("plan"));
+    if (parser.isSet(QStringLiteral("medium"))) {
+        if (parser.isSet(QStringLiteral("size")))
+            throw CliUsageError{QStringLiteral("--size and --medium contradict each other: a medium has its own size")};
+        o.medium = readMedium(valueOf(parser, QStringLiteral("medium")));
+    }
     if (parser.isSet(QStringLiteral("method")))
-        o.fastMethod = readFastMethod(valueOf(parser, QStringLiteral("method")));
+        o.method = readMethod(valueOf(parser, QStringLiteral("method")));
     if (parser.isSet(QStringLiteral("format")))
         o.format = readFormat(valueOf(parser, QStringLiteral("format")));
     o.shortNames = parser.isSet(QStringLiteral("short-names"));
@@ -167,7 +256,9 @@ CliCommand parseCommandLine(const QStringList &arguments)
     else if (parser.isSet(QStringLiteral("progress")))
         o.progress = ProgressMode::On;
 
-    for (const char *named : {"list", "from-folder", "plan", "output", "save-list"}) {
+    readWrite(parser, o);
+
+    for (const char *named : {"list", "from-folder", "plan", "output", "save-list", "to"}) {
         const QString name = QString::fromLatin1(named);
         if (parser.values(name).contains(QString()))
             throw CliUsageError{QStringLiteral("--%1 needs a name, not an empty text").arg(name)};

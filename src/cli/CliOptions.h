@@ -2,6 +2,9 @@
 // arguments. Nothing here touches a file.
 #pragma once
 
+#include "DiskSizeNames.h"
+#include "DiskWriteTypes.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -10,6 +13,7 @@
 
 enum class ReportFormat { Text, Html, Json };
 enum class ProgressMode { Auto, On, Off };
+struct TDiscMedium;
 
 struct CliOptions {
     // Elements: the list file first, then the folders' entries, then the paths.
@@ -19,7 +23,8 @@ struct CliOptions {
 
     // Disks. Unset values come from the plan, else from the window's defaults.
     std::optional<qint64> capacity;
-    std::optional<bool> fastMethod;
+    const TDiscMedium *medium = nullptr; // --medium; never together with capacity
+    std::optional<CollateMethod> method;
     int maxDisks = 0; // 0: as many as needed
     QString planFile;
 
@@ -29,6 +34,12 @@ struct CliOptions {
     QString outputFile; // empty or "-": standard output
     QString saveList;
     ProgressMode progress = ProgressMode::Auto;
+
+    // Writing the disks after the plan (--write); the target folder set means
+    // it was asked for. writeOptions.verify is always on.
+    std::optional<DiskWriteOptions> write;
+    bool keepStructure = false; // disk paths below the common folder, planned so with a medium
+    bool force = false;         // replace existing disks in the target folder
 };
 
 struct CliCommand {

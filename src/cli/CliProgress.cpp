@@ -1,5 +1,7 @@
 #include "CliProgress.h"
 
+#include "DiskWriteTypes.h"
+
 namespace {
 
 // A path shortened from the left so that the whole line fits a terminal of
@@ -37,6 +39,41 @@ void CliProgress::measuring(int done, int total, const QString &path)
         return;
     const QString head = QStringLiteral("Measuring %1 of %2: ").arg(done).arg(total);
     show(head + fitted(path, 79 - int(head.size())));
+}
+
+void CliProgress::writing(const DiskWriteProgress &progress)
+{
+    if (!m_enabled)
+        return;
+    const bool begins = progress.diskIndex != m_lastDisk || int(progress.phase) != m_lastPhase;
+    m_lastDisk = progress.diskIndex;
+    m_lastPhase = int(progress.phase);
+    const qint64 interval = m_terminal ? 100 : 1000;
+    if (!begins && m_sinceShown.isValid() && m_sinceShown.elapsed() < interval)
+        return;
+    const qint64 total = progress.diskBytesTotal;
+    const int percent = total > 0 ? int(qMin<qint64>(100, progress.diskBytesDone * 100 / total)) : 0;
+    const QString head = QStringLiteral("%1 disk %2 (%3 of %4), %5%: ")
+                             .arg(progress.phase == DiskWriteProgress::Phase::Writing ? QStringLiteral("Writing")
+                                                                                      : QStringLiteral("Verifying"))
+                             .arg(progress.diskNumber)
+                             .arg(progress.diskIndex + 1)
+                             .arg(progress.diskCount)
+                             .arg(percent);
+    show(head + fitted(progress.file, 79 - int(head.size())));
+}
+
+void CliProgress::note(const QString &text)
+{
+    if (!m_enabled)
+        return;
+    finish();
+    show(text);
+    m_lineOpen = false;
+    if (m_terminal) {
+        std::fputc('\n', m_stream);
+        std::fflush(m_stream);
+    }
 }
 
 void CliProgress::warn(const QString &text)

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+struct DiskWriteProgress;
+
 class CliProgress {
 public:
     CliProgress(bool enabled, bool terminal, FILE *stream = stderr);
@@ -19,6 +21,11 @@ public:
     void step(const QString &text);
     // How far the measuring is; shown when the last report is old enough.
     void measuring(int done, int total, const QString &path);
+    // How far writing the disks is; shown at each disk's start and when the
+    // last report is old enough.
+    void writing(const DiskWriteProgress &progress);
+    // Shown on a line of its own when progress is on.
+    void note(const QString &text);
     // Always shown, progress or not, on a line of its own.
     void warn(const QString &text);
     // Clears the progress line (a terminal keeps nothing of it).
@@ -32,4 +39,6 @@ private:
     FILE *m_stream;
     bool m_lineOpen = false;
     QElapsedTimer m_sinceShown;
+    int m_lastDisk = -1;
+    int m_lastPhase = -1;
 };

@@ -1,18 +1,28 @@
 #include "CliRun.h"
 
 #include "CliExit.h"
+#include "CliInterrupt.h"
 #include "CliProgress.h"
+#include "DiscMedium.h"
+#include "DiskImageCheck.h"
+#include "DiskLayout.h"
+#include "DiskNaming.h"
 #include "DiskSizeNames.h"
+#include "DiskWriteJob.h"
 #include "FileError.h"
 #include "FileSystem.h"
 #include "JsonReport.h"
 #include "ReportFile.h"
 #include "ResultReport.h"
 #include "Settings.h"
+#include "StringTable.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 #include <unistd.h>
 
@@ -59,8 +69,7 @@ int CliRun::exec()
     pinPlan();
     measure();
     collate();
-    // Writing the disks (--write) belongs here: after collating, before the
-    // report, reading the disk table as the report does.
+    writeDisks();
     writeOutputs();
     return finish();
 }
@@ -75,19 +84,30 @@ void CliRun::readPlan()
 // starts without settings.ini.
 void CliRun::chooseDisks()
 {
-    if (m_options.capacity)
+    if (m_options.medium) {
+        m_medium = m_options.medium;
+    } else if (!m_options.capacity && m_plan && !m_plan->medium.isEmpty()) {
+        m_medium = mediumByName(m_plan->medium);
+        if (!m_medium)
+            throw TFileError(QStringLiteral("\"%1\" is not a plan: \"%2\" is no medium")
+                                 .arg(shown(m_options.planFile), m_plan->medium));
+    }
+
+    if (m_medium)
+        m_list.DiskCapacity = m_medium->bytes();
+    else if (m_options.capacity)
         m_list.DiskCapacity = *m_options.capacity;
     else if (m_plan)
         m_list.DiskCapacity = m_plan->capacity;
     else
         m_list.DiskCapacity = defaultDiskSize();
 
-    if (m_options.fastMethod)
-        m_fast = *m_options.fastMethod;
-    else if (m_plan && (m_plan->method == QLatin1String("fast") || m_plan->method == QLatin1String("standard")))
-        m_fast = m_plan->method == QLatin1String("fast");
+    if (m_options.method)
+        m_method = *m_options.method;
+    else if (const auto planned = m_plan ? collateMethodByName(m_plan->method) : std::nullopt)
+        m_method = *planned;
     else
-        m_fast = TSettings().FastMethod;
+        m_method = TSettings().FastMethod ? CollateMethod::Fast : CollateMethod::Standard;
 }
 
 void CliRun::buildList()
@@ -142,37 +162,143 @@ void CliRun::measure()
         m_list.Sort(m_list.SortMode);
 }
 
-// As the window's "Start collating" does, and its refresh after.
+// As the window's "Start collating" does, and its refresh after; with a
+// medium, on the elements' on-disc costs, and each disk's exact image after.
 void CliRun::collate()
 {
     m_progress.step(QStringLiteral("Collating %1 (%2 method)")
                         .arg(plural(m_list.Count(), "element", "elements"), methodName()));
     if (m_list.Count() > 0 && m_list.DiskCapacity > 0) {
-        const int limit = m_options.maxDisks;
-        if (m_fast)
-            m_list.CollateFast(limit);
-        else
-            m_list.CollateStandard(limit);
+        const TPlanTarget target{m_medium, m_list.DiskCapacity,
+                                 m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot};
+        PlanDisks(m_list, target, collateMethod(), m_options.maxDisks, m_contents);
         if (m_list.Distributable)
             m_list.Sort(smDiskAsc);
     }
     m_list.CalcDisks();
+    if (m_medium) {
+        m_progress.step(QStringLiteral("Measuring the disk images"));
+        m_mediumReport.MediumName = LocalText(m_medium->Key);
+        m_mediumReport.Disks = CheckDiskImages(m_list, m_contents, m_medium->bytes());
+    }
+}
+
+TCollateMethod CliRun::collateMethod() const
+{
+    switch (m_method) {
+    case CollateMethod::Fast:
+        return &TElements::CollateFast;
+    case CollateMethod::Ordered:
+        return &TElements::CollateOrdered;
+    case CollateMethod::Standard:
+        break;
+    }
+    return &TElements::CollateStandard;
 }
 
 QString CliRun::methodName() const
 {
-    return m_fast ? QStringLiteral("fast") : QStringLiteral("standard");
+    return collateMethodName(m_method);
+}
+
+// Every target of every disk, checked before the first is written, so that
+// a refusal leaves the folder as it was.
+void CliRun::refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks) const
+{
+    const QDir target(write.targetFolder);
+    for (const DiskPlan &disk : disks) {
+        QString name;
+        switch (write.form) {
+        case DiskForm::Image:
+            name = DiskNaming::imageFileName(write.label, disk.number);
+            break;
+        case DiskForm::Folder:
+            name = DiskNaming::folderName(disk.number);
+            break;
+        case DiskForm::List:
+            name = DiskNaming::listFileName(disk.number);
+            break;
+        }
+        for (const QString &file : {name, DiskNaming::checksumFileName(disk.number), DiskNaming::indexFileName(disk.number)}) {
+            const QFileInfo info(target.filePath(file));
+            if (info.exists() || info.isSymLink())
+                throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(info.filePath()));
+        }
+    }
+}
+
+void CliRun::writeDisks()
+{
+    if (!m_options.write)
+        return;
+    DiskWriteOptions write = *m_options.write;
+    write.targetFolder = absolute(write.targetFolder);
+    if (write.label.isEmpty())
+        write.label = DiskNaming::defaultLabel(QDate::currentDate());
+    const QFileInfo to(write.targetFolder);
+    if ((to.exists() || to.isSymLink()) && !to.isDir())
+        throw TFileError(QStringLiteral("Cannot write the disks into \"%1\". Not a folder").arg(write.targetFolder));
+    const QList<DiskPlan> disks = DiskLayout::plan(
+        m_list, m_options.keepStructure ? DiskLayout::Placement::KeepStructure : DiskLayout::Placement::AtRoot);
+    if (!m_options.force)
+        refuseExistingDisks(write, disks);
+
+    DiskWriteJob job(disks, write);
+    if (m_options.force)
+        job.setOverwriteQuestion([](const QString &) { return true; });
+    QObject::connect(&job, &DiskWriteJob::progress, &job,
+                     [this](const DiskWriteProgress &progress) { m_progress.writing(progress); });
+    QObject::connect(&job, &DiskWriteJob::diskFinished, &job, [this](const DiskWriteResult &result) {
+        m_written.insert(result.diskNumber, result);
+        switch (result.status) {
+        case DiskWriteResult::Status::Verified:
+            m_progress.note(QStringLiteral("Disk %1 verified: %2").arg(result.diskNumber).arg(result.path));
+            break;
+        case DiskWriteResult::Status::Written:
+            m_progress.note(QStringLiteral("Disk %1 written: %2").arg(result.diskNumber).arg(result.path));
+            break;
+        case DiskWriteResult::Status::Cancelled:
+            break;
+        case DiskWriteResult::Status::Failed:
+        case DiskWriteResult::Status::Skipped:
+            m_writeFailed = true;
+            m_progress.warn(QStringLiteral("disk %1 failed: %2").arg(result.diskNumber).arg(result.message));
+            break;
+        }
+    });
+    m_progress.step(QStringLiteral("Writing %1 into %2").arg(plural(disks.size(), "disk", "disks"), write.targetFolder));
+    int signal = 0;
+    {
+        const CliInterrupt interrupt(job);
+        job.run();
+        signal = interrupt.caughtSignal();
+    }
+    if (signal != 0) {
+        QStringList kept;
+        for (const DiskWriteResult &result : std::as_const(m_written))
+            if (result.status == DiskWriteResult::Status::Verified || result.status == DiskWriteResult::Status::Written)
+                kept << result.path;
+        m_progress.warn(kept.isEmpty() ? QStringLiteral("stopped; no disk was finished")
+                                       : QStringLiteral("stopped; finished and kept: %1").arg(kept.join(QStringLiteral(", "))));
+        CliInterrupt::endBy(signal);
+    }
 }
 
 QByteArray CliRun::report() const
 {
     switch (m_options.format) {
     case ReportFormat::Json:
-        return jsonReport(m_list, JsonReportInfo{methodName(), QString(), {}});
+    {
+        JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written};
+        for (const TDiskImageSize &disk : m_mediumReport.Disks)
+            if (disk.DiscBytes >= 0)
+                info.onDiscBytes.insert(disk.Number, disk.DiscBytes);
+        return jsonReport(m_list, info);
+    }
     case ReportFormat::Text:
-        return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames));
+        return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_medium ? &m_mediumReport : nullptr));
     case ReportFormat::Html:
-        return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames));
+        return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_medium ? &m_mediumReport : nullptr));
     }
     return QByteArray();
 }
@@ -202,9 +328,10 @@ int CliRun::finish()
                                 .arg(disk->UsedBytes)
                                 .arg(m_list.DiskCapacity));
     }
+    const bool allFit = reportMediumFit();
     const UnplacedCounts counts = countUnplaced(m_list);
     if (counts.oversized + counts.notPlaced + counts.missing == 0)
-        return ExitDone;
+        return m_writeFailed ? ExitFile : allFit ? ExitDone : ExitUnplaced;
     QStringList parts;
     if (counts.oversized > 0)
         parts << QStringLiteral("%1 larger than a disk").arg(counts.oversized);
@@ -213,5 +340,26 @@ int CliRun::finish()
     if (counts.missing > 0)
         parts << QStringLiteral("%1 missing").arg(counts.missing);
     m_progress.warn(QStringLiteral("not on any disk: %1").arg(parts.join(QStringLiteral(", "))));
-    return ExitUnplaced;
+    return m_writeFailed ? ExitFile : ExitUnplaced;
+}
+
+// Each disk that does not fit the medium said plainly; false when one does not.
+bool CliRun::reportMediumFit()
+{
+    bool allFit = true;
+    for (const TDiskImageSize &disk : m_mediumReport.Disks) {
+        if (disk.Fits)
+            continue;
+        allFit = false;
+        if (disk.DiscBytes < 0)
+            m_progress.warn(QStringLiteral("disk %1: its size on the disc could not be measured").arg(disk.Number));
+        else
+            m_progress.warn(QStringLiteral("disk %1 does not fit on %2: it takes %3 bytes on the disc, %4 more than the "
+                                           "medium holds")
+                                .arg(disk.Number)
+                                .arg(m_mediumReport.MediumName)
+                                .arg(disk.DiscBytes)
+                                .arg(-disk.FreeBytes));
+    }
+    return allFit;
 }

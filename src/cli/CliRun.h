@@ -6,8 +6,15 @@
 #pragma once
 
 #include "CliOptions.h"
+#include "DiscContents.h"
+#include "DiscPlanner.h"
+#include "DiskPlan.h"
+#include "DiskWriteTypes.h"
 #include "Elements.h"
+#include "MediumReport.h"
 #include "PlanFile.h"
+
+#include <QHash>
 
 #include <optional>
 
@@ -17,8 +24,10 @@ class CliRun {
 public:
     CliRun(const CliOptions &options, CliProgress &progress);
 
-    // The exit status (ExitDone or ExitUnplaced). Throws TFileError when a
-    // file or folder cannot be read or written; outputs written before stay.
+    // The exit status: ExitDone, ExitUnplaced, or ExitFile when a disk could
+    // not be written (the report is made). Throws TFileError when a file or
+    // folder cannot be read or written; outputs written before stay. Ends
+    // the process by the signal when --write is interrupted.
     int exec();
 
     const TElements &elements() const { return m_list; }
@@ -30,15 +39,24 @@ private:
     void pinPlan();
     void measure();
     void collate();
+    void writeDisks();
+    void refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks) const;
     void writeOutputs();
     int finish();
 
     QByteArray report() const;
     QString methodName() const;
+    TCollateMethod collateMethod() const;
+    bool reportMediumFit();
 
     const CliOptions &m_options;
     CliProgress &m_progress;
     TElements m_list;
     std::optional<Plan> m_plan;
-    bool m_fast = false;
+    CollateMethod m_method = CollateMethod::Standard;
+    const TDiscMedium *m_medium = nullptr;
+    DiscContents m_contents;         // the trees captured for the medium
+    TMediumReport m_mediumReport;    // with a medium: each disk's exact size
+    QHash<int, DiskWriteResult> m_written;
+    bool m_writeFailed = false;
 };

@@ -1,4 +1,5 @@
-// The disk sizes the command line knows by name: the window's presets.
+// What the command line knows by name: the window's disk-size presets, the
+// real media and the collating methods.
 #pragma once
 
 #include <QString>
@@ -13,3 +14,19 @@ std::optional<qint64> diskSizeByName(const QString &name);
 
 // The size the window starts with when settings.ini holds none.
 qint64 defaultDiskSize();
+
+struct TDiscMedium;
+
+// cd74, cd80, dvd-r, dvd+r, dvd-r-dl, dvd+r-dl, bd25, bd50, bd100, bd128
+// (without regard to case), in the order of DiscMedia(); nullptr for any
+// other text.
+const TDiscMedium *mediumByName(const QString &name);
+// The command-line name of medium: what --medium takes and the JSON report says.
+QString mediumName(const TDiscMedium &medium);
+QStringList mediumNames();
+
+enum class CollateMethod { Standard, Fast, Ordered };
+
+// standard, fast, ordered (exactly); nullopt for any other text.
+std::optional<CollateMethod> collateMethodByName(const QString &name);
+QString collateMethodName(CollateMethod method);

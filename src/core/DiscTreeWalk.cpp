@@ -22,7 +22,7 @@ public:
     explicit TreeWalker(DiscTree &tree) : m_tree(tree) {}
 
     // Reads the open folder fd (closed here) into the children of node.
-    void readFolder(int fd, int node, int depth)
+    void readFolder(int fd, int node)
     {
         struct stat self;
         DIR *dir = fdopendir(fd);
@@ -61,7 +61,7 @@ public:
         for (const auto &[child, name] : subfolders) {
             const int sub = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub >= 0)
-                readFolder(sub, child, depth + 1);
+                readFolder(sub, child);
         }
         m_branch.pop_back();
         closedir(dir);
@@ -93,7 +93,7 @@ DiscTree CaptureDiscTree(const TElement &element)
         const int top = tree.add(-1, name, 0, true);
         const int fd = open(EncodeFileName(item.Path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0)
-            TreeWalker(tree).readFolder(fd, top, 0);
+            TreeWalker(tree).readFolder(fd, top);
     }
     return tree;
 }

@@ -1,7 +1,7 @@
 // Captures what an element puts on a disc: every file below its folders with
 // name and size, by the rules the element's measuring follows (links are not
 // followed and count with their own length; a folder that cannot be read is
-// empty; folders deeper than FolderSizeMaxDepth are empty; a folder already
+// empty; a folder already
 // open higher up the same branch is not entered again), so the captured
 // files add up to the element's Bytes when nothing changed meanwhile.
 #pragma once

@@ -106,6 +106,40 @@ void appendElements(QByteArray &out, Keyed &elements, const char *indent)
     out += ']';
 }
 
+const char *statusName(DiskWriteResult::Status status)
+{
+    switch (status) {
+    case DiskWriteResult::Status::Written:
+        return "written";
+    case DiskWriteResult::Status::Verified:
+        return "verified";
+    case DiskWriteResult::Status::Failed:
+        return "failed";
+    case DiskWriteResult::Status::Skipped:
+        return "skipped";
+    case DiskWriteResult::Status::Cancelled:
+        return "cancelled";
+    }
+    return "failed";
+}
+
+void appendWritten(QByteArray &out, const QHash<int, DiskWriteResult> &written, int diskNumber)
+{
+    out += ",\n      \"written\": ";
+    const auto found = written.constFind(diskNumber);
+    if (found == written.cend()) {
+        out += "null";
+        return;
+    }
+    out += "{ \"path\": ";
+    appendString(out, found->path);
+    out += ", \"status\": \"";
+    out += statusName(found->status);
+    out += "\", \"message\": ";
+    appendString(out, found->message);
+    out += " }";
+}
+
 } // namespace
 
 QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
@@ -136,6 +170,8 @@ QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
         out += onDisc == info.onDiscBytes.cend() ? QByteArray("null") : QByteArray::number(*onDisc);
         out += ",\n      \"elements\": ";
         appendElements(out, members, "        ");
+        if (!info.written.isEmpty())
+            appendWritten(out, info.written, disk.Number);
         out += " }";
     }
     out += list.UsedDiskCount > 0 ? "\n  ]" : "]";

@@ -3,7 +3,8 @@
 //
 //   { "capacity": bytes, "medium": name or null, "method": "standard" | "fast",
 //     "disks": [ { "number", "bytes", "onDiscBytes" (null without a medium),
-//                  "elements": [ { "paths": [...], "bytes" } ] } ],
+//                  "elements": [ { "paths": [...], "bytes" } ],
+//                  "written": { "path", "status", "message" } (only when disks were written) } ],
 //     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...] }
 //
 // Disks in ascending number. Elements in report order: by the first of their
@@ -22,12 +23,18 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "DiskWriteTypes.h"
+
 class TElements;
 
 struct JsonReportInfo {
     QString method;                 // "standard" or "fast"
     QString medium;                 // the real medium planned for; empty gives null
     QHash<int, qint64> onDiscBytes; // per disk number; a disk without an entry gives null
+    // Per disk number, when the disks were written: every disk then has a
+    // "written" key (null for a disk without an entry), else none has.
+    // status is "written", "verified", "failed", "skipped" or "cancelled".
+    QHash<int, DiskWriteResult> written;
 };
 
 // The report of the list's disk table as it stands (CalcDisks must have run

@@ -63,5 +63,21 @@ protected:
         return r;
     }
 
+    // Another program (xorriso, md5sum), its output and errors merged.
+    static int runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
+                       const QString &workingFolder = QString())
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
+        process.start(program, arguments);
+        if (!process.waitForFinished(300000))
+            return -1;
+        if (output)
+            *output = process.readAll();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
     QTemporaryDir m_dir;
 };

@@ -153,6 +153,18 @@ TEST_F(CliTest, MethodsFillDisksTheirOwnWay)
     const QMap<QString, int> fast{{"0", 1}, {"1", 1}, {"2", 2}, {"3", 2}, {"4", 2}, {"5", 3}};
     EXPECT_EQ(disksBy("standard"), standard);
     EXPECT_EQ(disksBy("fast"), fast);
+    // ordered keeps the order of the paths given: 2 | 9, 1, where standard
+    // fills the first disk with 9, 1.
+    const QString a = makeFile(QStringLiteral("o/a"), 2), b = makeFile(QStringLiteral("o/b"), 9),
+                  c = makeFile(QStringLiteral("o/c"), 1);
+    for (const auto &[method, expected] :
+         {std::pair{"ordered", QMap<QString, int>{{a, 1}, {b, 2}, {c, 2}}},
+          std::pair{"standard", QMap<QString, int>{{a, 2}, {b, 1}, {c, 1}}}}) {
+        const CliResult r = run({QStringLiteral("--size"), QStringLiteral("10"), QStringLiteral("--method"),
+                                 QString::fromLatin1(method), a, b, c});
+        EXPECT_EQ(r.exitCode, 0) << method;
+        EXPECT_EQ(disksOf(parseJson(r.out)), expected) << method;
+    }
 }
 
 TEST_F(CliTest, UsageErrorsSayWhatIsWrong)
@@ -181,7 +193,7 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrong)
          "--disks: \"0\" is no number of disks: give a whole number from 1 to 2147483647"},
         {{QStringLiteral("--disks"), QStringLiteral("99999999999"), QStringLiteral("x")},
          "--disks: \"99999999999\" is no number of disks: give a whole number from 1 to 2147483647"},
-        {{QStringLiteral("--method"), QStringLiteral("slow"), QStringLiteral("x")}, "--method: \"slow\" is no method: use standard or fast"},
+        {{QStringLiteral("--method"), QStringLiteral("slow"), QStringLiteral("x")}, "--method: \"slow\" is no method: use standard, fast or ordered"},
         {{QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("x")},
          "--format: \"pdf\" is no report format: use text, html or json"},
         {{}, "no elements: name paths, --list FILE or --from-folder DIR"},

@@ -1,0 +1,67 @@
+#include "CliInterrupt.h"
+
+#include "DiskWriteJob.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+// A signal handler reaches nothing but statics: these two are all the state
+// it touches, set while one CliInterrupt lives.
+std::atomic<DiskWriteJob *> g_job{nullptr};
+std::atomic<int> g_caught{0};
+
+static_assert(std::atomic<DiskWriteJob *>::is_always_lock_free && std::atomic<int>::is_always_lock_free
+                  && std::atomic<bool>::is_always_lock_free,
+              "the signal handler may only use lock-free atomics");
+
+extern "C" void onSignal(int signal)
+{
+    g_caught.store(signal, std::memory_order_relaxed);
+    if (DiskWriteJob *job = g_job.load(std::memory_order_relaxed))
+        job->cancel(); // an atomic store of the job's control
+}
+
+} // namespace
+
+CliInterrupt::CliInterrupt(DiskWriteJob &job)
+{
+    g_caught.store(0);
+    g_job.store(&job);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    // SA_RESTART: a read or write that the signal interrupts goes on, so that
+    // the cancel is seen as a cancel and never as a failed read.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, &m_previousInt);
+    sigaction(SIGTERM, &action, &m_previousTerm);
+}
+
+CliInterrupt::~CliInterrupt()
+{
+    sigaction(SIGINT, &m_previousInt, nullptr);
+    sigaction(SIGTERM, &m_previousTerm, nullptr);
+    g_job.store(nullptr);
+}
+
+int CliInterrupt::caughtSignal() const
+{
+    return g_caught.load();
+}
+
+void CliInterrupt::endBy(int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal); // not reached: the default action ends the process
+}

@@ -1,0 +1,32 @@
+// Ctrl+C (SIGINT) and SIGTERM while the disks are written: the handler only
+// sets the job's cancel flag (one lock-free atomic store, async-signal-safe);
+// the job then removes the disk it was writing and returns. A second signal
+// ends the program at once (the handler is reset after the first).
+#pragma once
+
+#include <signal.h>
+
+class DiskWriteJob;
+
+class CliInterrupt {
+public:
+    // Installs the handlers for job, which must outlive this object.
+    explicit CliInterrupt(DiskWriteJob &job);
+    // Restores the handlers that were there before.
+    ~CliInterrupt();
+
+    CliInterrupt(const CliInterrupt &) = delete;
+    CliInterrupt &operator=(const CliInterrupt &) = delete;
+
+    // The signal caught since construction, 0 for none.
+    int caughtSignal() const;
+
+    // Ends the process by signal with its default action, so that a calling
+    // shell sees the program stopped by it (status 130 for SIGINT) and stops
+    // its script too.
+    [[noreturn]] static void endBy(int signal);
+
+private:
+    struct sigaction m_previousInt {};
+    struct sigaction m_previousTerm {};
+};
