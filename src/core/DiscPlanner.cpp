@@ -29,13 +29,12 @@ qint64 TPlanTarget::capacity() const
     return Medium ? Medium->bytes() : DiskBytes;
 }
 
-void PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
-               DiscContents &contents)
+bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
+               DiscContents &contents, const CollateProgress &progress)
 {
     if (!target.Medium) {
         list.DiskCapacity = target.DiskBytes;
-        (list.*method)(maxDisks);
-        return;
+        return (list.*method)(maxDisks, progress);
     }
     contents.captureAll(list);
     const QString base = target.Layout == TDiscLayout::KeepStructure ? CommonBaseFolder(list) : QString();
@@ -50,7 +49,7 @@ void PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
     // The disk table is rebuilt in data bytes against the medium's size.
     list.DiskCapacity = target.Medium->bytes();
     CostSwap swap(list, costs, list.DiskCapacity - DiskFixedBytes());
-    (list.*method)(maxDisks);
+    return (list.*method)(maxDisks, progress);
 }
 
 QList<QByteArray> FoldersBelow(const QString &base, const QString &path)

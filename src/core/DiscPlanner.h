@@ -11,6 +11,7 @@
 // imaged by this program or by `xorriso -as mkisofs` with its pad.
 #pragma once
 
+#include "Elements.h"
 #include "OnDiscCost.h"
 
 #include <QString>
@@ -20,9 +21,10 @@ class DiscContents;
 class TElements;
 struct TDiscMedium;
 
-// A collating method of the element list: CollateStandard, CollateFast or
-// any other that reads Bytes, Checked, DiskNo and DiskCapacity and sets DiskNo.
-using TCollateMethod = void (TElements::*)(int maxDisks);
+// A collating method of the element list: CollateStandard, CollateFast,
+// CollateOrdered or any other that reads Bytes, Checked, DiskNo and
+// DiskCapacity, sets DiskNo and answers false when progress cancelled it.
+using TCollateMethod = bool (TElements::*)(int maxDisks, const CollateProgress &progress);
 
 struct TPlanTarget {
     const TDiscMedium *Medium = nullptr; // nullptr: plan in bytes
@@ -32,13 +34,15 @@ struct TPlanTarget {
     qint64 capacity() const; // what a disk holds: the medium's bytes or DiskBytes
 };
 
-// Runs method(maxDisks) on list for target (maxDisks 0 or less: no limit).
+// Runs method(maxDisks, progress) on list for target (maxDisks 0 or less: no
+// limit) and answers what the method answers (false: cancelled, the list
+// as it was before the method ran).
 // Measuring is the caller's (CalcSizes before). With a medium, contents
 // receives the captured trees, for CheckDiskImages afterwards. Elements
 // whose Bytes is 0 or less stay empty (-3) either way. The list's order
 // afterwards is the method's (largest cost first), as after a run in bytes.
-void PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
-               DiscContents &contents);
+bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
+               DiscContents &contents, const CollateProgress &progress = {});
 
 // The folder names between base and the element paths' own folders, for
 // TDiscLayout::KeepStructure; empty when path's folder is base.
