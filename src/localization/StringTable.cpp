@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-const std::array<TLngItem, 40> DefaultLngItems = {{
+const std::array<TLngItem, 73> DefaultLngItems = {{
     {QStringLiteral("Element"), QStringLiteral("Element")},
     {QStringLiteral("Size"), QStringLiteral("Size")},
     {QStringLiteral("Disk"), QStringLiteral("Disk")},
@@ -43,6 +43,39 @@ const std::array<TLngItem, 40> DefaultLngItems = {{
     {QStringLiteral("DiscNotMeasured"), QStringLiteral("Size on the disc could not be measured")},
     {QStringLiteral("DisksAllFit"), QStringLiteral("All %0 disks fit on %1")},
     {QStringLiteral("DisksDoNotFit"), QStringLiteral("%0 of %1 disks do not fit on %2")},
+    {QStringLiteral("MediumNone"), QStringLiteral("None (plan in bytes only)")},
+    {QStringLiteral("WriteNothing"), QStringLiteral("There are no disks to write: start collating first.")},
+    {QStringLiteral("WriteDisksTitle"), QStringLiteral("Write disks")},
+    {QStringLiteral("WriteForm"), QStringLiteral("Make every disk as")},
+    {QStringLiteral("WriteFormImages"), QStringLiteral("Disc images (.iso, checked after writing)")},
+    {QStringLiteral("WriteFormFolders"), QStringLiteral("Folders (links to the originals, or copies)")},
+    {QStringLiteral("WriteFormLists"), QStringLiteral("Burn lists for xorriso or genisoimage")},
+    {QStringLiteral("WriteTarget"), QStringLiteral("Target folder")},
+    {QStringLiteral("WriteBrowse"), QStringLiteral("Browse...")},
+    {QStringLiteral("WriteLabel"), QStringLiteral("Disc label")},
+    {QStringLiteral("WriteWhichDisks"), QStringLiteral("Disks")},
+    {QStringLiteral("WriteAllDisks"), QStringLiteral("All disks")},
+    {QStringLiteral("WriteDiskRange"), QStringLiteral("Disks from / to:")},
+    {QStringLiteral("WriteCopies"), QStringLiteral("Copy the files (for USB drives) instead of linking them")},
+    {QStringLiteral("WriteKeepStructure"), QStringLiteral("Keep folder structure")},
+    {QStringLiteral("WriteStart"), QStringLiteral("Write")},
+    {QStringLiteral("WriteCancel"), QStringLiteral("Cancel")},
+    {QStringLiteral("WriteClose"), QStringLiteral("Close")},
+    {QStringLiteral("WriteOpenFolder"), QStringLiteral("Open target folder")},
+    {QStringLiteral("WriteProgressTitle"), QStringLiteral("Writing disks")},
+    {QStringLiteral("WriteStarting"), QStringLiteral("Starting...")},
+    {QStringLiteral("WriteCancelling"), QStringLiteral("Cancelling...")},
+    {QStringLiteral("WriteWriting"), QStringLiteral("Writing")},
+    {QStringLiteral("WriteVerifying"), QStringLiteral("Verifying")},
+    {QStringLiteral("WriteDiskOf"), QStringLiteral("%0 disk #%1 (%2 of %3)")},
+    {QStringLiteral("WriteBytesDone"), QStringLiteral("%0 of %1 done")},
+    {QStringLiteral("WriteSpeed"), QStringLiteral("%0/s, time left %1")},
+    {QStringLiteral("WriteDiskFailed"), QStringLiteral("Disk #%0: %1")},
+    {QStringLiteral("WriteSummary"), QStringLiteral("%0 of %1 disks written to %2.")},
+    {QStringLiteral("WriteSummaryVerified"), QStringLiteral("%0 verified.")},
+    {QStringLiteral("WriteSummaryCancelled"), QStringLiteral("Cancelled.")},
+    {QStringLiteral("WriteNoFolderProgram"), QStringLiteral("No program opens folders here. The disks are in %0")},
+    {QStringLiteral("WriteReplace"), QStringLiteral("%0 exists. Replace it?")},
 }};
 
 QList<TLngItem> LngItems;

@@ -1,10 +1,15 @@
 // Commands on disk numbers and collating.
 #include "MainCommands.h"
 
+#include "DiscContents.h"
+#include "DiscMedium.h"
+#include "DiscPlanner.h"
 #include "DiskAssignment.h"
+#include "DiskImageCheck.h"
 #include "Elements.h"
 #include "NumberInput.h"
 #include "Settings.h"
+#include "StringTable.h"
 
 #include <QAction>
 
@@ -58,13 +63,24 @@ void TMainCommands::startCollating()
     // An error while measuring or collating is reported only after the result
     // of what was done has been shown.
     std::exception_ptr failure;
+    m_mediumReport.reset();
     try {
         m_list.CalcSizes();
         const int limit = m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount;
-        if (m_settings.FastMethod)
-            m_list.CollateFast(limit);
-        else
-            m_list.CollateStandard(limit);
+        const TCollateMethod method = m_settings.FastMethod ? &TElements::CollateFast : &TElements::CollateStandard;
+        if (const TDiscMedium *medium = FindDiscMedium(m_settings.Medium)) {
+            // On a medium: planned with on-disc sizes, then every disk's
+            // exact image measured from the trees captured while planning.
+            DiscContents contents;
+            PlanDisks(m_list, {medium, m_list.DiskCapacity, TDiscLayout::AtRoot}, method, limit, contents);
+            if (m_list.Distributable) {
+                m_list.CalcDisks();
+                m_mediumReport = TMediumReport{LocalText(medium->Key),
+                                               CheckDiskImages(m_list, contents, medium->bytes())};
+            }
+        } else {
+            (m_list.*method)(limit, {});
+        }
         if (m_list.Distributable)
             m_list.Sort(smDiskAsc);
     } catch (...) {

@@ -57,6 +57,8 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
     create(Execute, "actExecute", QStringLiteral("Execute"), "");
     create(SetDisk, "actSetDisk", QStringLiteral("Set to:"), "");
     create(UnlimDisks, "actUnlimDisks", QStringLiteral("Unlimited"), "");
+    create(WriteDisks, "actWriteDisks", QStringLiteral("Write disks..."), "");
+    m_actions[WriteDisks]->setEnabled(false); // until a run has placed the elements
 
     // Check items; a trigger flips them before the handler runs.
     for (const Command c : {ShowRightPanel, ShowLeftPanel, UnlimDisks}) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "MainPrompts.h"
+#include "MediumReport.h"
 
 #include <QList>
 #include <QObject>
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QWidget;
@@ -38,7 +40,7 @@ public:
         CheckAll, UncheckSelected, UncheckWithDisk, UncheckAll, GroupSelected, UngroupSelected,
         AutosetDisk, SortByName, SortBySize, SortByDisk, ShowRightPanel, ShowLeftPanel,
         ResultInBrowser, RefreshResult, Options, SaveLocalization, ShowAdvanced, About, Execute,
-        SetDisk, UnlimDisks,
+        SetDisk, UnlimDisks, WriteDisks,
         CommandCount
     };
 
@@ -74,6 +76,9 @@ public:
     void setListDialogFolder(const QString &folder) { m_listDialogFolder = folder; }
     QString listDialogFilter() const { return m_listDialogFilter; }
     void setListDialogFilter(const QString &filter) { m_listDialogFilter = filter; }
+
+    // The last run's disks measured on its medium; nullptr after a run in bytes.
+    const TMediumReport *mediumReport() const { return m_mediumReport ? &*m_mediumReport : nullptr; }
 
 signals:
     // Collating left a distributable list: the result is ready to be shown.
@@ -123,4 +128,5 @@ private:
     QString m_listFileName;
     QString m_listDialogFolder;
     QString m_listDialogFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
+    std::optional<TMediumReport> m_mediumReport;
 };

@@ -124,6 +124,12 @@ void TMain::createStatusBar()
     }
     m_statusBar->addWidget(m_selectionStatus);
     m_statusBar->addWidget(m_currentStatus, 1);
+    // Whether the last run's disks fit their medium; empty after a run in bytes.
+    m_mediumStatus = new QLabel(m_statusBar);
+    m_mediumStatus->setObjectName(QStringLiteral("StatusPanelMedium"));
+    m_mediumStatus->setTextFormat(Qt::PlainText);
+    m_mediumStatus->setContentsMargins(2, 0, 2, 0);
+    m_statusBar->addPermanentWidget(m_mediumStatus);
 }
 
 void TMain::FormCreate()
@@ -158,6 +164,7 @@ void TMain::FormCreate()
     // field's handler like any text change.
     m_elements->DiskCapacity = DiskSizePresets[size_t(m_settingsPage->presetIndex())].Bytes;
     m_settingsPage->showDiskSize(m_elements->DiskCapacity);
+    m_settingsPage->applyMedium();
     m_settingsPage->showDiskCount(Settings.DiskCount);
     QFont tableFont(QStringLiteral("Tahoma"));
     tableFont.setPixelSize(11);

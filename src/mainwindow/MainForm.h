@@ -111,6 +111,8 @@ private:
     void saveLocalization();
     void showAdvancedMenu();
     void showCollatedResult();
+    // File > "Write disks...": the dialog, then the job with its progress (MainWriteDisks.cpp).
+    void writeDisks();
 
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
     QString generateResult(bool html) const;
@@ -138,6 +140,7 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_selectionStatus = nullptr;
     QLabel *m_currentStatus = nullptr;
+    QLabel *m_mediumStatus = nullptr;
     QTimer *m_languageTimer = nullptr;
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;

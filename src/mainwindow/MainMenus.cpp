@@ -51,6 +51,10 @@ void TMain::createMenus()
     separator(file, "_N3");
     menuEntry(file, "mniSaveAsHTML", command(TMainCommands::SaveResultAsHTML));
     menuEntry(file, "mniSaveAsText", command(TMainCommands::SaveResultAsText));
+    // Offered only while the command can run (after a run).
+    QAction *writeDisks = menuEntry(file, "mniWriteDisks", command(TMainCommands::WriteDisks));
+    writeDisks->setEnabled(command(TMainCommands::WriteDisks)->isEnabled());
+    connect(command(TMainCommands::WriteDisks), &QAction::enabledChanged, writeDisks, &QAction::setEnabled);
     separator(file, "_N4");
     menuEntry(file, "mniExit", command(TMainCommands::Exit));
 

@@ -4,13 +4,17 @@
 
 #include "AppPaths.h"
 #include "FileError.h"
+#include "MediumReport.h"
 #include "ReportFile.h"
 #include "ResultPage.h"
 #include "ResultReport.h"
 #include "WorkArea.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +34,7 @@ TFileDialogRequest resultDialog(const QString &filter, const QString &suffix)
 
 QString TMain::generateResult(bool html) const
 {
-    return ::GenerateResult(*m_elements, html, Settings.ShortNamesInResult);
+    return ::GenerateResult(*m_elements, html, Settings.ShortNamesInResult, m_commands->mediumReport());
 }
 
 void TMain::writeResultFile(const QString &fileName, bool html) const
@@ -74,8 +78,14 @@ void TMain::saveResultAsText()
 }
 
 // After a collating run that placed the elements: the report in the Result tab.
+// On a medium, the status line says whether every disk fits, in red when not.
 void TMain::showCollatedResult()
 {
+    const TMediumReport *medium = m_commands->mediumReport();
+    m_mediumStatus->setText(medium ? MediumFitStatus(*medium) : QString());
+    const bool fits = !medium || std::all_of(medium->Disks.begin(), medium->Disks.end(),
+                                             [](const TDiskImageSize &d) { return d.Fits; });
+    m_mediumStatus->setStyleSheet(fits ? QString() : QStringLiteral("color: #C00000; font-weight: bold"));
     m_resultPage->showReport(generateResult(true));
     m_workArea->showPage(0);
     Up();

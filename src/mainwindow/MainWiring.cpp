@@ -33,6 +33,10 @@ void TMain::connectParts()
     m_commands->bind(C::About, [this] { showAbout(); });
     m_commands->bind(C::SetDisk, [this] { m_commands->setDiskFromText(m_assistantPage->diskNumberText()); });
     connect(m_commands, &TMainCommands::collated, this, &TMain::showCollatedResult);
+    m_commands->bind(C::WriteDisks, [this] { writeDisks(); });
+    connect(m_commands, &TMainCommands::collated, command(C::WriteDisks), [this] {
+        command(TMainCommands::WriteDisks)->setEnabled(true);
+    });
 
     // The element table.
     TMainGrid *table = m_workArea->table();

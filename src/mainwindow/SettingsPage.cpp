@@ -1,13 +1,16 @@
 #include "SettingsPage.h"
 
 #include "ActionBinding.h"
+#include "DiscMedium.h"
 #include "Elements.h"
 #include "NumberInput.h"
 #include "SizeFormat.h"
+#include "StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -57,6 +60,11 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     m_presetBox->setObjectName(QStringLiteral("CDBdisksizes"));
     m_sizeEdit = new QLineEdit(m_sizeGroup);
     m_sizeEdit->setObjectName(QStringLiteral("CDEdisksize"));
+    m_mediumLabel = new QLabel(QStringLiteral("Plan for the real medium:"), m_sizeGroup);
+    m_mediumLabel->setObjectName(QStringLiteral("lblMedium"));
+    m_mediumBox = new QComboBox(m_sizeGroup);
+    m_mediumBox->setObjectName(QStringLiteral("CDBmedium"));
+    m_mediumLabel->setBuddy(m_mediumBox);
 
     // Typing is limited to digits (and, in the size, digit-group separators);
     // text set by the program is not checked here but by the handlers.
@@ -74,6 +82,7 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     // Only a choice of the user changes the disk size; selecting an entry by
     // program (start-up, language change) does not.
     connect(m_presetBox, &QComboBox::activated, this, &TSettingsPage::presetChosen);
+    connect(m_mediumBox, &QComboBox::activated, this, &TSettingsPage::mediumChosen);
     connect(m_sizeEdit, &QLineEdit::textChanged, this, &TSettingsPage::sizeTextChanged);
     connect(m_countEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         // More disks than can ever be filled is "as many as needed".
@@ -87,13 +96,16 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
 QList<QObject *> TSettingsPage::localizedElements() const
 {
     return {const_cast<TSettingsPage *>(this), m_countGroup, m_countEdit, m_unlimitedBox,
-            m_sizeGroup, m_presetBox, m_sizeEdit};
+            m_sizeGroup, m_presetBox, m_sizeEdit, m_mediumLabel, m_mediumBox};
 }
 
 void TSettingsPage::refresh()
 {
     m_countEdit->setEnabled(!m_settings.UnlimitedDisks);
-    m_sizeEdit->setReadOnly(m_settings.DiskProfile != CustomPresetIndex);
+    // A medium decides the size: the presets and the custom size wait.
+    const bool medium = FindDiscMedium(m_settings.Medium) != nullptr;
+    m_presetBox->setEnabled(!medium);
+    m_sizeEdit->setReadOnly(medium || m_settings.DiskProfile != CustomPresetIndex);
 }
 
 void TSettingsPage::showPresets()
@@ -103,6 +115,49 @@ void TSettingsPage::showPresets()
     for (const TDiskSize &preset : m_presets)
         m_presetBox->addItem(preset.Name);
     m_presetBox->setCurrentIndex(m_settings.DiskProfile);
+    showMedia();
+}
+
+// The media in the current language, the settings' medium selected.
+void TSettingsPage::showMedia()
+{
+    const QSignalBlocker block(m_mediumBox);
+    m_mediumBox->clear();
+    m_mediumBox->addItem(LocalText(QStringLiteral("MediumNone")));
+    int current = 0;
+    for (const TDiscMedium &medium : DiscMedia()) {
+        m_mediumBox->addItem(LocalText(medium.Key), medium.Key);
+        if (medium.Key == m_settings.Medium)
+            current = m_mediumBox->count() - 1;
+    }
+    m_mediumBox->setCurrentIndex(current);
+}
+
+void TSettingsPage::applyMedium()
+{
+    const TDiscMedium *medium = FindDiscMedium(m_settings.Medium);
+    if (!medium)
+        return;
+    m_list.DiskCapacity = medium->bytes();
+    const QSignalBlocker block(m_sizeEdit);
+    m_sizeEdit->setText(FormatSizeBytes(medium->bytes(), false));
+}
+
+void TSettingsPage::mediumChosen(int index)
+{
+    m_settings.Medium = index > 0 ? m_mediumBox->itemData(index).toString() : QString();
+    if (FindDiscMedium(m_settings.Medium)) {
+        applyMedium();
+        emit diskSizeChanged();
+        return;
+    }
+    // Back to bytes: the chosen preset's size, or the custom size.
+    const int profile = m_settings.DiskProfile;
+    const bool preset = profile >= 0 && profile < int(m_presets.size()) && profile != CustomPresetIndex
+                        && m_presets[size_t(profile)].Bytes > 0;
+    m_list.DiskCapacity = preset ? m_presets[size_t(profile)].Bytes : m_settings.CustomDiskSize;
+    showDiskSize(m_list.DiskCapacity);
+    emit diskSizeChanged();
 }
 
 void TSettingsPage::showDiskSize(qint64 bytes)
@@ -161,14 +216,17 @@ void TSettingsPage::resizeEvent(QResizeEvent *event)
 }
 
 // The controls follow the tab's width (W): the group boxes get W - 2, the
-// fields and the check box W - 18.
+// fields and the check box W - 18. The medium sits below the size field.
 void TSettingsPage::placeControls()
 {
     const int w = width();
-    m_sizeGroup->setGeometry(0, 0, w - 2, 81);
+    constexpr int MediumRows = 46;
+    m_sizeGroup->setGeometry(0, 0, w - 2, 81 + MediumRows);
     m_presetBox->setGeometry(8, 20, w - 18, m_presetBox->sizeHint().height());
     m_sizeEdit->setGeometry(8, 47, w - 18, 21);
-    m_countGroup->setGeometry(1, 87, w - 2, 85);
+    m_mediumLabel->setGeometry(8, 74, w - 18, 17);
+    m_mediumBox->setGeometry(8, 93, w - 18, m_mediumBox->sizeHint().height());
+    m_countGroup->setGeometry(1, 87 + MediumRows, w - 2, 85);
     m_countEdit->setGeometry(8, 24, w - 18, 21);
     m_unlimitedBox->setGeometry(8, 56, w - 18, 17);
 }

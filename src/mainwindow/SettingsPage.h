@@ -1,5 +1,5 @@
-// The Settings tab: the disk size (a preset or a custom byte count) and the
-// number of disks. Typing here changes the settings and the list's disk
+// The Settings tab: the disk size (a preset or a custom byte count), the
+// real medium to plan for (none: plain bytes) and the number of disks. Typing here changes the settings and the list's disk
 // capacity at once; the page then asks for a refresh.
 #pragma once
 
@@ -12,6 +12,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class TElements;
 
@@ -37,6 +38,10 @@ public:
     // Shows count in the disk-count field.
     void showDiskCount(int count);
     int presetIndex() const;
+    // Gives the list the capacity of the settings' medium, when one is
+    // chosen, and shows it in the size field without making it the custom
+    // size. Nothing changes when disks are planned in bytes.
+    void applyMedium();
 
 signals:
     // The disk size changed (the settings and the list's capacity with it).
@@ -50,6 +55,8 @@ protected:
 private:
     void sizeTextChanged();
     void presetChosen(int index);
+    void mediumChosen(int index);
+    void showMedia();
     void placeControls();
 
     TElements &m_list;
@@ -61,4 +68,6 @@ private:
     QGroupBox *m_sizeGroup;
     QComboBox *m_presetBox;
     QLineEdit *m_sizeEdit;
+    QLabel *m_mediumLabel;
+    QComboBox *m_mediumBox; // "None (bytes only)" first, then DiscMedia() in order
 };

@@ -161,7 +161,7 @@ TEST(DiscPlanner, BytesOnlyIsTheMethodItself)
             fill(direct, paths);
             fill(planned, paths);
             direct.DiskCapacity = 734003200;
-            (direct.*method)(limit);
+            (direct.*method)(limit, {});
             DiscContents contents;
             PlanDisks(planned, {nullptr, 734003200, TDiscLayout::AtRoot}, method, limit, contents);
             EXPECT_EQ(diskNumbers(planned), diskNumbers(direct));

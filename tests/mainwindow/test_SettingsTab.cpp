@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -69,8 +70,12 @@ TEST_F(SettingsTab, ControlsSitWhereTheyBelongAndFollowTheTabWidth)
 {
     TMain &m = *m_main;
     const int tab = testsupport::named<QWidget>(&m, "tbsSettings")->width();
-    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDiskSize")->geometry(), QRect(0, 0, tab - 2, 81));
-    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDisks")->geometry(), QRect(1, 87, tab - 2, 85));
+    // The medium's label and list below the size field make the size group 46 pixels taller.
+    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDiskSize")->geometry(), QRect(0, 0, tab - 2, 127));
+    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDisks")->geometry(), QRect(1, 133, tab - 2, 85));
+    EXPECT_EQ(testsupport::named<QLabel>(&m, "lblMedium")->geometry(), QRect(8, 74, tab - 18, 17));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBmedium")->pos(), QPoint(8, 93));
+    EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBmedium")->parentWidget(), testsupport::named<QGroupBox>(&m, "grpDiskSize"));
     EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->parentWidget(), testsupport::named<QGroupBox>(&m, "grpDiskSize"));
     EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->pos(), QPoint(8, 20));
     EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->width(), tab - 18);

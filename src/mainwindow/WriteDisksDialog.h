@@ -1,0 +1,50 @@
+// The "Write disks..." dialog: what to make of the last run's disks and
+// where. Asks only; the writing is TWriteDisksProgress's. Its texts come from
+// the string table when it is created.
+#pragma once
+
+#include "DiskLayout.h"
+#include "DiskWriteTypes.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+struct TWriteDisksChoice {
+    DiskWriteOptions Options;
+    DiskLayout::Placement Placement = DiskLayout::Placement::AtRoot;
+    int FirstDisk = 0; // the range of disk numbers to write; all when 0 and 0
+    int LastDisk = 0;
+};
+
+class TWriteDisksDialog : public QDialog {
+    Q_OBJECT
+public:
+    // firstDisk..lastDisk: the disk numbers of the run; chooseFolder asks
+    // for the target folder (empty: kept as it is).
+    TWriteDisksDialog(int firstDisk, int lastDisk, std::function<QString()> chooseFolder, QWidget *parent = nullptr);
+
+    TWriteDisksChoice choice() const;
+
+private:
+    void refresh();
+
+    QRadioButton *m_images;
+    QRadioButton *m_folders;
+    QRadioButton *m_lists;
+    QLineEdit *m_target;
+    QLineEdit *m_label;
+    QRadioButton *m_allDisks;
+    QRadioButton *m_someDisks;
+    QSpinBox *m_first;
+    QSpinBox *m_last;
+    QCheckBox *m_copies;
+    QCheckBox *m_keepStructure;
+    QPushButton *m_ok;
+};

@@ -1,0 +1,176 @@
+#include "WriteDisksProgress.h"
+
+#include "DiskWriteJob.h"
+#include "SizeFormat.h"
+#include "StringTable.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char *key, const QStringList &args = {})
+{
+    return LocalText(QString::fromLatin1(key), args);
+}
+
+QString durationText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TWriteDisksProgress::TWriteDisksProgress(QList<DiskPlan> disks, DiskWriteOptions options,
+                                         std::function<bool(const QString &)> askOverwrite,
+                                         std::function<void(const QString &)> showError, QWidget *parent)
+    : QDialog(parent), m_options(options), m_job(new DiskWriteJob(std::move(disks), options)),
+      m_askOverwrite(std::move(askOverwrite)), m_showError(std::move(showError))
+{
+    setObjectName(QStringLiteral("WriteDisksProgress"));
+    setWindowTitle(text("WriteProgressTitle"));
+    m_disk = new QLabel(this);
+    m_disk->setObjectName(QStringLiteral("lblWriteDisk"));
+    m_file = new QLabel(this);
+    m_file->setObjectName(QStringLiteral("lblWriteFile"));
+    m_file->setTextFormat(Qt::PlainText);
+    m_file->setMinimumWidth(420);
+    m_bytes = new QLabel(this);
+    m_bytes->setObjectName(QStringLiteral("lblWriteBytes"));
+    m_speed = new QLabel(this);
+    m_speed->setObjectName(QStringLiteral("lblWriteSpeed"));
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("barWrite"));
+    m_bar->setRange(0, 1000);
+    m_cancel = new QPushButton(text("WriteCancel"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancelWrite"));
+    m_open = new QPushButton(text("WriteOpenFolder"), this);
+    m_open->setObjectName(QStringLiteral("btnOpenTarget"));
+    m_open->hide();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_open);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_disk, m_file, m_bar, m_bytes, m_speed})
+        layout->addWidget(w);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &TWriteDisksProgress::reject);
+    connect(m_open, &QPushButton::clicked, this, &TWriteDisksProgress::openTarget);
+    // The job emits on the worker thread: the dialog hears it queued.
+    connect(m_job, &DiskWriteJob::progress, this, &TWriteDisksProgress::showProgress);
+    // The overwrite question is asked here, on the window's thread, while
+    // the worker waits for the answer.
+    m_job->setOverwriteQuestion([this](const QString &path) {
+        bool yes = false;
+        QMetaObject::invokeMethod(
+            this, [this, &path] { return m_askOverwrite && m_askOverwrite(path); }, Qt::BlockingQueuedConnection,
+            &yes);
+        return yes;
+    });
+}
+
+TWriteDisksProgress::~TWriteDisksProgress()
+{
+    if (m_thread) {
+        m_job->cancel();
+        m_thread->wait();
+    }
+    delete m_job;
+}
+
+void TWriteDisksProgress::start()
+{
+    m_disk->setText(text("WriteStarting"));
+    m_clock.start();
+    m_thread = QThread::create([this] { m_results = m_job->run(); });
+    m_thread->setParent(this);
+    connect(m_thread, &QThread::finished, this, &TWriteDisksProgress::jobDone);
+    m_thread->start();
+}
+
+void TWriteDisksProgress::reject()
+{
+    if (m_finished || !m_thread) {
+        QDialog::reject();
+        return;
+    }
+    if (!m_cancelled) {
+        m_cancelled = true;
+        m_job->cancel();
+        m_cancel->setEnabled(false);
+        m_disk->setText(text("WriteCancelling"));
+    }
+}
+
+void TWriteDisksProgress::showProgress(const DiskWriteProgress &p)
+{
+    if (m_finished || m_cancelled)
+        return;
+    const QString phase = p.phase == DiskWriteProgress::Phase::Verifying ? text("WriteVerifying") : text("WriteWriting");
+    m_disk->setText(text("WriteDiskOf", {phase, QString::number(p.diskNumber), QString::number(p.diskIndex + 1),
+                                         QString::number(p.diskCount)}));
+    m_file->setText(p.file);
+    m_bytes->setText(text("WriteBytesDone", {FormatSizeMB(p.jobBytesDone, true), FormatSizeMB(p.jobBytesTotal, true)}));
+    if (p.jobBytesTotal > 0)
+        m_bar->setValue(int(1000 * double(p.jobBytesDone) / double(p.jobBytesTotal)));
+    const double seconds = m_clock.elapsed() / 1000.0;
+    if (seconds > 0.5 && p.jobBytesDone > 0) {
+        const double rate = p.jobBytesDone / seconds;
+        const qint64 left = qint64((p.jobBytesTotal - p.jobBytesDone) / rate);
+        m_speed->setText(text("WriteSpeed", {FormatSizeMB(qint64(rate), true), durationText(qMax<qint64>(0, left))}));
+    }
+}
+
+void TWriteDisksProgress::jobDone()
+{
+    m_finished = true;
+    m_bar->setValue(1000);
+    m_disk->setText(summary());
+    QStringList problems;
+    for (const DiskWriteResult &r : std::as_const(m_results))
+        if (r.status == DiskWriteResult::Status::Failed)
+            problems << text("WriteDiskFailed", {QString::number(r.diskNumber), r.message});
+    m_file->setText(problems.join(u'\n'));
+    m_bytes->clear();
+    m_speed->clear();
+    m_cancel->setText(text("WriteClose"));
+    m_cancel->setEnabled(true);
+    m_open->show();
+    m_open->setFocus();
+}
+
+QString TWriteDisksProgress::summary() const
+{
+    int written = 0;
+    int verified = 0;
+    for (const DiskWriteResult &r : m_results) {
+        written += r.status == DiskWriteResult::Status::Written || r.status == DiskWriteResult::Status::Verified;
+        verified += r.status == DiskWriteResult::Status::Verified;
+    }
+    QString s = text("WriteSummary", {QString::number(written), QString::number(m_results.size()),
+                                      QDir::toNativeSeparators(m_options.targetFolder)});
+    if (m_options.form == DiskForm::Image)
+        s += QLatin1Char(' ') + text("WriteSummaryVerified", {QString::number(verified)});
+    if (m_cancelled)
+        s += QLatin1Char(' ') + text("WriteSummaryCancelled");
+    return s;
+}
+
+// When no program opens folders, the message names the folder instead.
+void TWriteDisksProgress::openTarget()
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_options.targetFolder)) && m_showError)
+        m_showError(text("WriteNoFolderProgram", {QDir::toNativeSeparators(m_options.targetFolder)}));
+}

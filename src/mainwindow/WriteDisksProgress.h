@@ -1,0 +1,66 @@
+// Runs a disk-writing job on a worker thread and shows it: the current disk
+// and file, bytes done of the total, speed and time left, and Cancel (also
+// Escape), which the job answers within one block. The window stays live.
+// At the end the dialog shows the summary (disks written, where, verified)
+// and a button that opens the target folder.
+#pragma once
+
+#include "DiskPlan.h"
+#include "DiskWriteTypes.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+
+#include <functional>
+
+class DiskWriteJob;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+class TWriteDisksProgress : public QDialog {
+    Q_OBJECT
+public:
+    // askOverwrite is asked on the window's thread with an existing path;
+    // showError shows a message (the folder could not be opened).
+    TWriteDisksProgress(QList<DiskPlan> disks, DiskWriteOptions options,
+                        std::function<bool(const QString &path)> askOverwrite,
+                        std::function<void(const QString &message)> showError, QWidget *parent = nullptr);
+    ~TWriteDisksProgress() override;
+
+    // Starts the job; the dialog is then shown with exec() or open().
+    void start();
+    bool finished() const { return m_finished; }
+    const QList<DiskWriteResult> &results() const { return m_results; }
+    QString summary() const;
+
+public slots:
+    // Cancels a running job and keeps the dialog until it has stopped;
+    // closes a finished one.
+    void reject() override;
+
+private:
+    void showProgress(const DiskWriteProgress &progress);
+    void jobDone();
+    void openTarget();
+
+    DiskWriteOptions m_options;
+    DiskWriteJob *m_job;
+    QThread *m_thread = nullptr;
+    std::function<bool(const QString &)> m_askOverwrite;
+    std::function<void(const QString &)> m_showError;
+    QList<DiskWriteResult> m_results;
+    QElapsedTimer m_clock;
+    bool m_finished = false;
+    bool m_cancelled = false;
+
+    QLabel *m_disk;
+    QLabel *m_file;
+    QLabel *m_bytes;
+    QLabel *m_speed;
+    QProgressBar *m_bar;
+    QPushButton *m_cancel;
+    QPushButton *m_open;
+};

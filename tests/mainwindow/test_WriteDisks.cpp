@@ -1,0 +1,183 @@
+// File > "Write disks..." end to end: a real run over real files, the
+// dialog filled in as a user would, the job on its worker thread, and the
+// images read back by xorriso; cancel in the middle leaves no partial file.
+#include "Elements.h"
+#include "MainWindowFixture.h"
+#include "Settings.h"
+#include "WriteDisksProgress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(generator.generate() & 0xff);
+    return bytes;
+}
+
+int runTool(const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xorriso"), arguments);
+    if (!process.waitForFinished(300000))
+        return -1;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class WriteDisks : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
+        ASSERT_TRUE(m_target.isValid());
+    }
+
+    // Runs the command; at each turn of the event loop while a dialog is
+    // open, step is called with the active modal widget until it answers true.
+    void writeWith(const std::function<bool(QWidget *)> &onDialog, const std::function<bool(QWidget *)> &onProgress)
+    {
+        bool dialogDone = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (!dialogDone && modal->objectName() == QStringLiteral("WriteDisksDialog"))
+                dialogDone = onDialog(modal);
+            else if (modal->objectName() == QStringLiteral("WriteDisksProgress") && onProgress(modal))
+                poll.stop();
+        });
+        poll.start();
+        action("actWriteDisks")->trigger();
+        poll.stop();
+    }
+
+    // Fills in the target folder and starts.
+    static bool startInto(QWidget *dialog, const QString &folder)
+    {
+        testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(folder);
+        testsupport::named<QLineEdit>(dialog, "edtLabel")->setText(QStringLiteral("TEST"));
+        testsupport::named<QPushButton>(dialog, "btnWrite")->click();
+        return true;
+    }
+
+    QTemporaryDir m_target;
+    QList<DiskWriteResult> m_results;
+    QString m_summary;
+};
+
+} // namespace
+
+TEST_F(WriteDisks, DisabledUntilARun)
+{
+    EXPECT_FALSE(action("actWriteDisks")->isEnabled());
+    addFiles({5, 5});
+    list().DiskCapacity = 10;
+    key(Qt::Key_F9);
+    EXPECT_TRUE(action("actWriteDisks")->isEnabled());
+}
+
+TEST_F(WriteDisks, ImagesOfARealRunReadBackByXorriso)
+{
+    // Five files of random bytes, disks of 100,000 bytes: three disks.
+    QMap<QString, QByteArray> originals;
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("file %1 =\\ä.bin").arg(i);
+        originals.insert(name, randomBytes(30000 + i * 1000, quint32(i + 1)));
+        testsupport::writeFile(filePath(name), originals[name]);
+        list().Add(filePath(name));
+    }
+    list().DiskCapacity = 100000;
+    key(Qt::Key_F9);
+    list().CalcDisks();
+    ASSERT_EQ(list().UsedDiskCount, 2);
+    ASSERT_TRUE(action("actWriteDisks")->isEnabled());
+
+    QString summary;
+    writeWith([this](QWidget *d) { return startInto(d, m_target.path()); },
+              [&summary](QWidget *p) {
+                  auto *progress = static_cast<TWriteDisksProgress *>(p);
+                  if (!progress->finished())
+                      return false;
+                  summary = testsupport::named<QLabel>(p, "lblWriteDisk")->text();
+                  testsupport::named<QPushButton>(p, "btnCancelWrite")->click(); // now "Close"
+                  return true;
+              });
+    EXPECT_EQ(summary, QStringLiteral("2 of 2 disks written to %1. 2 verified.").arg(m_target.path()));
+
+    QMap<QString, QByteArray> read;
+    for (const QString image : {QStringLiteral("TEST_01.iso"), QStringLiteral("TEST_02.iso")}) {
+        const QString path = m_target.filePath(image);
+        ASSERT_TRUE(QFile::exists(path)) << image.toStdString();
+        QByteArray out;
+        EXPECT_EQ(runTool({"-md5", "on", "-indev", path, "-check_md5", "FAILURE", "--", "-check_md5_r", "FAILURE",
+                           "/", "--"},
+                          &out),
+                  0)
+            << out.toStdString();
+        const QString extracted = m_target.filePath(image + QStringLiteral(".out"));
+        ASSERT_EQ(runTool({"-osirrox", "on", "-indev", path, "-extract", "/", extracted}, &out), 0) << out.toStdString();
+        for (const QString &name : QDir(extracted).entryList(QDir::Files))
+            read.insert(name, testsupport::readFile(extracted + u'/' + name));
+    }
+    EXPECT_EQ(read, originals);
+    EXPECT_TRUE(QDir(m_target.path()).entryList({QStringLiteral("*.part")}).isEmpty());
+}
+
+TEST_F(WriteDisks, CancelInTheMiddleLeavesNoPartialFile)
+{
+    // Two sparse files of 400 MB, one per disk: long enough to cancel during the first.
+    for (int i = 0; i < 2; ++i) {
+        QFile f(filePath(QStringLiteral("big%1").arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(400LL * 1000 * 1000));
+        list().Add(filePath(QStringLiteral("big%1").arg(i)));
+    }
+    list().DiskCapacity = 500LL * 1000 * 1000;
+    key(Qt::Key_F9);
+
+    QList<DiskWriteResult> results;
+    bool cancelled = false;
+    writeWith([this](QWidget *d) { return startInto(d, m_target.path()); },
+              [&](QWidget *p) {
+                  auto *progress = static_cast<TWriteDisksProgress *>(p);
+                  if (!cancelled) {
+                      if (testsupport::named<QLabel>(p, "lblWriteBytes")->text().isEmpty())
+                          return false;
+                      QTest::keyClick(p, Qt::Key_Escape); // cancels, the dialog stays
+                      cancelled = true;
+                      return false;
+                  }
+                  if (!progress->finished())
+                      return false;
+                  results = progress->results();
+                  progress->reject();
+                  return true;
+              });
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Cancelled);
+    EXPECT_EQ(results[1].status, DiskWriteResult::Status::Cancelled);
+    EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+#include "moc_MainWindowFixture.cpp"
