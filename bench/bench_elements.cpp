@@ -60,7 +60,7 @@ void BM_Add(benchmark::State &state)
 }
 BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Dropping the same 100,000 files again (in other case): every Add finds its path.
+// Dropping the same 100,000 files again: every Add finds its path.
 void BM_AddAgain(benchmark::State &state)
 {
     const QStringList &files = droppedFiles();
@@ -69,7 +69,7 @@ void BM_AddAgain(benchmark::State &state)
         list.Add(path);
     for (auto _ : state) {
         for (const QString &path : files)
-            list.Add(path.toUpper());
+            list.Add(path);
         if (list.Count() != Count)
             state.SkipWithError("a path was added twice");
     }

@@ -45,9 +45,15 @@ QString joinedNames(const std::vector<TItem> &items)
 
 } // namespace
 
+void TElement::pathsChanged()
+{
+    if (m_listPaths)
+        ++m_listPaths->value;
+}
+
 void TElement::Clear()
 {
-    touchItems();
+    pathsChanged();
     Items.clear();
     Deleted = false;
     Bytes = -1;
@@ -62,7 +68,7 @@ TItem *TElement::GetItem(int i)
 {
     if (i < 0 || i >= ItemCount())
         return nullptr;
-    touchItems(); // the caller may rewrite the path
+    pathsChanged(); // the caller may rewrite the path
     return &Items[size_t(i)];
 }
 
@@ -75,7 +81,7 @@ const TItem *TElement::GetItem(int i) const
 
 void TElement::SetItemCount(int n)
 {
-    touchItems();
+    pathsChanged();
     Items.resize(size_t(qMax(0, n)));
     if (n <= 0)
         Deleted = true;

@@ -1,7 +1,6 @@
 // TElements: membership of the list and the queries over it.
 #include "Elements.h"
 
-#include "CompareNoCase.h"
 #include "PathIndex.h"
 
 #include <algorithm>
@@ -16,7 +15,7 @@ TElements::~TElements() = default;
 
 void TElements::Clear()
 {
-    touchItems();
+    m_pathIndex->invalidate();
     Items.clear();
     Current = -1;
     SortMode = smNone;
@@ -27,7 +26,7 @@ void TElements::SetCount(int n)
 {
     if (n < 0 || n == Count())
         return;
-    touchItems();
+    m_pathIndex->invalidate();
     if (n < Count()) {
         Items.resize(size_t(n));
         return;
@@ -74,14 +73,14 @@ qint64 TElements::GetSelectedBytes() const
 void TElements::Add(const QString &path)
 {
     m_pathIndex->sync(*this);
-    const QByteArray key = CollationKey(path);
+    const QByteArray key = PathKey(path);
     if (m_pathIndex->contains(key))
         return;
     SetCount(Count() + 1);
     TElement &added = *Items.back();
     added.SetPaths(path);
     if (added.ItemCount() == 1 && added.Items.front().Path == path)
-        m_pathIndex->addKey(key, *this);
+        m_pathIndex->addKey(added, key, *this);
     else
         m_pathIndex->addElement(added, *this);
     SortMode = smNone;
@@ -92,7 +91,7 @@ void TElements::DeleteRange(int first, int last)
 {
     if (Items.empty() || first < 0 || last > Count() - 1 || last < first)
         return;
-    touchItems();
+    m_pathIndex->invalidate();
     Items.erase(Items.begin() + first, Items.begin() + last + 1);
     if (Current >= Count())
         Current = Count() - 1;
@@ -105,7 +104,7 @@ bool TElements::Pack()
                                             [](const auto &element) { return !element->Deleted; });
     if (kept == Items.end())
         return false;
-    touchItems();
+    m_pathIndex->invalidate();
     Items.erase(kept, Items.end());
     Current = Anchor >= Count() ? Count() - 1 : Anchor;
     Stale = true;

@@ -22,7 +22,8 @@ class MeasureProgress; // progress and cancelling of a measure (MeasureProgress.
 struct TEntry; // one directory entry as the file system reports it (FileSystem.h)
 class CandidateIndex; // the unplaced elements of a collating run (CandidateIndex.h)
 class CollatingRun; // one run of a collating method (CollatingRun.h)
-class PathIndex; // every item path of a list by collation key (PathIndex.h)
+class PathIndex; // every item path of a list, kept valid by the list (PathIndex.h)
+struct PathsGeneration; // the change count a list shares with its elements (PathIndex.h)
 
 // One path inside an element.
 struct TItem {
@@ -91,7 +92,11 @@ public:
     bool RemoveEmptyItems();
 
 private:
+    friend class PathIndex;
     void setPieces(const QList<QStringView> &pieces);
+    // Tells the list holding this element (if any) that its paths may change.
+    void pathsChanged();
+    std::shared_ptr<PathsGeneration> m_listPaths; // set by the list's PathIndex
 };
 
 // One entry of the disk table: a real disk (Number >= 1) or one of the four
@@ -202,8 +207,6 @@ public:
 private:
     void SplitGroup(int i);
     qint64 FillFrom(int start, int diskNo, qint64 capacity);
-    // Private helpers (lookup indexes, fast collating state) are added here as
-    // the implementation needs them.
 
     // Collating: the steps both methods share before the first disk is made.
     // Returns the position of the first element to distribute, or -1 when the
@@ -211,6 +214,6 @@ private:
     int beginCollating(int maxDisks);
     friend class CollatingRun;
     CandidateIndex *m_candidates = nullptr; // bound by a CollatingRun while it distributes
-    // Lookups of Add and AddFromFolder; rebuilt lazily after any change.
+    // Lookups of Add and AddFromFolder; kept valid by the list (PathIndex.h).
     std::unique_ptr<PathIndex> m_pathIndex;
 };

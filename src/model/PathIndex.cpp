@@ -3,42 +3,57 @@
 #include "CompareNoCase.h"
 #include "Elements.h"
 
-namespace {
-// Starts at 1 so that a fresh index (generation 0) is never taken as current.
-quint64 g_itemsGeneration = 1;
-} // namespace
-
-void touchItems()
+QByteArray PathKey(const QString &path)
 {
-    ++g_itemsGeneration;
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return CollationKey(path);
+#else
+    // The UTF-16 units as they are: equal keys only for equal texts.
+    return QByteArray(reinterpret_cast<const char *>(path.utf16()), path.size() * qsizetype(sizeof(char16_t)));
+#endif
 }
 
-void PathIndex::sync(const TElements &list)
+PathIndex::PathIndex()
+    : m_generation(std::make_shared<PathsGeneration>())
 {
-    if (m_generation == g_itemsGeneration && m_count == list.Count())
+}
+
+void PathIndex::sync(TElements &list)
+{
+    if (m_seenGeneration == m_generation->value && m_seenCount == list.Count())
         return;
     m_keys.clear();
-    for (const auto &element : list.Items)
+    for (const auto &element : list.Items) {
+        adopt(*element);
         for (const TItem &item : element->Items)
-            m_keys.insert(CollationKey(item.Path));
+            m_keys.insert(PathKey(item.Path));
+    }
     markCurrent(list);
 }
 
-void PathIndex::addElement(const TElement &element, const TElements &list)
+void PathIndex::addElement(TElement &element, const TElements &list)
 {
+    adopt(element);
     for (const TItem &item : element.Items)
-        m_keys.insert(CollationKey(item.Path));
+        m_keys.insert(PathKey(item.Path));
     markCurrent(list);
 }
 
-void PathIndex::addKey(const QByteArray &key, const TElements &list)
+void PathIndex::addKey(TElement &element, const QByteArray &key, const TElements &list)
 {
+    adopt(element);
     m_keys.insert(key);
     markCurrent(list);
 }
 
+void PathIndex::adopt(TElement &element)
+{
+    if (element.m_listPaths != m_generation)
+        element.m_listPaths = m_generation;
+}
+
 void PathIndex::markCurrent(const TElements &list)
 {
-    m_generation = g_itemsGeneration;
-    m_count = list.Count();
+    m_seenGeneration = m_generation->value;
+    m_seenCount = list.Count();
 }

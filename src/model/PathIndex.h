@@ -1,39 +1,59 @@
-// The set of all item paths of one element list, keyed by collation key, so
-// that "is this path already in the list?" (Add, AddFromFolder) costs a hash
-// lookup instead of a collator call per item.
+// The set of all item paths of one element list, so that "is this path already
+// in the list?" (Add, AddFromFolder) costs a hash lookup per path.
 //
-// The index is rebuilt lazily. Every operation that can change the paths an
-// element holds (TElement's Clear, SetItemCount, SetPaths, SetFromEntry and the
-// writable GetItem) advances a process-wide generation number; the index is
-// trusted only while that number and the list's Count are what they were when
-// the index last saw the list. Code that rewrites TItem::Path through the
-// public Items arrays without any of those calls must call touchItems().
+// Two paths are the same entry when they name the same file: on a file system
+// that tells case apart (Linux) they must be equal character for character,
+// so "photo.JPG" and "photo.jpg" are both kept; on Windows and macOS, whose
+// file systems ignore case, they compare as CompareNoCase does.
+//
+// The list keeps its index valid itself. The list and every element it has
+// taken in share one PathsGeneration; the list's own membership operations and
+// every element operation that can change paths (Clear, SetItemCount,
+// SetPaths, SetPathList, SetFromEntry, the writable GetItem) advance it. The
+// index is rebuilt, taking in every element, only when that number or the
+// list's Count differ from what it last saw, so a list that only grows by Add
+// or AddFromFolder never rebuilds it. Elements put into the public Items array
+// directly are taken in at the next rebuild, which a change of Count causes.
 #pragma once
 
 #include <QByteArray>
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 class TElement;
 class TElements;
 
-// Marks every PathIndex out of date.
-void touchItems();
+// Advanced whenever the paths held by one list may have changed.
+struct PathsGeneration {
+    quint64 value = 1;
+};
+
+// The lookup key of a path under the rule above.
+QByteArray PathKey(const QString &path);
 
 class PathIndex {
 public:
-    // Brings the index up to date with list when it may have changed behind it.
-    void sync(const TElements &list);
+    PathIndex();
+
+    // Marks the index out of date after the list changed its membership.
+    void invalidate() { ++m_generation->value; }
+    // Brings the index up to date with list when it may have changed behind
+    // it; takes in every element of list.
+    void sync(TElements &list);
     bool contains(const QByteArray &key) const { return m_keys.contains(key); }
-    // Records the paths of an element just added through the index's owner;
-    // the index stays current for list afterwards.
-    void addElement(const TElement &element, const TElements &list);
-    void addKey(const QByteArray &key, const TElements &list);
+    // Records the paths of an element just appended by the index's owner and
+    // takes the element in; the index stays current for list afterwards.
+    void addElement(TElement &element, const TElements &list);
+    void addKey(TElement &element, const QByteArray &key, const TElements &list);
 
 private:
+    void adopt(TElement &element);
     void markCurrent(const TElements &list);
 
+    std::shared_ptr<PathsGeneration> m_generation;
     QSet<QByteArray> m_keys;
-    quint64 m_generation = 0;
-    int m_count = -1;
+    quint64 m_seenGeneration = 0;
+    int m_seenCount = -1;
 };

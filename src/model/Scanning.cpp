@@ -1,7 +1,6 @@
 // Measuring elements and re-reading the file system.
 #include "Elements.h"
 
-#include "CompareNoCase.h"
 #include "FileAttributes.h"
 #include "FileSystem.h"
 #include "FolderWalk.h"
@@ -172,14 +171,14 @@ void TElements::AddFromFolder(const QString &folder)
     bool added = false;
     for (const TEntry &entry : *entries) {
         const QString path = base + entry.Name;
-        const QByteArray key = CollationKey(path);
+        const QByteArray key = PathKey(path);
         if (m_pathIndex->contains(key))
             continue;
         if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String(".."))
             continue;
         Items.push_back(std::make_unique<TElement>());
         Items.back()->SetFromEntry(path, entry);
-        m_pathIndex->addKey(key, *this);
+        m_pathIndex->addKey(*Items.back(), key, *this);
         added = true;
     }
     if (added) {

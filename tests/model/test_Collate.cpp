@@ -1,6 +1,7 @@
 // Both collating methods on hand-worked lists: which disk every element ends
 // on, and what a run leaves in the list's state and disk table.
 #include "Elements.h"
+#include "ListBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,10 @@ struct Given {
 std::vector<TElement *> fill(TElements &list, qint64 capacity, const std::vector<Given> &given)
 {
     list.DiskCapacity = capacity;
-    list.SetCount(int(given.size()));
-    std::vector<TElement *> out;
-    for (int i = 0; i < int(given.size()); ++i) {
-        TElement *e = list.GetElement(i);
-        TItem item;
-        item.Path = QStringLiteral("/data/e%1").arg(i, 2, 10, QLatin1Char('0'));
-        item.Name = item.Path.mid(6);
-        e->Items = {item};
-        e->Bytes = given[i].bytes;
-        e->Checked = given[i].checked;
-        e->DiskNo = given[i].disk;
-        out.push_back(e);
-    }
-    return out;
+    std::vector<testsupport::GivenElement> elements;
+    for (const Given &g : given)
+        elements.push_back({g.bytes, g.disk, g.checked});
+    return testsupport::fillList(list, elements, QStringLiteral("/data/"), QStringLiteral("e"), 2);
 }
 
 std::vector<int> disksOf(const std::vector<TElement *> &elements)

@@ -1,6 +1,7 @@
 // The disk table derived from the elements' disk numbers, and the clearing of
 // disk numbers.
 #include "Elements.h"
+#include "ListBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,29 +9,12 @@
 
 namespace {
 
-struct Given {
-    qint64 bytes;
-    int disk;
-    bool checked = true;
-};
+using Given = testsupport::GivenElement;
 
 // Elements with the given sizes and disk numbers; no files behind them.
 std::vector<TElement *> fill(TElements &list, const std::vector<Given> &given)
 {
-    list.SetCount(int(given.size()));
-    std::vector<TElement *> out;
-    for (int i = 0; i < int(given.size()); ++i) {
-        TElement *e = list.GetElement(i);
-        TItem item;
-        item.Path = QStringLiteral("/d/e%1").arg(i);
-        item.Name = QStringLiteral("e%1").arg(i);
-        e->Items = {item};
-        e->Bytes = given[i].bytes;
-        e->DiskNo = given[i].disk;
-        e->Checked = given[i].checked;
-        out.push_back(e);
-    }
-    return out;
+    return testsupport::fillList(list, given);
 }
 
 std::vector<int> numbers(const TElements &list)

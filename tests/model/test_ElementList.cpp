@@ -120,7 +120,7 @@ TEST(ElementList, QueriesAnswerNoneOutsideTheList)
     EXPECT_EQ(list.GetSelectedBytes(), 30);
 }
 
-TEST(ElementList, AddSkipsPathsAlreadyHeldIgnoringCase)
+TEST(ElementList, AddSkipsPathsAlreadyHeld)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/x.bin");
@@ -141,9 +141,8 @@ TEST(ElementList, AddSkipsPathsAlreadyHeldIgnoringCase)
     list.Stale = false;
     const QString unchanged[] = {
         file,
-        dir.path() + QStringLiteral("/X.BIN"),
-        QStringLiteral("/DATA/group/one"),
-        QStringLiteral("/data/TWO"),
+        QStringLiteral("/data/Group/One"),
+        QStringLiteral("/data/two"),
     };
     for (const QString &path : unchanged) {
         list.Add(path);
@@ -177,16 +176,16 @@ TEST(ElementList, AddSeesEveryChangeMadeToTheListBefore)
     list.Items[0]->Deleted = true;
     list.Pack();
     list.Add(QStringLiteral("/p/a"));
-    list.Add(QStringLiteral("/p/D"));
+    list.Add(QStringLiteral("/p/d"));
     EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/p/c;/p/d", "/P/B", "/p/a"}));
 
     // Paths rewritten through the element's own operations.
     list.Items[0]->SetPaths(QStringLiteral("/q/c"));
     list.Add(QStringLiteral("/p/c"));
-    list.Add(QStringLiteral("/Q/C"));
+    list.Add(QStringLiteral("/q/c"));
     list.Items[1]->GetItem(0)->Path = QStringLiteral("/q/b");
     list.Add(QStringLiteral("/p/b"));
-    list.Add(QStringLiteral("/q/B"));
+    list.Add(QStringLiteral("/q/b"));
     EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/q/c", "/q/b", "/p/a", "/p/c", "/p/b"}));
 
     // Elements taken out or put in through the Items array directly.
@@ -204,6 +203,68 @@ TEST(ElementList, AddSeesEveryChangeMadeToTheListBefore)
     EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/p/a"}));
 }
 
+// An element put into the Items array directly is taken in by the list: its
+// later path changes are seen as well.
+TEST(ElementList, AddSeesElementsPutInDirectly)
+{
+    TElements list;
+    list.Add(QStringLiteral("/p/a"));
+    auto element = std::make_unique<TElement>();
+    element->SetPaths(QStringLiteral("/p/b"));
+    list.Items.push_back(std::move(element));
+    list.Add(QStringLiteral("/p/b"));
+    list.Items.back()->SetPaths(QStringLiteral("/p/c"));
+    list.Add(QStringLiteral("/p/c"));
+    list.Add(QStringLiteral("/p/b"));
+    EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/p/a", "/p/c", "/p/b"}));
+}
+
+// A path is held already only when it names the same file. On this file
+// system, which tells case apart, that means the same text: "photo.JPG" and
+// "photo.jpg" are two files and both go into the plan.
+TEST(ElementList, AddTakesPathsThatDifferOnlyByCase)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + QStringLiteral("/photo.JPG"), "1");
+    writeFile(dir.path() + QStringLiteral("/photo.jpg"), "22");
+    struct Case {
+        const char *held; // paths of the one element held, ";" between them
+        const char *added;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"photo.jpg", "photo.jpg", false},
+        {"photo.jpg", "photo.JPG", true},
+        {"photo.JPG", "photo.jpg", true},
+        {"photo.jpg;photo.JPG", "photo.JPG", false},
+        {"Missing", "missing", true},
+        {"Missing", "Missing", false},
+        {"Ärger", "ärger", true},
+        {"x.bin", "x.bín", true},
+        {"Café", "Cafe\u0301", true}, // the same name in another Unicode form is another file name
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " + " << c.added);
+        QStringList held;
+        for (const QString &name : QString::fromUtf8(c.held).split(u';'))
+            held << dir.path() + u'/' + name;
+        const QString added = dir.path() + u'/' + QString::fromUtf8(c.added);
+        TElements list;
+        list.Add(held.join(u';'));
+        list.Add(added);
+        std::vector<QString> expected{held.join(u';')};
+        if (c.taken)
+            expected.push_back(added);
+        EXPECT_EQ(pathsOf(list), expected);
+    }
+    TElements list;
+    list.Add(dir.path() + QStringLiteral("/photo.jpg"));
+    list.Add(dir.path() + QStringLiteral("/photo.JPG"));
+    list.CalcSizes();
+    EXPECT_EQ(list.Items[0]->Bytes, 2);
+    EXPECT_EQ(list.Items[1]->Bytes, 1);
+}
+
 TEST(ElementList, AddSeesGroupingAndUngrouping)
 {
     TElements list;
@@ -213,7 +274,7 @@ TEST(ElementList, AddSeesGroupingAndUngrouping)
     list.Items[0]->IsSelected = true;
     list.Items[2]->IsSelected = true;
     ASSERT_TRUE(list.GroupSelected());
-    for (const char *path : {"/g/a", "/g/C", "/g/b"})
+    for (const char *path : {"/g/a", "/g/c", "/g/b"})
         list.Add(QString::fromLatin1(path));
     EXPECT_EQ(pathsOf(list), (std::vector<QString>{"/g/b", "/g/a;/g/c"}));
 

@@ -211,7 +211,7 @@ TEST_F(ScanningTest, AddFromFolderAppendsEveryEntryOnce)
     file("src/two.txt", 2);
     file("src/.three", 3);
     file("src/sub/deep", 4);
-    m_list.Add(at("SRC/ONE.TXT"));
+    m_list.Add(at("src/one.txt"));
     m_list.Add(at("src/two.txt"));
     m_list.SortMode = smNameAsc;
     m_list.Stale = false;
@@ -239,6 +239,18 @@ TEST_F(ScanningTest, AddFromFolderAppendsEveryEntryOnce)
     EXPECT_FALSE(m_list.Stale);
 }
 
+// Names that differ only by case are two files here: the folder gives both.
+TEST_F(ScanningTest, AddFromFolderKeepsNamesDifferingOnlyByCase)
+{
+    file("shots/photo.JPG", 1);
+    file("shots/photo.jpg", 2);
+    m_list.Add(at("shots/photo.jpg"));
+    m_list.AddFromFolder(at("shots"));
+    ASSERT_EQ(m_list.Count(), 2);
+    EXPECT_EQ(m_list.Items[0]->GetPaths(), at("shots/photo.jpg"));
+    EXPECT_EQ(m_list.Items[1]->GetPaths(), at("shots/photo.JPG"));
+}
+
 TEST_F(ScanningTest, AddFromFolderOfNothingAddsNothing)
 {
     file("plain", 1);
@@ -259,7 +271,7 @@ TEST_F(ScanningTest, AddFromFolderWithNonAsciiNamesAndALargeFolder)
     EXPECT_EQ(m_list.Count(), 302);
     m_list.AddFromFolder(at("MANY"));
     EXPECT_EQ(m_list.Count(), 302);
-    m_list.Add(at("many/ärger.TXT"));
+    m_list.Add(at("many/Ärger.txt"));
     m_list.Add(at("many/日本語"));
     EXPECT_EQ(m_list.Count(), 302);
     m_list.RefreshAll();
