@@ -48,8 +48,7 @@ bool TListSnapshot::sameMeasures(const TElements &list) const
 
 void TListSnapshot::restoreTo(TElements &list) const
 {
-    touchItems();
-    list.Items.clear();
+    list.Clear(); // also tells the list's path index that every path may have changed
     list.Items.reserve(m_elements.size());
     for (const TElement &e : m_elements)
         list.Items.push_back(std::make_unique<TElement>(e));
