@@ -92,6 +92,6 @@ TEST(ReportFile, IsUtf16LittleEndianWithItsMark)
     QTemporaryDir dir;
     const QString target = dir.path() + "/report.txt";
     writeFile(target, "an older and longer report");
-    WriteReportFile(target, QStringLiteral("Disk 1\r\n\u00e9"));
+    writeReportFile(target, reportFileBytes(QStringLiteral("Disk 1\r\n\u00e9")));
     EXPECT_EQ(readFile(target), QByteArray("\xFF\xFE" "D\0i\0s\0k\0 \0" "1\0\r\0\n\0\xE9\0", 20));
 }

@@ -65,7 +65,7 @@ TEST_F(LanguagesMenuTest, InitSetsTheBuiltInState)
     EXPECT_TRUE(LocalEnabled);
     EXPECT_EQ(LocalAppName, "Tessapart");
     EXPECT_EQ(LanguagesDir, m_tmp.filePath(QStringLiteral("none/")));
-    ASSERT_EQ(LngItems.size(), 24);
+    ASSERT_EQ(LngItems.size(), qsizetype(DefaultLngItems.size()));
     EXPECT_EQ(LngItems.at(1).Text, "Size");
     ASSERT_EQ(Languages.size(), 1);
     EXPECT_EQ(Languages.at(0).Language, "English");
@@ -167,7 +167,7 @@ TEST_F(LanguagesMenuTest, UnreadableFileEndsTheScan)
     }
     EXPECT_EQ(fileNames(), QStringList{"English.ini"} + order.mid(0, order.indexOf("Bad.ini")));
     EXPECT_TRUE(LocalEnabled);
-    EXPECT_EQ(LngItems.size(), 24);
+    EXPECT_EQ(LngItems.size(), qsizetype(DefaultLngItems.size()));
 }
 
 TEST_F(LanguagesMenuTest, SameLanguageTwice)

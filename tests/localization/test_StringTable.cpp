@@ -25,7 +25,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(StringTableTest, DefaultTableHasTheTwentyFourKeysInOrder)
+// The first twenty-four keys keep their order, so that language files written
+// before the table grew read as before; newer keys follow them.
+TEST_F(StringTableTest, DefaultTableStartsWithTheTwentyFourKeysInOrder)
 {
     const QStringList expected = {
         "Element", "Size", "Disk", "Custom", "ElementsCount", "DiskCount", "DiskSize",
@@ -35,7 +37,8 @@ TEST_F(StringTableTest, DefaultTableHasTheTwentyFourKeysInOrder)
     QStringList keys;
     for (const TLngItem &item : LngItems)
         keys << item.Key;
-    EXPECT_EQ(keys, expected);
+    ASSERT_EQ(keys.size(), qsizetype(DefaultLngItems.size()));
+    EXPECT_EQ(keys.mid(0, expected.size()), expected);
     EXPECT_EQ(LngItems.at(3).Text, "Custom...");
     EXPECT_EQ(LngItems.at(7).Text, "elements");
     EXPECT_EQ(LngItems.at(8).Text, "Summary size (occupancy percentage)");
