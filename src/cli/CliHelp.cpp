@@ -41,14 +41,14 @@ QString item(const QString &left, const QString &description)
     return head + wrap(description, kColumn, int(head.size()));
 }
 
-QString optionLeft(const CliOptionSpec &spec)
+QString optionLeft(const CliOptionSpec &entry)
 {
     QStringList names;
-    for (const QString &name : spec.names)
+    for (const QString &name : entry.names)
         names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     QString left = names.join(QStringLiteral(", "));
-    if (!spec.valueName.isEmpty())
-        left += u' ' + spec.valueName;
+    if (!entry.valueName.isEmpty())
+        left += u' ' + entry.valueName;
     return left;
 }
 
@@ -61,9 +61,9 @@ QString section(const char *name)
                                    "with its whole tree. Relative paths are made absolute. A path that does "
                                    "not exist is reported in \"missing\". Paths that begin with \"-\" follow "
                                    "\"--\"."));
-    for (const CliOptionSpec &spec : cliOptionSpecs())
-        if (qstrcmp(spec.section, name) == 0)
-            out += item(optionLeft(spec), spec.description);
+    for (const CliOptionSpec &entry : cliOptionSpecs())
+        if (qstrcmp(entry.section, name) == 0)
+            out += item(optionLeft(entry), entry.description);
     return out;
 }
 

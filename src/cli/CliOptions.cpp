@@ -207,8 +207,8 @@ const QList<CliOptionSpec> &cliOptionSpecs()
 CliCommand parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    for (const CliOptionSpec &spec : cliOptionSpecs())
-        parser.addOption(QCommandLineOption(spec.names, spec.description, spec.valueName));
+    for (const CliOptionSpec &entry : cliOptionSpecs())
+        parser.addOption(QCommandLineOption(entry.names, entry.description, entry.valueName));
     if (!parser.parse(arguments))
         throw CliUsageError{parser.errorText()};
 
