@@ -58,8 +58,6 @@ public:
                 m_tree.add(node, QByteArray(name), st.st_size, false);
         }
         for (const auto &[child, name] : subfolders) {
-            if (depth + 1 > FolderSizeMaxDepth)
-                continue;
             const int sub = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub >= 0)
                 readFolder(sub, child, depth + 1);
