@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-const std::array<TLngItem, 40> DefaultLngItems = {{
+const std::array<TLngItem, 52> DefaultLngItems = {{
     {QStringLiteral("Element"), QStringLiteral("Element")},
     {QStringLiteral("Size"), QStringLiteral("Size")},
     {QStringLiteral("Disk"), QStringLiteral("Disk")},
@@ -43,6 +43,18 @@ const std::array<TLngItem, 40> DefaultLngItems = {{
     {QStringLiteral("DiscNotMeasured"), QStringLiteral("Size on the disc could not be measured")},
     {QStringLiteral("DisksAllFit"), QStringLiteral("All %0 disks fit on %1")},
     {QStringLiteral("DisksDoNotFit"), QStringLiteral("%0 of %1 disks do not fit on %2")},
+    {QStringLiteral("ProgressTitle"), QStringLiteral("Please wait")},
+    {QStringLiteral("ProgressCancel"), QStringLiteral("Cancel")},
+    {QStringLiteral("ProgressMeasuring"), QStringLiteral("Measuring the elements' sizes")},
+    {QStringLiteral("ProgressFiles"), QStringLiteral("%0 files, %1")},
+    {QStringLiteral("ProgressCollating"), QStringLiteral("Collating the elements onto disks")},
+    {QStringLiteral("ProgressDisks"), QStringLiteral("Disks filled: %0; left to place: %1")},
+    {QStringLiteral("ProgressOpening"), QStringLiteral("Opening the elements list")},
+    {QStringLiteral("ProgressSaving"), QStringLiteral("Saving the elements list")},
+    {QStringLiteral("ProgressElements"), QStringLiteral("%0 of %1 elements")},
+    {QStringLiteral("StatusList"), QStringLiteral("%0 elements, %1 checked, %2")},
+    {QStringLiteral("StatusDisks"), QStringLiteral("%0 disks, the last one %1% full")},
+    {QStringLiteral("StatusWorking"), QStringLiteral("Working...")},
 }};
 
 QList<TLngItem> LngItems;

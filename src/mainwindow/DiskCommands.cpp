@@ -8,7 +8,6 @@
 
 #include <QAction>
 
-#include <exception>
 #include <limits>
 
 void TMainCommands::setDiskFromText(const QString &text)
@@ -48,31 +47,4 @@ void TMainCommands::unlimitedDisks()
 {
     m_settings.UnlimitedDisks = m_actions[UnlimDisks]->isChecked();
     m_refresh();
-}
-
-void TMainCommands::startCollating()
-{
-    if (m_list.Count() == 0 || m_list.DiskCapacity == 0)
-        return;
-
-    // An error while measuring or collating is reported only after the result
-    // of what was done has been shown.
-    std::exception_ptr failure;
-    try {
-        m_list.CalcSizes();
-        const int limit = m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount;
-        if (m_settings.FastMethod)
-            m_list.CollateFast(limit);
-        else
-            m_list.CollateStandard(limit);
-        if (m_list.Distributable)
-            m_list.Sort(smDiskAsc);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-
-    if (m_list.Distributable)
-        emit collated();
-    if (failure)
-        std::rethrow_exception(failure);
 }

@@ -7,6 +7,7 @@
 #include "ResultPage.h"
 #include "SettingsPage.h"
 #include "WorkArea.h"
+#include "WorkRunner.h"
 #include "StringTable.h"
 
 #include <QAction>
@@ -124,6 +125,12 @@ void TMain::createStatusBar()
     }
     m_statusBar->addWidget(m_selectionStatus);
     m_statusBar->addWidget(m_currentStatus, 1);
+    m_listStatus = new QLabel(m_statusBar);
+    m_listStatus->setObjectName(QStringLiteral("StatusList"));
+    m_listStatus->setTextFormat(Qt::PlainText);
+    m_listStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_listStatus->setContentsMargins(2, 0, 2, 0);
+    m_statusBar->addPermanentWidget(m_listStatus);
 }
 
 void TMain::FormCreate()
@@ -219,6 +226,12 @@ QList<QObject *> TMain::LocalizedElements() const
 
 void TMain::closeEvent(QCloseEvent *event)
 {
+    if (busy()) {
+        m_closeWhenIdle = true;
+        m_commands->runner()->cancel();
+        event->ignore();
+        return;
+    }
     // The Result tab is the one shown when the window comes back.
     m_workArea->showPage(0);
     QMainWindow::closeEvent(event);

@@ -111,6 +111,17 @@ private:
     void showAdvancedMenu();
     void showCollatedResult();
 
+    // While long work runs (MainBusy.cpp): every command, the toolbar, the
+    // menus and the work area are disabled and the work area does not paint
+    // (the work changes the list it would read); the status line says what
+    // is going on. A close asked for meanwhile cancels the work and closes
+    // once it has ended.
+    void setBusy(bool busy);
+    bool busy() const;
+    // What the list holds and, after a run, the disks used and the last
+    // disk's fill, for the list panel of the status line.
+    void showListStatus();
+
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
     QString generateResult(bool html) const;
     void writeResultFile(const QString &fileName, bool html) const;
@@ -137,6 +148,9 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_selectionStatus = nullptr;
     QLabel *m_currentStatus = nullptr;
+    QLabel *m_listStatus = nullptr;
+    QList<QAction *> m_disabledWhileBusy;
+    bool m_closeWhenIdle = false;
     QTimer *m_languageTimer = nullptr;
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;

@@ -10,6 +10,7 @@
 #include "OptionsForm.h"
 #include "SettingsPage.h"
 #include "WorkArea.h"
+#include "WorkRunner.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,6 +34,7 @@ void TMain::connectParts()
     m_commands->bind(C::About, [this] { showAbout(); });
     m_commands->bind(C::SetDisk, [this] { m_commands->setDiskFromText(m_assistantPage->diskNumberText()); });
     connect(m_commands, &TMainCommands::collated, this, &TMain::showCollatedResult);
+    connect(m_commands->runner(), &TWorkRunner::busyChanged, this, &TMain::setBusy);
 
     // The element table.
     TMainGrid *table = m_workArea->table();
