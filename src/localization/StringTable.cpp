@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
-const std::array<TLngItem, 73> DefaultLngItems = {{
+namespace {
+
+const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("Element"), QStringLiteral("Element")},
     {QStringLiteral("Size"), QStringLiteral("Size")},
     {QStringLiteral("Disk"), QStringLiteral("Disk")},
@@ -76,7 +78,23 @@ const std::array<TLngItem, 73> DefaultLngItems = {{
     {QStringLiteral("WriteSummaryCancelled"), QStringLiteral("Cancelled.")},
     {QStringLiteral("WriteNoFolderProgram"), QStringLiteral("No program opens folders here. The disks are in %0")},
     {QStringLiteral("WriteReplace"), QStringLiteral("%0 exists. Replace it?")},
-}};
+    {QStringLiteral("ProgressTitle"), QStringLiteral("Please wait")},
+    {QStringLiteral("ProgressCancel"), QStringLiteral("Cancel")},
+    {QStringLiteral("ProgressMeasuring"), QStringLiteral("Measuring the elements' sizes")},
+    {QStringLiteral("ProgressFiles"), QStringLiteral("%0 files, %1")},
+    {QStringLiteral("ProgressCollating"), QStringLiteral("Collating the elements onto disks")},
+    {QStringLiteral("ProgressDisks"), QStringLiteral("Disks filled: %0, left to place: %1")},
+    {QStringLiteral("ProgressOpening"), QStringLiteral("Opening the elements list")},
+    {QStringLiteral("ProgressSaving"), QStringLiteral("Saving the elements list")},
+    {QStringLiteral("ProgressElements"), QStringLiteral("%0 of %1 elements")},
+    {QStringLiteral("StatusList"), QStringLiteral("%0 elements, %1 checked, %2")},
+    {QStringLiteral("StatusDisks"), QStringLiteral("%0 disks, the last one %1% full")},
+    {QStringLiteral("StatusWorking"), QStringLiteral("Working...")},
+};
+
+} // namespace
+
+const std::span<const TLngItem> DefaultLngItems{kDefaultLngItems};
 
 QList<TLngItem> LngItems;
 QList<TLanguage> Languages;

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <span>
 #include <functional>
 
 struct TLngItem {
@@ -24,7 +24,7 @@ struct TLngItem {
 
 // The built-in table, in the order the keys are written to the section
 // Nonvisual of a language file.
-extern const std::array<TLngItem, 73> DefaultLngItems;
+extern const std::span<const TLngItem> DefaultLngItems;
 
 // The table in use. LoadLanguageFile overwrites the Text of its entries.
 extern QList<TLngItem> LngItems;

@@ -13,7 +13,6 @@
 
 #include <QAction>
 
-#include <exception>
 #include <limits>
 
 void TMainCommands::setDiskFromText(const QString &text)
@@ -53,42 +52,4 @@ void TMainCommands::unlimitedDisks()
 {
     m_settings.UnlimitedDisks = m_actions[UnlimDisks]->isChecked();
     m_refresh();
-}
-
-void TMainCommands::startCollating()
-{
-    if (m_list.Count() == 0 || m_list.DiskCapacity == 0)
-        return;
-
-    // An error while measuring or collating is reported only after the result
-    // of what was done has been shown.
-    std::exception_ptr failure;
-    m_mediumReport.reset();
-    try {
-        m_list.CalcSizes();
-        const int limit = m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount;
-        const TCollateMethod method = m_settings.FastMethod ? &TElements::CollateFast : &TElements::CollateStandard;
-        if (const TDiscMedium *medium = FindDiscMedium(m_settings.Medium)) {
-            // On a medium: planned with on-disc sizes, then every disk's
-            // exact image measured from the trees captured while planning.
-            DiscContents contents;
-            PlanDisks(m_list, {medium, m_list.DiskCapacity, TDiscLayout::AtRoot}, method, limit, contents);
-            if (m_list.Distributable) {
-                m_list.CalcDisks();
-                m_mediumReport = TMediumReport{LocalText(medium->Key),
-                                               CheckDiskImages(m_list, contents, medium->bytes())};
-            }
-        } else {
-            (m_list.*method)(limit, {});
-        }
-        if (m_list.Distributable)
-            m_list.Sort(smDiskAsc);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-
-    if (m_list.Distributable)
-        emit collated();
-    if (failure)
-        std::rethrow_exception(failure);
 }

@@ -42,12 +42,6 @@ void TMainCommands::removeSelected()
     m_refresh();
 }
 
-void TMainCommands::getSize()
-{
-    m_list.CalcSizes();
-    m_refresh();
-}
-
 void TMainCommands::refreshElements()
 {
     m_list.RefreshAll();

@@ -3,6 +3,10 @@
 #include "MainCommands.h"
 
 #include "Elements.h"
+#include "StringTable.h"
+#include "WorkRunner.h"
+
+#include <atomic>
 
 TFileDialogRequest TMainCommands::listDialogRequest() const
 {
@@ -25,11 +29,41 @@ void TMainCommands::openList()
         m_refresh();
 }
 
+// Through the runner: a cancelled open keeps the list and the list file name.
 void TMainCommands::openListFile(const QString &name)
 {
-    m_list.LoadFromFile(name);
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    TWorkRunner::Job job;
+    job.task = LocalText(QStringLiteral("ProgressOpening"));
+    job.work = [&, this] {
+        return m_list.LoadFromFile(name, [&](qint64 made, qint64 lines) {
+            done = made;
+            total = lines;
+            return !stop;
+        });
+    };
+    job.cancel = [&stop] { stop = true; };
+    job.detail = [&] {
+        return LocalText(QStringLiteral("ProgressElements"),
+                         {QString::number(done.load()), QString::number(total.load())});
+    };
+    if (!m_runner->run(job))
+        return;
     m_listFileName = name;
     m_refresh();
+}
+
+void TMainCommands::saveListTo(const QString &name)
+{
+    TWorkRunner::Job job;
+    job.task = LocalText(QStringLiteral("ProgressSaving"));
+    job.work = [&, this] {
+        m_list.SaveToFile(name);
+        return true;
+    };
+    m_runner->run(job);
 }
 
 void TMainCommands::saveList()
@@ -38,7 +72,7 @@ void TMainCommands::saveList()
         saveListAs();
         return;
     }
-    m_list.SaveToFile(m_listFileName);
+    saveListTo(m_listFileName);
 }
 
 // The name is remembered only after the file was written.
@@ -52,6 +86,6 @@ void TMainCommands::saveListAs()
     const QString name = m_prompts.SaveFile(m_window, request);
     if (name.isEmpty())
         return;
-    m_list.SaveToFile(name);
+    saveListTo(name);
     m_listFileName = name;
 }

@@ -1,6 +1,8 @@
 // Creation of the commands, and how every handler runs.
 #include "MainCommands.h"
 
+#include "WorkRunner.h"
+
 #include "Elements.h"
 #include "FileError.h"
 #include "Settings.h"
@@ -16,6 +18,7 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
       m_refresh(std::move(refresh))
 {
     setObjectName(QStringLiteral("MainCommands"));
+    m_runner = new TWorkRunner(window);
     create(Clear, "actClear", QStringLiteral("Clear elements list"), "Ctrl+N");
     create(AddFromFolder, "actAddFromFolder", QStringLiteral("Add elements from folder..."), "F2");
     create(OpenList, "actOpenList", QStringLiteral("Open elements list..."), "Ctrl+O");

@@ -27,6 +27,7 @@
 class QAction;
 class QWidget;
 class TElements;
+class TWorkRunner;
 struct TSettings;
 
 class TMainCommands : public QObject {
@@ -67,6 +68,10 @@ public:
     // the start of text. A number beyond the 32-bit range changes nothing.
     void setDiskFromText(const QString &text);
 
+    // Runs the long commands (measuring, collating, opening and saving the
+    // list) off the window's thread with the progress dialog.
+    TWorkRunner *runner() const { return m_runner; }
+
     // The list file last opened or saved; "Save elements list" writes it again.
     QString listFileName() const { return m_listFileName; }
     void setListFileName(const QString &fileName) { m_listFileName = fileName; }
@@ -88,6 +93,10 @@ private:
     void create(Command command, const char *name, const QString &caption, const char *shortcut);
     void handle(Command command, void (TMainCommands::*handler)());
     TFileDialogRequest listDialogRequest() const;
+    // Measures the list through the runner (LongCommands.cpp); false when cancelled.
+    bool measureList();
+    // Writes the list file through the runner; throws TFileError.
+    void saveListTo(const QString &name);
 
     void clearList();
     void addFromFolder();
@@ -124,6 +133,7 @@ private:
     const TMainPrompts &m_prompts;
     TSettings &m_settings;
     std::function<void()> m_refresh;
+    TWorkRunner *m_runner = nullptr;
     std::array<QAction *, CommandCount> m_actions{};
     QString m_listFileName;
     QString m_listDialogFolder;

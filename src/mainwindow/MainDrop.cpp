@@ -36,7 +36,7 @@ QStringList localPaths(const QMimeData *data)
 
 void TMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localPaths(event->mimeData()).isEmpty())
+    if (!busy() && !localPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -45,7 +45,7 @@ void TMain::dragEnterEvent(QDragEnterEvent *event)
 void TMain::dropEvent(QDropEvent *event)
 {
     const QStringList paths = localPaths(event->mimeData());
-    if (paths.isEmpty()) {
+    if (paths.isEmpty() || busy()) {
         event->ignore();
         return;
     }

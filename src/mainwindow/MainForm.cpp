@@ -6,6 +6,7 @@
 #include "ResultPage.h"
 #include "SettingsPage.h"
 #include "WorkArea.h"
+#include "WorkRunner.h"
 #include "StringTable.h"
 
 #include <QAction>
@@ -130,6 +131,12 @@ void TMain::createStatusBar()
     m_mediumStatus->setTextFormat(Qt::PlainText);
     m_mediumStatus->setContentsMargins(2, 0, 2, 0);
     m_statusBar->addPermanentWidget(m_mediumStatus);
+    m_listStatus = new QLabel(m_statusBar);
+    m_listStatus->setObjectName(QStringLiteral("StatusList"));
+    m_listStatus->setTextFormat(Qt::PlainText);
+    m_listStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_listStatus->setContentsMargins(2, 0, 2, 0);
+    m_statusBar->addPermanentWidget(m_listStatus);
 }
 
 void TMain::FormCreate()
@@ -226,6 +233,12 @@ QList<QObject *> TMain::LocalizedElements() const
 
 void TMain::closeEvent(QCloseEvent *event)
 {
+    if (busy()) {
+        m_closeWhenIdle = true;
+        m_commands->runner()->cancel();
+        event->ignore();
+        return;
+    }
     // The Result tab is the one shown when the window comes back.
     m_workArea->showPage(0);
     QMainWindow::closeEvent(event);

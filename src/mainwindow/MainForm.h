@@ -114,6 +114,17 @@ private:
     // File > "Write disks...": the dialog, then the job with its progress (MainWriteDisks.cpp).
     void writeDisks();
 
+    // While long work runs (MainBusy.cpp): every command, the toolbar, the
+    // menus and the work area are disabled and the work area does not paint
+    // (the work changes the list it would read); the status line says what
+    // is going on. A close asked for meanwhile cancels the work and closes
+    // once it has ended.
+    void setBusy(bool busy);
+    bool busy() const;
+    // What the list holds and, after a run, the disks used and the last
+    // disk's fill, for the list panel of the status line.
+    void showListStatus();
+
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
     QString generateResult(bool html) const;
     void writeResultFile(const QString &fileName, bool html) const;
@@ -141,6 +152,9 @@ private:
     QLabel *m_selectionStatus = nullptr;
     QLabel *m_currentStatus = nullptr;
     QLabel *m_mediumStatus = nullptr;
+    QLabel *m_listStatus = nullptr;
+    QList<QAction *> m_disabledWhileBusy;
+    bool m_closeWhenIdle = false;
     QTimer *m_languageTimer = nullptr;
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;

@@ -18,6 +18,9 @@
 
 void TMain::Up()
 {
+    // Long work changes the list; the window shows it once the work has ended.
+    if (busy())
+        return;
     TElements &list = *m_elements;
     TMainGrid *table = m_workArea->table();
 
@@ -54,4 +57,6 @@ void TMain::Up()
 
     // The chart with the new figures.
     m_assistantPage->showFigures(figures);
+
+    showListStatus();
 }

@@ -10,6 +10,7 @@
 #include "OptionsForm.h"
 #include "SettingsPage.h"
 #include "WorkArea.h"
+#include "WorkRunner.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,6 +38,7 @@ void TMain::connectParts()
     connect(m_commands, &TMainCommands::collated, command(C::WriteDisks), [this] {
         command(TMainCommands::WriteDisks)->setEnabled(true);
     });
+    connect(m_commands->runner(), &TWorkRunner::busyChanged, this, &TMain::setBusy);
 
     // The element table.
     TMainGrid *table = m_workArea->table();

@@ -115,6 +115,11 @@ struct TDisk {
 // disk table is rebuilt from it.
 using CollateProgress = std::function<bool(int disksMade, qint64 bytesLeft)>;
 
+// Called by a list file load every few hundred lines, on the loading thread,
+// with the elements made so far and the lines of the file. Returning false
+// stops the load and keeps the list as it was.
+using ListLoadProgress = std::function<bool(qint64 done, qint64 total)>;
+
 class TElements {
 public:
     TElements();
@@ -177,6 +182,9 @@ public:
     // The element list file. Both throw TFileError; a failed load keeps the list.
     void SaveToFile(const QString &fileName) const;
     void LoadFromFile(const QString &fileName);
+    // The same with progress and stopping, meant for a worker thread while
+    // nothing else touches the list: false when stopped, the list unchanged.
+    bool LoadFromFile(const QString &fileName, const ListLoadProgress &progress);
     // Every path the list file would not give back as it is, in list order:
     // a name with a line break or with blanks at either end, a name with ";"
     // that reading would split (ListFile.cpp says how such names are read),

@@ -164,6 +164,9 @@ qint64 memoryFor(QStringView text)
     return lines * perElement + paths * perPath + 2 * text.size() * qint64(sizeof(QChar));
 }
 
+// How many lines are read between two calls of a load's progress.
+constexpr qint64 kLoadProgressLines = 256;
+
 } // namespace
 
 void TElements::SaveToFile(const QString &fileName) const
@@ -187,11 +190,16 @@ void TElements::SaveToFile(const QString &fileName) const
 
 void TElements::LoadFromFile(const QString &fileName)
 {
+    LoadFromFile(fileName, {});
+}
+
+bool TElements::LoadFromFile(const QString &fileName, const ListLoadProgress &progress)
+{
     // Only an existing entry that is not a folder counts as a file; anything
     // else leaves the list alone without a word.
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.exists() || info.isDir())
-        return;
+        return true;
     // Devices and pipes may never end; only plain files are read.
     if (!info.isFile())
         throw TFileError::cannotOpen(shownName(fileName), QStringLiteral("Not a regular file"));
@@ -214,12 +222,26 @@ void TElements::LoadFromFile(const QString &fileName)
             QStringLiteral("It holds too many paths for its size: opening it would take about %1 MB of memory.")
                 .arg(needed >> 20));
 
-    // The list is replaced only now that the file was read in full.
-    Clear();
-    forEachLine(text, [this](QStringView line) {
-        Items.push_back(std::make_unique<TElement>());
-        Items.back()->SetPathList(pathsOfLine(withoutTrailingSeparator(line)));
+    // The elements are made aside (each looks its paths up in the file
+    // system, the long part); the list is replaced only once all are made.
+    qint64 total = 0;
+    forEachLine(text, [&total](QStringView) { ++total; });
+    std::vector<std::unique_ptr<TElement>> loaded;
+    loaded.reserve(size_t(total));
+    bool stopped = false;
+    forEachLine(text, [&](QStringView line) {
+        if (stopped)
+            return;
+        loaded.push_back(std::make_unique<TElement>());
+        loaded.back()->SetPathList(pathsOfLine(withoutTrailingSeparator(line)));
+        if (progress && loaded.size() % kLoadProgressLines == 0 && !progress(qint64(loaded.size()), total))
+            stopped = true;
     });
+    if (stopped)
+        return false;
+    Clear();
+    Items = std::move(loaded);
+    return true;
 }
 
 std::vector<TListFileLoss> TElements::ListFileLosses() const

@@ -528,3 +528,34 @@ TEST_F(ListFile, TheRootFolderComesBackAsItself)
     back.LoadFromFile(path("list.txt"));
     EXPECT_EQ(pathsOf(back), (QStringList{"/", path("x")}));
 }
+
+// A load with progress reports every few hundred lines with the lines of the
+// file; stopped part way it keeps the list, run through it gives what the
+// plain load gives.
+TEST_F(ListFile, AStoppedLoadKeepsTheListAndAFullOneMatchesThePlainLoad)
+{
+    QString text;
+    for (int i = 0; i < 1000; ++i)
+        text += path(QStringLiteral("n%1\r\n").arg(i));
+    writeFile(path("long.txt"), text.toUtf8());
+
+    TElements list;
+    list.Add(path("a.txt"));
+    list.Add(path("b.txt"));
+    const QStringList before = pathsOf(list);
+
+    QList<qint64> seen;
+    EXPECT_FALSE(list.LoadFromFile(path("long.txt"), [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 1000);
+        seen << done;
+        return done < 512;
+    }));
+    EXPECT_EQ(seen, QList<qint64>({256, 512}));
+    EXPECT_EQ(pathsOf(list), before);
+
+    EXPECT_TRUE(list.LoadFromFile(path("long.txt"), [](qint64, qint64) { return true; }));
+    TElements plain;
+    plain.LoadFromFile(path("long.txt"));
+    EXPECT_EQ(pathsOf(list), pathsOf(plain));
+    EXPECT_EQ(list.Count(), 1000);
+}

@@ -1,0 +1,189 @@
+// How long the window's event loop waits while the long commands run on
+// 100,000 elements: a 10 ms timer ticks on the window's thread, and the
+// longest gap between two ticks is the longest time the window did not
+// answer. Each command runs once per benchmark iteration through its action,
+// as the user starts it; counters: gap_ms (longest gap), wall_ms, cpu_ms (the
+// whole process, both threads) and cpu_per_wall.
+//
+// The files are real: 100,000 empty files in 1,000 folders, added as
+// elements (or written to a list file), in a temporary folder.
+#include "MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int Folders = 1000;
+constexpr int FilesEach = 100;
+
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList paths;
+    QString listFile;
+
+    Fixture()
+    {
+        for (int f = 0; f < Folders; ++f) {
+            const QString folder = dir.filePath(QStringLiteral("tree/d%1").arg(f));
+            QDir().mkpath(folder);
+            for (int i = 0; i < FilesEach; ++i) {
+                const QString path = folder + QStringLiteral("/f%1").arg(i);
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write(QByteArray(1 + (f * 31 + i) % 4000, 'x'));
+                paths << path;
+            }
+        }
+        listFile = dir.filePath(QStringLiteral("list.txt"));
+        QFile file(listFile);
+        file.open(QIODevice::WriteOnly);
+        file.write(paths.join(QStringLiteral("\r\n")).toUtf8());
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+std::unique_ptr<TMain> makeWindow()
+{
+    static QTemporaryDir appDir;
+    auto w = std::make_unique<TMain>(appDir.path());
+    w->Prompts.Error = [](QWidget *, const QString &message) { qWarning("%s", qPrintable(message)); };
+    w->Prompts.SaveFile = [](QWidget *, const TFileDialogRequest &) {
+        return fixture().dir.filePath(QStringLiteral("saved.txt"));
+    };
+    w->resize(740, 600);
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+// Runs command while a 10 ms timer ticks; sets the counters.
+void measure(benchmark::State &state, const std::function<void()> &prepare, const std::function<void()> &command)
+{
+    double gapMs = 0, wallMs = 0, cpuMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 longest = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - lastTick);
+            lastTick = now;
+        });
+        ticker.start(10);
+        const double cpu0 = processCpuMs();
+        clock.start();
+        command();
+        // Whatever the command left for the event loop (the report's layout, repaints).
+        QApplication::processEvents();
+        const qint64 end = clock.nsecsElapsed();
+        longest = std::max(longest, end - lastTick);
+        cpuMs = processCpuMs() - cpu0;
+        wallMs = end / 1e6;
+        gapMs = longest / 1e6;
+        ticker.stop();
+    }
+    state.counters["gap_ms"] = gapMs;
+    state.counters["wall_ms"] = wallMs;
+    state.counters["cpu_ms"] = cpuMs;
+    state.counters["cpu_per_wall"] = wallMs > 0 ? cpuMs / wallMs : 0;
+}
+
+void addAll(TMain &w)
+{
+    w.Elements().Clear();
+    for (const QString &path : fixture().paths)
+        w.Elements().Add(path);
+    w.Elements().DiskCapacity = 734003200;
+    w.Up();
+}
+
+void trigger(TMain &w, const char *name)
+{
+    w.findChild<QAction *>(QString::fromLatin1(name))->trigger();
+}
+
+void BM_GetSizes(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { addAll(*w); }, [&] { trigger(*w, "actGetSize"); });
+}
+
+// F9 to the report shown: measuring, collating, the Result tab.
+void BM_CollateToReportShown(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { addAll(*w); }, [&] { trigger(*w, "actStart"); });
+}
+
+void BM_OpenList(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { w->Elements().Clear(); }, [&] { w->openListFile(fixture().listFile); });
+}
+
+void BM_SaveListAs(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { addAll(*w); }, [&] { trigger(*w, "actSaveListAs"); });
+}
+
+// 100,000 files dropped on the window.
+void BM_Drop(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { w->Elements().Clear(); }, [&] { w->addPaths(fixture().paths); });
+}
+
+} // namespace
+
+BENCHMARK(BM_GetSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollateToReportShown)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenList)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveListAs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

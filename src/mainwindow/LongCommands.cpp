@@ -1,0 +1,119 @@
+// The commands that can take long: measuring and collating run on a worker
+// thread through the runner, with the progress dialog and Cancel. A cancelled
+// command leaves the list as it was.
+#include "MainCommands.h"
+
+#include "DiscContents.h"
+#include "DiscMedium.h"
+#include "DiscPlanner.h"
+#include "DiskImageCheck.h"
+#include "Elements.h"
+#include "FileNameCodec.h"
+#include "MeasureProgress.h"
+#include "Settings.h"
+#include "SizeFormat.h"
+#include "StringTable.h"
+#include "WorkRunner.h"
+
+#include <atomic>
+#include <exception>
+
+namespace {
+
+// The folder being measured and the files and bytes so far.
+QString measureDetail(const MeasureProgress &progress)
+{
+    return ShownFileName(progress.currentPath()) + QLatin1Char('\n')
+           + LocalText(QStringLiteral("ProgressFiles"),
+                       {QString::number(progress.files()), FormatSizeBytes(progress.bytes(), true)});
+}
+
+} // namespace
+
+bool TMainCommands::measureList()
+{
+    MeasureProgress progress;
+    TWorkRunner::Job job;
+    job.task = LocalText(QStringLiteral("ProgressMeasuring"));
+    job.work = [this, &progress] { return m_list.CalcSizes(&progress); };
+    job.cancel = [&progress] { progress.cancel(); };
+    job.detail = [&progress] { return measureDetail(progress); };
+    return m_runner->run(job);
+}
+
+void TMainCommands::getSize()
+{
+    if (measureList())
+        m_refresh();
+}
+
+void TMainCommands::startCollating()
+{
+    if (m_list.Count() == 0 || m_list.DiskCapacity == 0)
+        return;
+
+    // Measuring first, then collating, in one run of the dialog. A cancel
+    // while measuring keeps every size; a cancel while collating keeps every
+    // disk number and the order.
+    MeasureProgress progress;
+    std::atomic<bool> collating{false};
+    std::atomic<int> disksMade{0};
+    std::atomic<qint64> bytesLeft{0};
+    const int limit = m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount;
+    const TCollateMethod method = m_settings.FastMethod ? &TElements::CollateFast : &TElements::CollateStandard;
+    // On a medium: planned with on-disc sizes, then every disk's exact image
+    // measured from the trees captured while planning.
+    const TDiscMedium *medium = FindDiscMedium(m_settings.Medium);
+    const QString mediumName = medium ? LocalText(medium->Key) : QString();
+    DiscContents contents;
+    m_mediumReport.reset();
+
+    TWorkRunner::Job job;
+    job.task = LocalText(QStringLiteral("ProgressCollating"));
+    job.work = [&, this] {
+        if (!m_list.CalcSizes(&progress))
+            return false;
+        collating = true;
+        const CollateProgress report = [&](int made, qint64 left) {
+            disksMade = made;
+            bytesLeft = left;
+            return !progress.isCancelled();
+        };
+        if (!medium)
+            return (m_list.*method)(limit, report);
+        if (!PlanDisks(m_list, {medium, m_list.DiskCapacity, TDiscLayout::AtRoot}, method, limit, contents, report))
+            return false;
+        if (m_list.Distributable) {
+            m_list.CalcDisks();
+            m_mediumReport = TMediumReport{mediumName, CheckDiskImages(m_list, contents, medium->bytes())};
+        }
+        return true;
+    };
+    job.cancel = [&progress] { progress.cancel(); };
+    job.detail = [&] {
+        if (!collating)
+            return measureDetail(progress);
+        return LocalText(QStringLiteral("ProgressDisks"),
+                         {QString::number(disksMade.load()), FormatSizeBytes(bytesLeft.load(), true)});
+    };
+
+    // An error while measuring or collating is reported only after the result
+    // of what was done has been shown.
+    std::exception_ptr failure;
+    bool finished = false;
+    try {
+        finished = m_runner->run(job);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!finished && !failure) {
+        m_refresh();
+        return;
+    }
+    if (finished && m_list.Distributable)
+        m_list.Sort(smDiskAsc);
+    if (m_list.Distributable)
+        emit collated();
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -1,0 +1,76 @@
+// The window while long work runs, and the list panel of the status line.
+#include "MainForm.h"
+
+#include "ProgressDialog.h"
+#include "SizeFormat.h"
+#include "StringTable.h"
+#include "WorkArea.h"
+#include "WorkRunner.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <utility>
+
+bool TMain::busy() const
+{
+    return m_commands->runner()->busy();
+}
+
+void TMain::setBusy(bool busy)
+{
+    if (busy) {
+        // Only what was enabled is disabled, so that the end of the work
+        // gives every command back its own state.
+        m_disabledWhileBusy.clear();
+        for (QAction *action : m_commands->actions()) {
+            if (action->isEnabled()) {
+                action->setEnabled(false);
+                m_disabledWhileBusy.append(action);
+            }
+        }
+        m_toolBar->setEnabled(false);
+        menuBar()->setEnabled(false);
+        m_workArea->setEnabled(false);
+        m_workArea->setUpdatesEnabled(false);
+        // What the work is, as its progress dialog says it.
+        const QString task = m_commands->runner()->dialog()->task();
+        m_listStatus->setText(task.isEmpty() ? LocalText(QStringLiteral("StatusWorking")) : task);
+        return;
+    }
+    for (QAction *action : std::as_const(m_disabledWhileBusy))
+        action->setEnabled(true);
+    m_disabledWhileBusy.clear();
+    m_toolBar->setEnabled(true);
+    menuBar()->setEnabled(true);
+    m_workArea->setUpdatesEnabled(true);
+    m_workArea->setEnabled(true);
+    showListStatus();
+    if (m_closeWhenIdle) {
+        m_closeWhenIdle = false;
+        // After the command that ran the work has returned.
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TMain::showListStatus()
+{
+    const TElements &list = *m_elements;
+    int checked = 0;
+    for (const auto &element : list.Items)
+        checked += element->Checked ? 1 : 0;
+    QString text = LocalText(QStringLiteral("StatusList"),
+                             {QString::number(list.Count()), QString::number(checked),
+                              FormatSizeBytes(list.TotalBytes, true)});
+    if (list.Distributable && list.UsedDiskCount > 0) {
+        const TDisk *last = list.GetDisk(list.UsedDiskCount - 1);
+        text += QStringLiteral("; ")
+                + LocalText(QStringLiteral("StatusDisks"),
+                            {QString::number(list.UsedDiskCount),
+                             QString::number(double(last->Fill) * 100.0, 'f', 1)});
+    }
+    m_listStatus->setText(text);
+}

@@ -1,0 +1,239 @@
+// Long work on the real window offscreen: the runner keeps the window
+// answering, the progress dialog appears and changes, Cancel stops the work,
+// and a cancelled command leaves the list as it was.
+#include "Elements.h"
+#include "MainWindowFixture.h"
+#include "ProgressDialog.h"
+#include "Settings.h"
+#include "SizeFormat.h"
+#include "WorkRunner.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class LongWork : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // The language, and with it the string table, comes at the first tick.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
+    }
+
+    TWorkRunner *runner() { return commands()->runner(); }
+    TProgressDialog *dialog() { return named<TProgressDialog>("ProgressDialog"); }
+
+    // A folder of folders holding sparse files: large sizes, nothing written.
+    QString makeTree(const QString &name, int folders, int filesEach)
+    {
+        const QString root = m_dir.filePath(QStringLiteral("files/") + name);
+        for (int f = 0; f < folders; ++f) {
+            const QString folder = root + QStringLiteral("/d%1").arg(f);
+            QDir().mkpath(folder);
+            for (int i = 0; i < filesEach; ++i) {
+                QFile file(folder + QStringLiteral("/f%1").arg(i));
+                file.open(QIODevice::WriteOnly);
+                file.resize(qint64(1) << 30);
+            }
+        }
+        return root;
+    }
+
+    // Cancel pressed as the next work starts, before the worker runs.
+    void cancelAtStart()
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(runner(), &TWorkRunner::busyChanged, runner(), [this, connection](bool busy) {
+            if (!busy)
+                return;
+            QObject::disconnect(*connection);
+            dialog()->reject();
+        });
+    }
+
+    // The disk size typed into the Settings tab's custom entry.
+    void setDiskSize(const QString &bytes)
+    {
+        named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
+        QComboBox *combo = named<QComboBox>("CDBdisksizes");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_End);
+        QLineEdit *edit = named<QLineEdit>("CDEdisksize");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, bytes);
+    }
+
+    // Every element's sizes, disk number and flags, in list order.
+    QStringList snapshot()
+    {
+        QStringList lines;
+        for (const auto &e : list().Items) {
+            QString line = e->GetFullName() + QStringLiteral(" %1 %2 %3").arg(e->Bytes).arg(e->DiskNo).arg(int(e->Checked));
+            for (const TItem &item : e->Items)
+                line += QStringLiteral(" %1").arg(item.Bytes);
+            lines << line;
+        }
+        return lines;
+    }
+};
+
+// The dialog appears only after the delay, shows the work's detail as it
+// changes, and Escape stops the work; meanwhile every command is disabled and
+// comes back enabled afterwards.
+TEST_F(LongWork, DialogAppearsChangesAndEscapeCancels)
+{
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> ticks{0};
+    QStringList detailsSeen;
+    bool visibleEarly = true;
+    bool commandsDisabled = false;
+
+    QTimer::singleShot(0, [&] { visibleEarly = dialog()->isVisible(); });
+    QString statusWhileBusy;
+    QTimer::singleShot(0, [&] {
+        commandsDisabled = !action("actStart")->isEnabled() && !action("actClear")->isEnabled();
+        statusWhileBusy = named<QLabel>("StatusList")->text();
+    });
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!dialog()->isVisible())
+            return;
+        if (!detailsSeen.contains(dialog()->detail()))
+            detailsSeen << dialog()->detail();
+        if (detailsSeen.size() >= 3)
+            QTest::keyClick(dialog(), Qt::Key_Escape);
+    });
+    watcher.start(20);
+
+    TWorkRunner::Job job;
+    job.task = QStringLiteral("Testing");
+    job.work = [&] {
+        while (!cancelled) {
+            ++ticks;
+            QThread::msleep(5);
+        }
+        return false;
+    };
+    job.cancel = [&] { cancelled = true; };
+    job.detail = [&] { return QStringLiteral("tick %1").arg(ticks.load() / 4); };
+    EXPECT_FALSE(runner()->run(job));
+    watcher.stop();
+
+    EXPECT_FALSE(visibleEarly);
+    EXPECT_TRUE(commandsDisabled);
+    EXPECT_EQ(statusWhileBusy, QStringLiteral("Testing"));
+    EXPECT_GE(detailsSeen.size(), 3);
+    EXPECT_EQ(dialog()->task(), QStringLiteral("Testing"));
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_FALSE(runner()->busy());
+    EXPECT_TRUE(action("actStart")->isEnabled());
+    EXPECT_TRUE(action("actClear")->isEnabled());
+}
+
+// Work that ends quickly shows no dialog; its exception reaches the caller.
+TEST_F(LongWork, QuickWorkShowsNoDialogAndPassesErrorsOn)
+{
+    TWorkRunner::Job job;
+    job.work = [] { return true; };
+    EXPECT_TRUE(runner()->run(job));
+    EXPECT_FALSE(dialog()->isVisible());
+
+    job.work = []() -> bool { throw std::runtime_error("broken"); };
+    EXPECT_THROW(runner()->run(job), std::runtime_error);
+    EXPECT_FALSE(runner()->busy());
+    EXPECT_TRUE(action("actGetSize")->isEnabled());
+}
+
+// "Get elements size" on a tree, cancelled at once: every size as before.
+// Without the cancel it measures the same tree fully.
+TEST_F(LongWork, CancelledMeasureLeavesTheListAsBefore)
+{
+    const QString tree = makeTree(QStringLiteral("tree"), 40, 25);
+    list().Add(tree);
+    list().Add(makeFile(QStringLiteral("single"), 7));
+    m_main->Up();
+    const QStringList before = snapshot();
+
+    cancelAtStart();
+    action("actGetSize")->trigger();
+    EXPECT_EQ(snapshot(), before);
+
+    action("actGetSize")->trigger();
+    EXPECT_EQ(list().Items[0]->Bytes, qint64(1000) << 30);
+    EXPECT_EQ(list().Items[1]->Bytes, 7);
+    EXPECT_EQ(named<QLabel>("StatusList")->text(),
+              QStringLiteral("2 elements, 2 checked, %1").arg(FormatSizeBytes((qint64(1000) << 30) + 7, true)));
+}
+
+// F9 cancelled while measuring keeps every size and disk number; run to the
+// end it collates, and the status line tells the disks used and the last fill.
+TEST_F(LongWork, CancelledCollatingLeavesTheListAsBefore)
+{
+    const QString tree = makeTree(QStringLiteral("tree"), 40, 25);
+    list().Add(tree);
+    for (int i = 0; i < 5; ++i)
+        list().Add(makeFile(QStringLiteral("f%1").arg(i), 6));
+    m_main->Up();
+    setDiskSize(QStringLiteral("10"));
+    ASSERT_EQ(list().DiskCapacity, 10);
+    const QStringList before = snapshot();
+
+    cancelAtStart();
+    action("actStart")->trigger();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(list().Distributable);
+
+    list().Items[0]->Checked = false;
+    action("actStart")->trigger();
+    EXPECT_TRUE(list().Distributable);
+    EXPECT_EQ(list().UsedDiskCount, 5);
+    EXPECT_TRUE(named<QLabel>("StatusList")->text().endsWith(QStringLiteral("; 5 disks, the last one 60.0% full")))
+        << named<QLabel>("StatusList")->text().toStdString();
+}
+
+// Opening a list file, cancelled: the previous list and list file name stay;
+// run to the end it replaces the list.
+TEST_F(LongWork, CancelledOpenKeepsThePreviousList)
+{
+    list().Add(makeFile(QStringLiteral("kept"), 3));
+    m_main->Up();
+    const QStringList before = snapshot();
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += m_dir.filePath(QStringLiteral("files/missing%1\r\n").arg(i));
+    const QString listFile = m_dir.filePath(QStringLiteral("list.txt"));
+    QFile file(listFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    cancelAtStart();
+    m_main->openListFile(listFile);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(commands()->listFileName().isEmpty());
+
+    m_main->openListFile(listFile);
+    EXPECT_EQ(list().Count(), 2000);
+    EXPECT_EQ(commands()->listFileName(), listFile);
+}
+
+} // namespace
+
+#include "moc_MainWindowFixture.cpp"
