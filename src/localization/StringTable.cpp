@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-const std::array<TLngItem, 40> DefaultLngItems = {{
+const std::array<TLngItem, 45> DefaultLngItems = {{
     {QStringLiteral("Element"), QStringLiteral("Element")},
     {QStringLiteral("Size"), QStringLiteral("Size")},
     {QStringLiteral("Disk"), QStringLiteral("Disk")},
@@ -43,6 +43,11 @@ const std::array<TLngItem, 40> DefaultLngItems = {{
     {QStringLiteral("DiscNotMeasured"), QStringLiteral("Size on the disc could not be measured")},
     {QStringLiteral("DisksAllFit"), QStringLiteral("All %0 disks fit on %1")},
     {QStringLiteral("DisksDoNotFit"), QStringLiteral("%0 of %1 disks do not fit on %2")},
+    {QStringLiteral("ListFileLosses"), QStringLiteral("The list file cannot keep these paths as they are; opened again, they would not name the same files:")},
+    {QStringLiteral("SaveAnyway"), QStringLiteral("Save the list anyway?")},
+    {QStringLiteral("UnreadableFolder"), QStringLiteral("Not measured in full: a folder could not be read")},
+    {QStringLiteral("UnreadableElements"), QStringLiteral("elements not measured in full")},
+    {QStringLiteral("UnreadableReport"), QStringLiteral("Not measured in full, a folder could not be read")},
 }};
 
 QList<TLngItem> LngItems;

@@ -83,6 +83,9 @@ private:
     void create(Command command, const char *name, const QString &caption, const char *shortcut);
     void handle(Command command, void (TMainCommands::*handler)());
     TFileDialogRequest listDialogRequest() const;
+    // False when the list holds paths the list file cannot give back and the
+    // user chose not to save it.
+    bool confirmListLosses();
 
     void clearList();
     void addFromFolder();
