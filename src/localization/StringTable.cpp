@@ -43,7 +43,7 @@ const std::array<TLngItem, 45> DefaultLngItems = {{
     {QStringLiteral("DiscNotMeasured"), QStringLiteral("Size on the disc could not be measured")},
     {QStringLiteral("DisksAllFit"), QStringLiteral("All %0 disks fit on %1")},
     {QStringLiteral("DisksDoNotFit"), QStringLiteral("%0 of %1 disks do not fit on %2")},
-    {QStringLiteral("ListFileLosses"), QStringLiteral("The list file cannot keep these paths as they are; opened again, they would not name the same files:")},
+    {QStringLiteral("ListFileLosses"), QStringLiteral("The list file cannot keep these paths as they are. Opened again, they would not name the same files:")},
     {QStringLiteral("SaveAnyway"), QStringLiteral("Save the list anyway?")},
     {QStringLiteral("UnreadableFolder"), QStringLiteral("Not measured in full: a folder could not be read")},
     {QStringLiteral("UnreadableElements"), QStringLiteral("elements not measured in full")},
