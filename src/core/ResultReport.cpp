@@ -3,6 +3,7 @@
 #include "CompareNoCase.h"
 #include "Elements.h"
 #include "FileError.h"
+#include "FileNameCodec.h"
 #include "MediumReport.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
@@ -137,6 +138,20 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
                                                      {QStringLiteral("Color"), k % 2 == 0 ? oddColor : evenColor},
                                                      {QStringLiteral("Element"), htmlOrPlain(names[k].second, html)},
                                                  });
+    }
+    // A size that misses a folder is said so under the disk's paths, naming
+    // the first folder that could not be read.
+    std::size_t k = names.size();
+    for (const TElement *element : disk->Members) {
+        if (element->Unreadable.isEmpty())
+            continue;
+        const QString line = LocalText(QStringLiteral("UnreadableReport")) + QStringLiteral(": ")
+                             + ShownFileName(element->Unreadable);
+        out += ReplacePlaceholders(lineTemplate, {
+                                                     {QStringLiteral("Color"), k % 2 == 0 ? oddColor : evenColor},
+                                                     {QStringLiteral("Element"), htmlOrPlain(line, html)},
+                                                 });
+        ++k;
     }
     return out;
 }

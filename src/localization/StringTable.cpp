@@ -90,6 +90,11 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("StatusList"), QStringLiteral("%0 elements, %1 checked, %2")},
     {QStringLiteral("StatusDisks"), QStringLiteral("%0 disks, the last one %1% full")},
     {QStringLiteral("StatusWorking"), QStringLiteral("Working...")},
+    {QStringLiteral("ListFileLosses"), QStringLiteral("The list file cannot keep these paths as they are. Opened again, they would not name the same files:")},
+    {QStringLiteral("SaveAnyway"), QStringLiteral("Save the list anyway?")},
+    {QStringLiteral("UnreadableFolder"), QStringLiteral("Not measured in full: a folder could not be read")},
+    {QStringLiteral("UnreadableElements"), QStringLiteral("elements not measured in full")},
+    {QStringLiteral("UnreadableReport"), QStringLiteral("Not measured in full, a folder could not be read")},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "MainCommands.h"
 
 #include "Elements.h"
+#include "FileNameCodec.h"
 #include "StringTable.h"
 #include "WorkRunner.h"
 
@@ -15,6 +16,28 @@ TFileDialogRequest TMainCommands::listDialogRequest() const
     request.Filter = m_listDialogFilter;
     request.DefaultSuffix = QStringLiteral("txt");
     return request;
+}
+
+// Names the list file would not give back (a line break in a name, a ";" the
+// file cannot tell apart) are named before anything is written, so that no
+// element is split or changed without the user's word.
+bool TMainCommands::confirmListLosses()
+{
+    const std::vector<TListFileLoss> losses = m_list.ListFileLosses();
+    if (losses.empty())
+        return true;
+    constexpr size_t shownAtMost = 20;
+    QStringList names;
+    for (size_t i = 0; i < losses.size() && i < shownAtMost; ++i) {
+        QString shown = ShownFileName(losses[i].Path);
+        shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+        names << shown;
+    }
+    if (losses.size() > shownAtMost)
+        names << QStringLiteral("...");
+    return m_prompts.YesNo(m_window, LocalText(QStringLiteral("ListFileLosses")) + QStringLiteral("\n\n")
+                                         + names.join(u'\n') + QStringLiteral("\n\n")
+                                         + LocalText(QStringLiteral("SaveAnyway")));
 }
 
 // A name that names no file still becomes the list file name (the list stays
@@ -72,6 +95,8 @@ void TMainCommands::saveList()
         saveListAs();
         return;
     }
+    if (!confirmListLosses())
+        return;
     saveListTo(m_listFileName);
 }
 
@@ -84,7 +109,7 @@ void TMainCommands::saveListAs()
     request.FileName = QStringLiteral("List");
     request.ConfirmOverwrite = true;
     const QString name = m_prompts.SaveFile(m_window, request);
-    if (name.isEmpty())
+    if (name.isEmpty() || !confirmListLosses())
         return;
     saveListTo(name);
     m_listFileName = name;

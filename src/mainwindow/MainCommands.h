@@ -97,6 +97,9 @@ private:
     bool measureList();
     // Writes the list file through the runner; throws TFileError.
     void saveListTo(const QString &name);
+    // False when the list holds paths the list file cannot give back and the
+    // user chose not to save it.
+    bool confirmListLosses();
 
     void clearList();
     void addFromFolder();

@@ -13,6 +13,7 @@ const QColor TMainGrid::OddRowColor(0xFF, 0xFF, 0xFF);
 const QColor TMainGrid::EvenRowColor(0xE4, 0xED, 0xED);
 const QColor TMainGrid::SelectedFrameColor(0x55, 0x66, 0x66);
 const QColor TMainGrid::GrayTextColor(0x80, 0x80, 0x80);
+const QColor TMainGrid::UnreadableColor(0xFF, 0xD8, 0x90);
 
 TMainGrid::TMainGrid(TElements &list, const TSettings &settings, QWidget *parent)
     : QAbstractScrollArea(parent), m_list(list), m_settings(settings)

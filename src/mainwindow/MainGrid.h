@@ -70,6 +70,12 @@ public:
 
     static const QColor HeaderColor, HeaderStripColor, SelectedColor, OddRowColor, EvenRowColor,
         SelectedFrameColor, GrayTextColor;
+    // The Size cell of an element whose measuring could not read a folder.
+    static const QColor UnreadableColor;
+
+    // The tool tip of element row (1-based grid row): the first folder its
+    // measuring could not read, as plain text; empty when all was read.
+    QString ToolTipOfRow(int row) const;
 
 signals:
     // The list (selection, cursor, check marks, open groups) was changed here.
@@ -96,6 +102,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // Painting (MainGridPaint.cpp).

@@ -122,6 +122,9 @@ void TMainGrid::paintElementCell(QPainter &p, int col, int row, const QRect &cel
     const int index = row - 1;
 
     p.fillRect(cell, e.IsSelected ? SelectedColor : (row % 2 ? OddRowColor : EvenRowColor));
+    // A size that misses an unreadable folder is tinted, selected or not.
+    if (col == 1 && !e.Unreadable.isEmpty())
+        p.fillRect(cell.adjusted(0, 1, 0, -1), UnreadableColor);
 
     const int bottomLine = cell.y() + cell.height() - 1;
     if (index == list.Current) {

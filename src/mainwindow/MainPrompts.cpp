@@ -39,6 +39,17 @@ QString runFileDialog(QWidget *parent, const TFileDialogRequest &r, QFileDialog:
     return dialog.selectedFiles().constFirst();
 }
 
+// Messages carry language texts and file names, which are shown as they are:
+// the automatic format would render a name such as "<h1>x" as a heading and
+// make a link in a language file clickable.
+QMessageBox::StandardButton runMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                          QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QStringLiteral("Tessapart"), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 TMainPrompts TMainPrompts::standard()
@@ -54,11 +65,11 @@ TMainPrompts TMainPrompts::standard()
         return QFileDialog::getExistingDirectory(parent, title, QDir::rootPath());
     };
     p.YesNo = [](QWidget *parent, const QString &question) {
-        return QMessageBox::question(parent, QStringLiteral("Tessapart"), question,
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+        return runMessageBox(parent, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::No;
     };
     p.Error = [](QWidget *parent, const QString &message) {
-        QMessageBox::critical(parent, QStringLiteral("Tessapart"), message);
+        runMessageBox(parent, QMessageBox::Critical, message, QMessageBox::Ok);
     };
     return p;
 }

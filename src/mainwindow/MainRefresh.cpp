@@ -13,6 +13,8 @@
 #include "StringTable.h"
 #include "WorkArea.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QStatusBar>
 
@@ -49,9 +51,15 @@ void TMain::Up()
     const TAssistantFigures figures = TAssistantFigures::of(list);
 
     // "Selected: n of m", in a panel as wide as its text.
-    const QString selected = LocalText(QStringLiteral("Selected")) + QStringLiteral(": ")
+    QString selected = LocalText(QStringLiteral("Selected")) + QStringLiteral(": ")
                              + QString::number(list.GetSelectedCount()) + QLatin1Char(' ')
                              + LocalText(QStringLiteral("Of")) + QLatin1Char(' ') + QString::number(list.Count());
+    // Sizes that miss a folder that could not be read are counted beside it.
+    const auto unreadable = std::count_if(list.Items.begin(), list.Items.end(),
+                                          [](const auto &e) { return !e->Unreadable.isEmpty(); });
+    if (unreadable > 0)
+        selected += QStringLiteral("; ") + QString::number(unreadable) + QLatin1Char(' ')
+                    + LocalText(QStringLiteral("UnreadableElements"));
     m_selectionStatus->setText(selected);
     m_selectionStatus->setFixedWidth(m_statusBar->fontMetrics().horizontalAdvance(selected) + 10);
 

@@ -181,3 +181,46 @@ TEST_F(ListCommandsTest, ClearForgetsTheListFile)
 }
 
 #include "moc_MainWindowFixture.cpp"
+
+// A name with a line break cannot be written as it is: both save commands name
+// it before writing, and a "No" leaves the file as it was.
+TEST_F(ListCommandsTest, SavingAListWithANameTheFileCannotCarryAsksFirst)
+{
+    const QString plain = makeFile(QStringLiteral("plain"), 1);
+    const QString broken = makeFile(QStringLiteral("line\nbreak"), 2);
+    list().Add(plain);
+    list().Add(broken);
+    m_main->Up();
+    const QString file = listPath(QStringLiteral("list.txt"));
+    FileAnswer = file;
+
+    Answer = false;
+    action("actSaveListAs")->trigger();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions.first().contains(filePath(QStringLiteral("line\\nbreak")))) << Questions.first().toStdString();
+    EXPECT_FALSE(Questions.first().contains(plain));
+    EXPECT_TRUE(Questions.first().endsWith(QStringLiteral("Save the list anyway?")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(commands()->listFileName().isEmpty());
+
+    Answer = true;
+    action("actSaveListAs")->trigger();
+    EXPECT_EQ(Questions.size(), 2);
+    EXPECT_EQ(testsupport::readFile(file), listFile({plain, filePath(QStringLiteral("line break"))}));
+
+    // "Save elements list" to the remembered name asks again; "No" keeps the file.
+    testsupport::writeFile(file, QByteArray("old"));
+    Answer = false;
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Questions.size(), 3);
+    EXPECT_EQ(testsupport::readFile(file), QByteArray("old"));
+}
+
+TEST_F(ListCommandsTest, SavingAListTheFileCarriesWholeAsksNothing)
+{
+    addFiles(2);
+    FileAnswer = listPath(QStringLiteral("list.txt"));
+    action("actSaveListAs")->trigger();
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(FileAnswer));
+}

@@ -389,3 +389,27 @@ TEST_F(ResultReport, MissingTemplateIsReportedByName)
     EXPECT_EQ(message, QStringLiteral("Resource TEXT_RESULT not found"));
     EXPECT_FALSE(GenerateResult(*list, false, false).isEmpty());
 }
+
+// An element measured without a folder it could not read gets a line under
+// its disk's paths naming that folder (undecodable bytes shown as \xHH,
+// markup escaped in HTML); elements read in full add nothing.
+TEST_F(ResultReport, UnreadableFolderIsNamedUnderTheDisk)
+{
+    const auto list = makeList(
+        {
+            {{{"/photos", "photos"}}, 2, 1},
+            {{{"/music", "music"}}, 2, 1},
+        },
+        10);
+    const QString before = BuildElementList(list->GetDisk(0), TextLineTemplate, false, false);
+    EXPECT_EQ(before, QStringLiteral("/music\r/photos\r"));
+    list->GetElement(0)->Unreadable = QStringLiteral("/photos/<b>locked") + QChar(0xDCFF);
+
+    EXPECT_EQ(BuildElementList(list->GetDisk(0), TextLineTemplate, false, false),
+              QStringLiteral("/music\r/photos\rNot measured in full, a folder could not be read: "
+                             "/photos/<b>locked\\xFF\r"));
+    EXPECT_EQ(BuildElementList(list->GetDisk(0), HtmlLineTemplate, false, true),
+              htmlRow("E4EDED", "/music") + htmlRow("FFFFFF", "/photos")
+                  + htmlRow("E4EDED", "Not measured in full, a folder could not be read: "
+                                      "/photos/&lt;b&gt;locked\\xFF"));
+}
