@@ -1,10 +1,8 @@
 // "Options..." and "About..." from the main window's menus: both dialogs are
 // modal, and the window refreshes after Options closes, whatever the result.
-#include "MainForm.h"
 #include "MainWindowParts.h"
+#include "ProgramWindows.h"
 
-#include "AboutForm.h"
-#include "OptionsForm.h"
 #include "RadioGroup.h"
 #include "TestSupport.h"
 
@@ -24,18 +22,14 @@
 
 namespace {
 
-class DialogCommands : public ::testing::Test {
+class DialogCommands : public ::testing::Test, protected ProgramWindows {
 protected:
     void SetUp() override
     {
-        main = std::make_unique<TMain>(m_dir.path());
-        about = std::make_unique<TAbout>();
-        options = std::make_unique<TOptions>();
-        main->SetDialogs(about.get(), options.get());
+        makeWindows(m_dir.path());
         main->show();
         QApplication::setActiveWindow(main.get());
-        for (int i = 0; i < 1000 && testsupport::named<QTimer>(main.get(), "Timer1")->isActive(); ++i)
-            QTest::qWait(1);
+        waitForLanguage();
         for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
             const QString path = m_dir.filePath(QString::fromLatin1(name));
             testsupport::writeFile(path, "x");
@@ -43,12 +37,7 @@ protected:
         }
         main->Up();
     }
-    void TearDown() override
-    {
-        options.reset();
-        about.reset();
-        main.reset();
-    }
+    void TearDown() override { closeWindows(); }
 
     // Chooses the menu entry; while its dialog is open, act runs on it.
     void runFromMenu(const char *entry, QDialog *dialog, const std::function<void()> &act)
@@ -64,9 +53,6 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<TAbout> about;
-    std::unique_ptr<TOptions> options;
 };
 
 TEST_F(DialogCommands, OptionsStoresOnDoneOnlyAndTheWindowRefreshesEitherWay)

@@ -4,6 +4,7 @@
 // text, exit; then read what it left on disk and start it again.
 #include "MainForm.h"
 #include "MainWindowParts.h"
+#include "ProgramWindows.h"
 
 #include "AboutForm.h"
 #include "FindNamed.h"
@@ -60,14 +61,11 @@ QString fromUtf16File(const QByteArray &bytes)
 
 const QString kRule(43, u'=');
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::Test, protected ProgramWindows {
 protected:
     void start()
     {
-        main = std::make_unique<TMain>(m_app.path());
-        about = std::make_unique<TAbout>();
-        options = std::make_unique<TOptions>();
-        main->SetDialogs(about.get(), options.get());
+        makeWindows(m_app.path());
         main->Prompts.Error = [this](QWidget *, const QString &message) { errors << message; };
         main->Prompts.OpenFile = [this](QWidget *, const TFileDialogRequest &r) {
             openFilters << r.Filter;
@@ -77,17 +75,13 @@ protected:
         main->ShowWithPlacement();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        for (int i = 0; i < 1000 && testsupport::named<QTimer>(main.get(), "Timer1")->isActive(); ++i)
-            QTest::qWait(1);
-        ASSERT_FALSE(testsupport::named<QTimer>(main.get(), "Timer1")->isActive());
+        waitForLanguage();
     }
 
     void exit()
     {
         main->close();
-        options.reset();
-        about.reset();
-        main.reset();
+        closeWindows();
     }
 
     // Options... : choose the method and the short names, then "Done".
@@ -138,9 +132,6 @@ protected:
                                                      + QStringLiteral("/../../resources/languages/Deutsch.ini")));
     }
 
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<TAbout> about;
-    std::unique_ptr<TOptions> options;
     QStringList errors;
     QStringList openFilters;
 

@@ -3,6 +3,7 @@
 // and back, and what the window composes itself after a language change.
 #include "MainForm.h"
 #include "MainWindowParts.h"
+#include "ProgramWindows.h"
 
 #include "AboutForm.h"
 #include "ElementKind.h"
@@ -94,7 +95,7 @@ void writeLanguage(const QString &path, const QString &text)
 
 // The program with its three windows in a temporary program folder, as the
 // program entry creates them.
-class Program {
+class Program : public ProgramWindows {
 public:
     Program() { EXPECT_TRUE(m_dir.isValid()); }
     ~Program() { exit(); }
@@ -103,27 +104,14 @@ public:
 
     void start()
     {
-        main = std::make_unique<TMain>(m_dir.path());
-        about = std::make_unique<TAbout>();
-        options = std::make_unique<TOptions>();
-        main->SetDialogs(about.get(), options.get());
+        makeWindows(m_dir.path());
         main->Prompts.Error = [this](QWidget *, const QString &message) { errors << message; };
         main->show();
         QApplication::setActiveWindow(main.get());
-        // The first tick of Timer1 applies the language.
-        for (int i = 0; i < 1000 && testsupport::named<QTimer>(main.get(), "Timer1")->isActive(); ++i)
-            QTest::qWait(1);
-        EXPECT_FALSE(testsupport::named<QTimer>(main.get(), "Timer1")->isActive());
+        waitForLanguage();
     }
 
-    // The windows go in the reverse order of their creation; the main
-    // window writes settings.ini as it goes.
-    void exit()
-    {
-        options.reset();
-        about.reset();
-        main.reset();
-    }
+    void exit() { closeWindows(); }
 
     QAction *languageEntry(const QString &caption) const
     {
@@ -149,9 +137,6 @@ public:
         return ini.ReadString(QStringLiteral("main"), QStringLiteral("language"), QStringLiteral("<absent>"));
     }
 
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<TAbout> about;
-    std::unique_ptr<TOptions> options;
     QStringList errors;
 
 private:
