@@ -1,5 +1,6 @@
 #include "CliHelp.h"
 
+#include "BuildConfig.h"
 #include "CliOptions.h"
 
 #include <QStringList>
@@ -82,7 +83,7 @@ QString cliUsageText()
 
 QString cliVersionText()
 {
-    return QStringLiteral("tessapart-cli " TESSAPART_VERSION "\n");
+    return QStringLiteral("tessapart-cli %1\n").arg(QString::fromUtf16(kProgramVersion));
 }
 
 QString cliHelpText()

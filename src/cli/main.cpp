@@ -1,5 +1,6 @@
 // tessapart-cli: collates files and folders onto disks from the command line,
 // with the window's engine and reports, and no display.
+#include "BuildConfig.h"
 #include "CliExit.h"
 #include "CliHelp.h"
 #include "CliOptions.h"
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessapart-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TESSAPART_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromUtf16(kProgramVersion));
     // The report's texts in the built-in English: no language files here.
     LocalInitBuiltIn();
     try {

@@ -85,7 +85,7 @@ QUrl TAbout::ProgramPageUrl()
 void TAbout::FormActivate()
 {
     _lblVersion->setText(LocalText(QStringLiteral("CurrentVersion")) + QStringLiteral(": ")
-                         + QStringLiteral(TESSAPART_VERSION));
+                         + QString::fromUtf16(kProgramVersion));
     // The address is a local path: the link shows the page's name, the full
     // address is its tool tip.
     const QUrl url = ProgramPageUrl();

@@ -1,4 +1,5 @@
 // tessapart-cli as a script runs it: real trees, real files, the real program.
+#include "BuildConfig.h"
 #include "CliFixture.h"
 
 #include "../model/PrintQString.h"
@@ -445,5 +446,5 @@ TEST_F(CliTest, HelpAndVersion)
     EXPECT_EQ(run({QStringLiteral("-h"), QStringLiteral("--bogus-after-help")}).exitCode, 1);
     const CliResult version = run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(firstLine(version.out), QStringLiteral("tessapart-cli " TESSAPART_VERSION));
+    EXPECT_EQ(firstLine(version.out), QStringLiteral("tessapart-cli %1").arg(QString::fromUtf16(kProgramVersion)));
 }
