@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <list>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -73,7 +74,9 @@ Fixture &fixture()
 std::unique_ptr<TMain> makeWindow()
 {
     static QTemporaryDir appDir;
-    auto w = std::make_unique<TMain>(appDir.path());
+    // Every window's settings, kept to the end: they outlive their window.
+    static std::list<TSettings> settings;
+    auto w = std::make_unique<TMain>(settings.emplace_back(), appDir.path());
     w->Prompts.Error = [](QWidget *, const QString &message) { qWarning("%s", qPrintable(message)); };
     w->Prompts.SaveFile = [](QWidget *, const TFileDialogRequest &) {
         return fixture().dir.filePath(QStringLiteral("saved.txt"));

@@ -23,6 +23,8 @@
 namespace {
 
 // One shown window per list length, kept until the benchmarks end.
+// Each window's settings, made before it and gone after it.
+std::map<int, TSettings> settingsOf;
 std::map<int, std::unique_ptr<TMain>> windows;
 
 TMain &window(int count)
@@ -33,7 +35,7 @@ TMain &window(int count)
         return *w;
     const QString appDir = dir.filePath(QString::number(count));
     QDir().mkpath(appDir);
-    w = std::make_unique<TMain>(appDir);
+    w = std::make_unique<TMain>(settingsOf[count], appDir);
     // A benchmark has nobody to answer a message box.
     w->Prompts.Error = [](QWidget *, const QString &message) { qWarning("%s", qPrintable(message)); };
     w->resize(740, 600);

@@ -4,6 +4,7 @@
 #include "CloseOnSignal.h"
 #include "MainForm.h"
 #include "OptionsForm.h"
+#include "Settings.h"
 #include "WindowCommandLine.h"
 
 #include <QApplication>
@@ -25,10 +26,12 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = commandLine.refuse())
         return *status;
 
-    // The windows in their start-up order: the main window, then the dialogs.
-    TMain main;
+    // The settings belong to the program's run; the windows in their start-up
+    // order, the main window, then the dialogs, share them.
+    TSettings settings;
+    TMain main(settings);
     TAbout about;
-    TOptions options;
+    TOptions options(settings);
     main.SetDialogs(&about, &options);
     main.ShowWithPlacement();
     commandLine.openIn(main);

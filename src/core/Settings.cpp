@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-TSettings Settings;
-TDiskSizePresets DiskSizePresets;
-
 namespace {
 const QString kDisk = QStringLiteral("disk");
 const QString kMain = QStringLiteral("main");

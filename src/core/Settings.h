@@ -43,10 +43,6 @@ constexpr int DiskSizePresetCount = 6;
 constexpr int CustomPresetIndex = DiskSizePresetCount - 1;
 using TDiskSizePresets = std::array<TDiskSize, DiskSizePresetCount>;
 
-// The one settings record of the running program.
-extern TSettings Settings;
-extern TDiskSizePresets DiskSizePresets;
-
 // The six presets: three CDs, two DVDs and the Custom row with customBytes.
 // DVD 9 holds 8,543,666,176 bytes, what a double-layer DVD-R holds (both
 // double-layer DVDs hold at least that).

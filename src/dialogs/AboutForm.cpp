@@ -2,7 +2,7 @@
 
 #include "AboutArtwork.h"
 #include "AppPaths.h"
-#include "Settings.h"
+#include <QCoreApplication>
 #include "StringTable.h"
 
 #include <QDesktopServices>
@@ -22,7 +22,9 @@ QFont boldFont(int pixelSize)
 
 } // namespace
 
-TAbout::TAbout(QWidget *parent) : QDialog(parent)
+TAbout::TAbout(const QString &programFolder, QWidget *parent)
+    : QDialog(parent),
+      m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About"));
@@ -77,9 +79,9 @@ QList<QObject *> TAbout::LocalizedElements() const
     return m_elements;
 }
 
-QUrl TAbout::ProgramPageUrl()
+QUrl TAbout::ProgramPageUrl() const
 {
-    return QUrl::fromLocalFile(AppPaths(Settings.AppDir).readmeFile());
+    return QUrl::fromLocalFile(AppPaths(m_programFolder).readmeFile());
 }
 
 void TAbout::FormActivate()

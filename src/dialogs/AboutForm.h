@@ -15,7 +15,9 @@ class TAboutArtwork;
 class TAbout : public QDialog, public TLocalizedWindow {
     Q_OBJECT
 public:
-    explicit TAbout(QWidget *parent = nullptr);
+    // programFolder: where the program runs from (its README for a portable
+    // copy); empty means the folder of the executable.
+    explicit TAbout(const QString &programFolder = QString(), QWidget *parent = nullptr);
     QList<QObject *> LocalizedElements() const override;
 
     TAboutArtwork *Image1;
@@ -24,8 +26,8 @@ public:
     QPushButton *btnClose;
 
     // The page the link shows and opens: README.md in the program's folder
-    // (Settings.AppDir), or the installation's copy (AppPaths), as a file URL.
-    static QUrl ProgramPageUrl();
+    // (programFolder), or the installation's copy (AppPaths), as a file URL.
+    QUrl ProgramPageUrl() const;
 
     // Version text in the current language; the link's target.
     void FormActivate();
@@ -38,5 +40,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    QString m_programFolder;
     QList<QObject *> m_elements;
 };

@@ -43,7 +43,7 @@ template <typename T> T *named(T *widget, const char *name)
 
 } // namespace
 
-TOptions::TOptions(QWidget *parent) : QDialog(parent)
+TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
@@ -111,16 +111,16 @@ QList<QObject *> TOptions::LocalizedElements() const
 
 void TOptions::FormActivate()
 {
-    rdgMethod->SetItemIndex(Settings.FastMethod ? 1 : 0);
-    chkShortNamesTable->setChecked(Settings.ShortNamesInTable);
-    chkShortNamesResult->setChecked(Settings.ShortNamesInResult);
+    rdgMethod->SetItemIndex(m_settings.FastMethod ? 1 : 0);
+    chkShortNamesTable->setChecked(m_settings.ShortNamesInTable);
+    chkShortNamesResult->setChecked(m_settings.ShortNamesInResult);
 }
 
 void TOptions::btnDoneClick()
 {
-    Settings.FastMethod = rdgMethod->ItemIndex() == 1;
-    Settings.ShortNamesInTable = chkShortNamesTable->isChecked();
-    Settings.ShortNamesInResult = chkShortNamesResult->isChecked();
+    m_settings.FastMethod = rdgMethod->ItemIndex() == 1;
+    m_settings.ShortNamesInTable = chkShortNamesTable->isChecked();
+    m_settings.ShortNamesInResult = chkShortNamesResult->isChecked();
     accept();
 }
 

@@ -1,6 +1,6 @@
 // The Options dialog: the collating method and where short names are shown.
 //
-// The dialog mirrors three Settings fields while it is open. It loads them
+// The dialog mirrors three fields of the program's settings while it is open. It loads them
 // each time it is shown and each time it becomes the active window again, and
 // stores them only when "Done" is pressed; "Cancel", Esc and the close box
 // store nothing. Settings.ini is not written here (the main window does that
@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+struct TSettings;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -20,7 +21,8 @@ class TRadioGroup;
 class TOptions : public QDialog, public TLocalizedWindow {
     Q_OBJECT
 public:
-    explicit TOptions(QWidget *parent = nullptr);
+    // settings: the program's, owned by its start-up; they outlive the dialog.
+    explicit TOptions(TSettings &settings, QWidget *parent = nullptr);
     QList<QObject *> LocalizedElements() const override;
 
     QFrame *Bevel1;
@@ -41,5 +43,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    TSettings &m_settings;
     QList<QObject *> m_elements;
 };

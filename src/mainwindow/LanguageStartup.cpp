@@ -52,8 +52,8 @@ void TMain::loadFirstLanguage()
     // built-in English stays in force for this run.
     m_languageTimer->stop();
     SaveLanguageFile(-1);
-    if (!Settings.LanguageName.isEmpty())
-        LoadLanguageFile(FindLanguageByFile(Settings.LanguageName));
+    if (!m_settings.LanguageName.isEmpty())
+        LoadLanguageFile(FindLanguageByFile(m_settings.LanguageName));
     else
         LoadLanguageFile(FindLanguageByISO(SystemLanguageISO()));
 }
@@ -65,7 +65,7 @@ void TMain::languageChanged(int index)
                                     + LocalText(QStringLiteral("AllFiles")) + QStringLiteral(" (*.*)|*.*"));
     // The Custom preset's name; refilling the list is no choice of the user,
     // so the disk size stays.
-    DiskSizePresets[CustomPresetIndex].Name = LocalText(QStringLiteral("Custom"));
+    m_diskSizes[CustomPresetIndex].Name = LocalText(QStringLiteral("Custom"));
     m_settingsPage->showPresets();
     // The report in the new language, or nothing before the first collating.
     if (Elements().Stale)
@@ -74,7 +74,7 @@ void TMain::languageChanged(int index)
         m_resultPage->showReport(generateResult(true));
     // Remembered for the next start.
     if (const TLanguage *language = GetLanguage(index))
-        Settings.LanguageName = language->FileName;
+        m_settings.LanguageName = language->FileName;
     Up();
 }
 

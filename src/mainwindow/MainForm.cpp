@@ -36,19 +36,20 @@ void installFontSubstitutes()
 
 } // namespace
 
-TMain::TMain(const QString &appDir, QWidget *parent)
+TMain::TMain(TSettings &settings, const QString &appDir, QWidget *parent)
     : QMainWindow(parent), Prompts(TMainPrompts::standard()), m_elements(std::make_unique<TElements>()),
+      m_settings(settings),
       m_paths(appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir)
 {
     setObjectName(QStringLiteral("Main"));
     installFontSubstitutes();
-    Settings = TSettings();
-    Settings.AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
-    if (!Settings.AppDir.endsWith(QDir::separator()) && !Settings.AppDir.endsWith(u'/'))
-        Settings.AppDir += QDir::separator();
+    m_settings = TSettings();
+    m_settings.AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+    if (!m_settings.AppDir.endsWith(QDir::separator()) && !m_settings.AppDir.endsWith(u'/'))
+        m_settings.AppDir += QDir::separator();
 
     // The window's elements, in the order the language files list them.
-    m_commands = new TMainCommands(this, *m_elements, Prompts, Settings, [this] { Up(); });
+    m_commands = new TMainCommands(this, *m_elements, Prompts, m_settings, [this] { Up(); });
     for (QAction *action : m_commands->actions())
         Own(action);
     createToolBar();
@@ -82,7 +83,7 @@ TMain::~TMain()
 
 void TMain::createPages()
 {
-    m_workArea = new TWorkArea(*m_elements, Settings, this);
+    m_workArea = new TWorkArea(*m_elements, m_settings, this);
     setCentralWidget(m_workArea);
     for (QObject *element : m_workArea->localizedElements())
         Own(element);
@@ -92,7 +93,7 @@ void TMain::createPages()
     for (QObject *element : m_resultPage->localizedElements())
         Own(element);
 
-    m_settingsPage = new TSettingsPage(*m_elements, Settings, DiskSizePresets, command(TMainCommands::UnlimDisks));
+    m_settingsPage = new TSettingsPage(*m_elements, m_settings, m_diskSizes, command(TMainCommands::UnlimDisks));
     m_workArea->addPage(m_settingsPage, QStringLiteral("Settings"));
     for (QObject *element : m_settingsPage->localizedElements())
         Own(element);
@@ -148,7 +149,7 @@ void TMain::FormCreate()
     startLocalization();
 
     // settings.ini: the settings, the splitter and the window's rectangle.
-    LoadSettingsFile(m_paths.settingsFileToRead(), Settings, m_placement);
+    LoadSettingsFile(m_paths.settingsFileToRead(), m_settings, m_placement);
     m_workArea->showSplitterPosition();
     if (m_placement.Left || m_placement.Top || m_placement.Right || m_placement.Bottom) {
         const QRect now = geometry();
@@ -159,20 +160,20 @@ void TMain::FormCreate()
         setGeometry(QRect(left, top, qMax(0, right - left), qMax(0, bottom - top)));
     }
 
-    command(TMainCommands::UnlimDisks)->setChecked(Settings.UnlimitedDisks);
+    command(TMainCommands::UnlimDisks)->setChecked(m_settings.UnlimitedDisks);
     // The disk-size presets, with the custom size read from settings.ini; a
     // preset number out of range selects the first.
-    DiskSizePresets = BuildDiskSizePresets(LocalText(QStringLiteral("Custom")), Settings.CustomDiskSize);
-    if (Settings.DiskProfile < 0 || Settings.DiskProfile >= int(DiskSizePresets.size()))
-        Settings.DiskProfile = 0;
+    m_diskSizes = BuildDiskSizePresets(LocalText(QStringLiteral("Custom")), m_settings.CustomDiskSize);
+    if (m_settings.DiskProfile < 0 || m_settings.DiskProfile >= int(m_diskSizes.size()))
+        m_settings.DiskProfile = 0;
     m_settingsPage->showPresets();
     setAcceptDrops(true);
     // The list's capacity is the chosen preset's; showing it runs the size
     // field's handler like any text change.
-    m_elements->DiskCapacity = DiskSizePresets[size_t(m_settingsPage->presetIndex())].Bytes;
+    m_elements->DiskCapacity = m_diskSizes[size_t(m_settingsPage->presetIndex())].Bytes;
     m_settingsPage->showDiskSize(m_elements->DiskCapacity);
     m_settingsPage->applyMedium();
-    m_settingsPage->showDiskCount(Settings.DiskCount);
+    m_settingsPage->showDiskCount(m_settings.DiskCount);
     QFont tableFont(QStringLiteral("Tahoma"));
     tableFont.setPixelSize(11);
     m_workArea->table()->setFont(tableFont);
@@ -198,7 +199,7 @@ void TMain::FormDestroy()
 
     const QString fileName = m_paths.settingsFileToWrite();
     try {
-        SaveSettingsFile(fileName, Settings, m_placement);
+        SaveSettingsFile(fileName, m_settings, m_placement);
     } catch (const TFileError &e) {
         if (Prompts.Error)
             Prompts.Error(this, e.message());

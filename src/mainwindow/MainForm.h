@@ -40,9 +40,11 @@ class TWorkArea;
 class TMain : public QMainWindow, public TLocalizedWindow {
     Q_OBJECT
 public:
-    // appDir: the program's folder (settings.ini, languages/, out.htm); empty
-    // means the folder of the executable.
-    explicit TMain(const QString &appDir = QString(), QWidget *parent = nullptr);
+    // settings: the program's settings, owned by its start-up and shared with
+    // the Options dialog; the window starts them afresh and reads settings.ini
+    // into them. appDir: the program's folder (settings.ini, languages/,
+    // out.htm); empty means the folder of the executable.
+    explicit TMain(TSettings &settings, const QString &appDir = QString(), QWidget *parent = nullptr);
     ~TMain() override;
 
     QList<QObject *> LocalizedElements() const override;
@@ -158,6 +160,9 @@ private:
     QTimer *m_languageTimer = nullptr;
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;
+    TSettings &m_settings;
+    // The disk-size presets, the Custom row from settings.ini.
+    TDiskSizePresets m_diskSizes{};
     // Where settings.ini, the language files and out.htm live, decided once
     // at start from the program's folder.
     AppPaths m_paths;

@@ -34,7 +34,7 @@ TFileDialogRequest resultDialog(const QString &filter, const QString &suffix)
 
 QString TMain::generateResult(bool html) const
 {
-    return ::GenerateResult(*m_elements, html, Settings.ShortNamesInResult, m_commands->mediumReport());
+    return ::GenerateResult(*m_elements, html, m_settings.ShortNamesInResult, m_commands->mediumReport());
 }
 
 void TMain::writeResultFile(const QString &fileName, bool html) const

@@ -103,7 +103,8 @@ TEST_F(WindowCommandLineTest, ListsOpenAsTheListAndOtherPathsAreAddedAsADrop)
                                   + QStringLiteral("\r\n") + path(QStringLiteral("files/gone"))));
 
     QDir().mkpath(path(QStringLiteral("app")));
-    TMain window(path(QStringLiteral("app")));
+    TSettings settings;
+    TMain window(settings, path(QStringLiteral("app")));
     QStringList errors;
     window.Prompts.Error = [&errors](QWidget *, const QString &message) { errors << message; };
 

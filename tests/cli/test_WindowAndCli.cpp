@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <list>
+
 #include <random>
 
 namespace {
@@ -95,7 +97,7 @@ protected:
         const QString appDir = makeFolder(QStringLiteral("app%1").arg(++m_windows));
         if (!settings.isEmpty())
             testsupport::writeFile(appDir + QStringLiteral("/settings.ini"), settings);
-        auto window = std::make_unique<TMain>(appDir);
+        auto window = std::make_unique<TMain>(m_windowSettings.emplace_back(), appDir);
         QTest::qWait(20); // the start-up tick (language) is over
         TElements &list = window->Elements();
         list.LoadFromFile(path(QStringLiteral("list.txt")));
@@ -131,6 +133,8 @@ protected:
 
     QStringList m_paths;
     int m_windows = 0;
+    // Each window's settings, kept until the test ends: they outlive the window.
+    std::list<TSettings> m_windowSettings;
 };
 
 } // namespace

@@ -33,11 +33,8 @@ class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = TSettings();
-        Settings.AppDir = m_dir.path() + u'/';
         localInit();
     }
-    void TearDown() override { Settings = TSettings(); }
 
     void localInit()
     {
@@ -60,7 +57,7 @@ QString fileText(const QString &path)
 
 TEST_F(AboutTest, LayoutNamesAndColoursAreTheDesignedOnes)
 {
-    TAbout d;
+    TAbout d(m_dir.path() + u'/');
     EXPECT_EQ(d.objectName(), QStringLiteral("About"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(d.minimumSize(), QSize(420, 350));
@@ -96,7 +93,7 @@ TEST_F(AboutTest, LayoutNamesAndColoursAreTheDesignedOnes)
 
 TEST_F(AboutTest, ShowingSetsTheVersionInTheCurrentLanguage)
 {
-    TAbout d;
+    TAbout d(m_dir.path() + u'/');
     d.show();
     EXPECT_EQ(d._lblVersion->text(), QStringLiteral("Current version: 0.4.0.0"));
     d.hide();
@@ -117,13 +114,13 @@ TEST_F(AboutTest, TheLinkOpensTheProgramPageEachTimeAndTheDialogStaysOpen)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    TAbout d;
+    TAbout d(m_dir.path() + u'/');
     d.show();
     QApplication::setActiveWindow(&d);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
 
     const QUrl page = QUrl::fromLocalFile(m_dir.path() + QStringLiteral("/README.md"));
-    EXPECT_EQ(TAbout::ProgramPageUrl(), page);
+    EXPECT_EQ(d.ProgramPageUrl(), page);
     EXPECT_TRUE(d._URL->text().contains(page.toString(QUrl::FullyEncoded)));
     EXPECT_TRUE(d._URL->text().contains(QStringLiteral(">README.md</a>")));
 
@@ -138,7 +135,7 @@ TEST_F(AboutTest, TheLinkOpensTheProgramPageEachTimeAndTheDialogStaysOpen)
 
 TEST_F(AboutTest, CloseClosesTheDialog)
 {
-    TAbout d;
+    TAbout d(m_dir.path() + u'/');
     d.show();
     QTest::mouseClick(d.btnClose, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
@@ -147,7 +144,7 @@ TEST_F(AboutTest, CloseClosesTheDialog)
 
 TEST_F(AboutTest, OnlyTheCaptionAndTheCloseButtonGoIntoTheLanguageFile)
 {
-    TAbout d;
+    TAbout d(m_dir.path() + u'/');
     d.show(); // the version and the link have their texts now
     SaveLanguageFile(-1);
     const QString text = fileText(m_dir.filePath(QStringLiteral("languages/English.ini")));

@@ -27,18 +27,6 @@ struct Flags {
     bool fast, table, result;
 };
 
-void setSettings(const Flags &f)
-{
-    Settings.FastMethod = f.fast;
-    Settings.ShortNamesInTable = f.table;
-    Settings.ShortNamesInResult = f.result;
-}
-
-Flags settingsNow()
-{
-    return {Settings.FastMethod, Settings.ShortNamesInTable, Settings.ShortNamesInResult};
-}
-
 Flags controlsOf(const TOptions &d)
 {
     return {d.rdgMethod->ItemIndex() == 1, d.chkShortNamesTable->isChecked(), d.chkShortNamesResult->isChecked()};
@@ -70,14 +58,20 @@ class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings = TSettings();
         // The built-in texts only: a languages folder that does not exist.
         LocalInit(QStringLiteral("Tessapart"), m_dir.filePath(QStringLiteral("languages")),
                   QStringLiteral("English"), QStringLiteral("en"));
     }
-    void TearDown() override
+    void setSettings(const Flags &f)
     {
-        Settings = TSettings();
+        m_settings.FastMethod = f.fast;
+        m_settings.ShortNamesInTable = f.table;
+        m_settings.ShortNamesInResult = f.result;
+    }
+
+    Flags settingsNow() const
+    {
+        return {m_settings.FastMethod, m_settings.ShortNamesInTable, m_settings.ShortNamesInResult};
     }
 
     void showAndActivate(TOptions &d)
@@ -88,13 +82,15 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    // The program's settings the dialog edits, fresh for every test.
+    TSettings m_settings;
 };
 
 } // namespace
 
 TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
 {
-    TOptions d;
+    TOptions d(m_settings);
     EXPECT_EQ(d.objectName(), QStringLiteral("Options"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
     EXPECT_EQ(d.minimumSize(), QSize(313, 201));
@@ -141,7 +137,7 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
 
 TEST_F(OptionsTest, ShowingLoadsTheControlsFromSettings)
 {
-    TOptions d;
+    TOptions d(m_settings);
     for (const Flags &f : kAllCases) {
         setSettings(f);
         setControls(d, inverted(f));
@@ -168,7 +164,7 @@ TEST_F(OptionsTest, DoneStoresTheControlsAndCancelEscAndCloseStoreNothing)
     for (const Case &c : cases) {
         for (const Flags &before : kAllCases) {
             SCOPED_TRACE(int(c.how));
-            TOptions d;
+            TOptions d(m_settings);
             setSettings(before);
             showAndActivate(d);
             const Flags edited = inverted(before);
@@ -204,7 +200,7 @@ TEST_F(OptionsTest, DoneStoresTheControlsAndCancelEscAndCloseStoreNothing)
 
 TEST_F(OptionsTest, CancelledChangesAreGoneAtTheNextOpening)
 {
-    TOptions d;
+    TOptions d(m_settings);
     setSettings({true, false, true});
     showAndActivate(d);
     setControls(d, {false, true, false});
@@ -216,7 +212,7 @@ TEST_F(OptionsTest, CancelledChangesAreGoneAtTheNextOpening)
 
 TEST_F(OptionsTest, BecomingActiveAgainReloadsTheSettings)
 {
-    TOptions d;
+    TOptions d(m_settings);
     setSettings({false, false, false});
     showAndActivate(d);
     setSettings({true, true, false});
@@ -232,7 +228,7 @@ TEST_F(OptionsTest, BecomingActiveAgainReloadsTheSettings)
 
 TEST_F(OptionsTest, TabMovesFromTheMethodToTheButtonsAndThenToTheCheckBoxes)
 {
-    TOptions d;
+    TOptions d(m_settings);
     setSettings({true, false, false});
     showAndActivate(d);
     auto *fast = d.rdgMethod->findChildren<QRadioButton *>().at(1);
@@ -250,7 +246,7 @@ TEST_F(OptionsTest, ItsLanguageSectionListsTheTextsInCreationOrder)
     QTemporaryDir dir;
     LocalInit(QStringLiteral("Tessapart"), dir.filePath(QStringLiteral("languages")), QStringLiteral("English"),
               QStringLiteral("en"));
-    TOptions d;
+    TOptions d(m_settings);
     SaveLanguageFile(-1);
     const QByteArray bytes = testsupport::readFile(dir.filePath(QStringLiteral("languages/English.ini")));
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
@@ -282,7 +278,7 @@ TEST_F(OptionsTest, ALanguageFileTranslatesEveryText)
     testsupport::writeFile(languages + QStringLiteral("/Deutsch.ini"), "\xff\xfe" + testsupport::utf16le(file));
     LocalInit(QStringLiteral("Tessapart"), languages, QStringLiteral("English"), QStringLiteral("en"));
     ASSERT_EQ(Languages.size(), 2);
-    TOptions d;
+    TOptions d(m_settings);
     LoadLanguageFile(1);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Optionen"));
     EXPECT_EQ(d.rdgMethod->title(), QStringLiteral("Aufteilungsverfahren"));

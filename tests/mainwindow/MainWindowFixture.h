@@ -43,7 +43,7 @@ protected:
         QDir(m_dir.path()).mkpath(QStringLiteral("app"));
         QDir(m_dir.path()).mkpath(QStringLiteral("files"));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
-        m_main = std::make_unique<TMain>(m_dir.filePath(QStringLiteral("app")));
+        m_main = std::make_unique<TMain>(m_settings, m_dir.filePath(QStringLiteral("app")));
         m_main->Prompts.Error = [this](QWidget *, const QString &message) { Errors << message; };
         m_main->Prompts.YesNo = [this](QWidget *, const QString &question) {
             Questions << question;
@@ -182,6 +182,8 @@ protected:
     QString statusSelected() const { return named<QLabel>("StatusPanel0")->text(); }
 
     QTemporaryDir m_dir;
+    // The program's settings, fresh for every test; they outlive the window.
+    TSettings m_settings;
     std::unique_ptr<TMain> m_main;
     UrlCatcher m_urls;
     QStringList Errors;

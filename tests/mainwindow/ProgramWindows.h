@@ -6,6 +6,7 @@
 #include "AboutForm.h"
 #include "MainForm.h"
 #include "OptionsForm.h"
+#include "Settings.h"
 #include "FindNamed.h"
 
 #include <QString>
@@ -21,9 +22,9 @@ public:
     // The windows for a program whose folder (settings.ini, languages/) is programFolder.
     void makeWindows(const QString &programFolder)
     {
-        main = std::make_unique<TMain>(programFolder);
-        about = std::make_unique<TAbout>();
-        options = std::make_unique<TOptions>();
+        main = std::make_unique<TMain>(settings, programFolder);
+        about = std::make_unique<TAbout>(programFolder);
+        options = std::make_unique<TOptions>(settings);
         main->SetDialogs(about.get(), options.get());
     }
 
@@ -45,6 +46,8 @@ public:
         main.reset();
     }
 
+    // The program's settings, made before the windows and gone after them.
+    TSettings settings;
     std::unique_ptr<TMain> main;
     std::unique_ptr<TAbout> about;
     std::unique_ptr<TOptions> options;

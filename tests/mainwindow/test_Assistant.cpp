@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_main = std::make_unique<TMain>(m_dir.path());
+        m_main = std::make_unique<TMain>(m_settings, m_dir.path());
         m_main->Prompts.Error = [this](QWidget *, const QString &message) { m_errors << message; };
         m_main->resize(740, 600);
         m_main->show();
@@ -106,6 +106,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    TSettings m_settings;
     std::unique_ptr<TMain> m_main;
     QStringList m_errors;
 };

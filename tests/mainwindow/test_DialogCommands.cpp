@@ -71,9 +71,9 @@ TEST_F(DialogCommands, OptionsStoresOnDoneOnlyAndTheWindowRefreshesEitherWay)
             options->chkShortNamesTable->setChecked(true);
             (c.done ? options->btnDone : options->btnCancel)->click();
         });
-        EXPECT_EQ(Settings.FastMethod, c.expectedFast);
-        EXPECT_EQ(Settings.ShortNamesInTable, c.expectedTable);
-        EXPECT_FALSE(Settings.ShortNamesInResult);
+        EXPECT_EQ(settings.FastMethod, c.expectedFast);
+        EXPECT_EQ(settings.ShortNamesInTable, c.expectedTable);
+        EXPECT_FALSE(settings.ShortNamesInResult);
         EXPECT_EQ(testsupport::named<QLabel>(main.get(), "StatusPanel0")->text(), QStringLiteral("Selected: 3 of 3"));
         main->Elements().SelectNone();
         main->Up();

@@ -175,12 +175,12 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     // At most two disks.
     EXPECT_FALSE(testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->isEnabled());
     QTest::mouseClick(testsupport::named<QCheckBox>(main.get(), "chkUnlimDisks"), Qt::LeftButton, {}, QPoint(6, testsupport::named<QCheckBox>(main.get(), "chkUnlimDisks")->height() / 2));
-    EXPECT_FALSE(Settings.UnlimitedDisks);
+    EXPECT_FALSE(settings.UnlimitedDisks);
     ASSERT_TRUE(testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->isEnabled());
     testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->setFocus();
     testsupport::named<QLineEdit>(main.get(), "edtDisksCount")->selectAll();
     QTest::keyClicks(testsupport::named<QLineEdit>(main.get(), "edtDisksCount"), QStringLiteral("2"));
-    EXPECT_EQ(Settings.DiskCount, 2);
+    EXPECT_EQ(settings.DiskCount, 2);
 
     // The standard method (the default) with F9.
     QTest::keyClick(main.get(), Qt::Key_F9);
@@ -199,8 +199,8 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
 
     // The fast method with short names in the result, from the Options dialog.
     setOptions(true, true);
-    EXPECT_TRUE(Settings.FastMethod);
-    EXPECT_TRUE(Settings.ShortNamesInResult);
+    EXPECT_TRUE(settings.FastMethod);
+    EXPECT_TRUE(settings.ShortNamesInResult);
     QTest::keyClick(main.get(), Qt::Key_F9);
 
     // Deutsch from Tools > Languages: the page is rebuilt in German.

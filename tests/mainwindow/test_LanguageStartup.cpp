@@ -248,7 +248,7 @@ TEST(LanguageStartup, TheEnglishFileWrittenAtStartIsTheDefaultFile)
     EXPECT_EQ(p.languageEntries(), QStringList{QStringLiteral("English (English.ini) *")});
     // The system speaks Russian, no file does: English, and it is remembered.
     EXPECT_EQ(CurrentLanguage, 0);
-    EXPECT_EQ(Settings.LanguageName, QStringLiteral("English.ini"));
+    EXPECT_EQ(p.settings.LanguageName, QStringLiteral("English.ini"));
 
     // A second start rewrites the file, whatever a translator did to it.
     p.exit();
@@ -285,7 +285,7 @@ TEST(LanguageStartup, TheShippedGermanFileTranslatesEveryTextAndEnglishRestoresA
     p.languageEntry(QStringLiteral("Deutsch (Deutsch.ini)"))->trigger();
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(CurrentLanguage, 1);
-    EXPECT_EQ(Settings.LanguageName, QStringLiteral("Deutsch.ini"));
+    EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Deutsch.ini"));
     EXPECT_EQ(p.languageEntries(),
               (QStringList{QStringLiteral("English (English.ini)"), QStringLiteral("Deutsch (Deutsch.ini) *")}));
     expectShowsFile(p, shippedGerman());
@@ -305,7 +305,7 @@ TEST(LanguageStartup, TheShippedGermanFileTranslatesEveryTextAndEnglishRestoresA
     p.languageEntry(QStringLiteral("English (English.ini)"))->trigger();
     EXPECT_EQ(applied, 2);
     EXPECT_EQ(CurrentLanguage, 0);
-    EXPECT_EQ(Settings.LanguageName, QStringLiteral("English.ini"));
+    EXPECT_EQ(p.settings.LanguageName, QStringLiteral("English.ini"));
     expectShowsFile(p, expectedEnglish());
     EXPECT_EQ(differences(allTexts(p), english), QStringList());
     EXPECT_EQ(versionShownByAbout(p), QStringLiteral("Current version: 0.4.0.0"));
@@ -322,7 +322,7 @@ TEST(LanguageStartup, SaveLocalizationRewritesTheFileInForceFromTheScreen)
     testsupport::writeFile(p.path(QStringLiteral("settings.ini")), "[main]\r\nlanguage=deutsch.INI\r\n");
     p.start();
     ASSERT_EQ(CurrentLanguage, 1);
-    EXPECT_EQ(Settings.LanguageName, QStringLiteral("Deutsch.ini"));
+    EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Deutsch.ini"));
 
     testsupport::named<QAction>(p.main.get(), "actSaveLocalization")->trigger();
     EXPECT_EQ(testsupport::readFile(p.path(QStringLiteral("languages/Deutsch.ini"))),
@@ -374,7 +374,7 @@ TEST(LanguageStartup, TheLanguageIsChosenByTheRememberedFileOrElseByTheSystemLan
         const QString expected = QString::fromLatin1(c.remembered);
         EXPECT_EQ(GetLanguage(CurrentLanguage)->FileName, expected);
         EXPECT_EQ(CurrentLanguage == 0, c.applied == 0);
-        EXPECT_EQ(Settings.LanguageName, expected);
+        EXPECT_EQ(p.settings.LanguageName, expected);
         EXPECT_EQ(LocalText(QStringLiteral("Selected")),
                   c.applied == 0 ? QStringLiteral("Selected") : expected.section(u'.', 0, 0));
         p.exit();
@@ -406,7 +406,7 @@ TEST(LanguageStartup, AnUnwritableLanguagesFolderShowsTheErrorAndKeepsEnglish)
     EXPECT_EQ(CurrentLanguage, 0);
     EXPECT_EQ(p.main->windowTitle(), QStringLiteral("Tessapart"));
     // The language step was skipped: what settings.ini said stays remembered.
-    EXPECT_EQ(Settings.LanguageName, QStringLiteral("Deutsch.ini"));
+    EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Deutsch.ini"));
     p.exit();
     EXPECT_EQ(p.storedLanguage(), QStringLiteral("Deutsch.ini"));
 }
@@ -424,16 +424,16 @@ TEST(LanguageStartup, AFileOfAnotherProgramIsListedButNeverApplied)
     EXPECT_EQ(CurrentLanguage, 0);
     EXPECT_EQ(p.main->windowTitle(), QStringLiteral("Tessapart"));
     EXPECT_EQ(p.main->findChild<QAction *>(QStringLiteral("mniFile"))->text(), QStringLiteral("File"));
-    EXPECT_EQ(Settings.LanguageName, QStringLiteral("Fremd.ini"));
+    EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Fremd.ini"));
 
     // Chosen from the menu: the check mark moves, nothing else does.
-    Settings.LanguageName = QStringLiteral("English.ini");
+    p.settings.LanguageName = QStringLiteral("English.ini");
     const QStringList before = allTexts(p);
     p.languageEntry(QStringLiteral("Fremd (Fremd.ini)"))->trigger();
     EXPECT_EQ(p.languageEntries(),
               (QStringList{QStringLiteral("English (English.ini)"), QStringLiteral("Fremd (Fremd.ini) *")}));
     EXPECT_EQ(CurrentLanguage, 0);
-    EXPECT_EQ(Settings.LanguageName, QStringLiteral("English.ini"));
+    EXPECT_EQ(p.settings.LanguageName, QStringLiteral("English.ini"));
     EXPECT_EQ(differences(allTexts(p), before), QStringList());
 }
 
@@ -456,8 +456,7 @@ TEST(LanguageStartup, ALanguageChangeRefillsTheDiskSizesWithoutChoosingOne)
         items << testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->itemText(i);
     EXPECT_EQ(items, (QStringList{"CD (650MB)", "CD (700MB)", "CD (800MB)", "DVD 5 (4.7GB)", "DVD 9 (8.5GB)",
                                   "Benutzerdefiniert..."}));
-    EXPECT_EQ(DiskSizePresets[5].Name, QStringLiteral("Benutzerdefiniert..."));
-    EXPECT_EQ(DiskSizePresets[5].Bytes, 1000);
+    EXPECT_EQ(p.settings.CustomDiskSize, 1000);
 }
 
 TEST(LanguageStartup, TheResultPageFollowsTheLanguageOrGoesBlankWhenStale)

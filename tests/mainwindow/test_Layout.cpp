@@ -37,7 +37,7 @@ protected:
 
     void open(int width = 740, int height = 600)
     {
-        m_main = std::make_unique<TMain>(m_dir.path());
+        m_main = std::make_unique<TMain>(m_settings, m_dir.path());
         m_main->Prompts.Error = [this](QWidget *, const QString &message) { m_errors << message; };
         m_main->resize(width, height);
         m_main->show();
@@ -55,6 +55,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    TSettings m_settings;
     std::unique_ptr<TMain> m_main;
     QStringList m_errors;
 };
@@ -81,7 +82,7 @@ TEST_F(LayoutTest, RepositionDividesTheWidthByTheStoredRatio)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.windowWidth << " " << c.splitterPos);
         m_main->resize(c.windowWidth, 600);
-        Settings.SplitterPos = c.splitterPos;
+        m_settings.SplitterPos = c.splitterPos;
         testsupport::named<TWorkArea>(m_main.get(), "WorkArea")->reposition();
         const int w = work()->width();
         const int h = work()->height();
@@ -124,11 +125,11 @@ TEST_F(LayoutTest, StoredSplitterPositionIsUsedUntilTheSliderMoves)
     testsupport::writeFile(m_dir.filePath(QStringLiteral("settings.ini")), "[view]\r\nsplitter=733\r\n");
     open();
     EXPECT_EQ(testsupport::named<QSlider>(m_main.get(), "TrackBar1")->value(), 73);
-    EXPECT_EQ(Settings.SplitterPos, 733);
+    EXPECT_EQ(m_settings.SplitterPos, 733);
     EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 538);
 
     testsupport::named<QSlider>(m_main.get(), "TrackBar1")->setValue(74);
-    EXPECT_EQ(Settings.SplitterPos, 740);
+    EXPECT_EQ(m_settings.SplitterPos, 740);
     EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 543); // 543.16
 }
 
@@ -268,7 +269,7 @@ TEST_F(LayoutTest, DraggingFromTheSplitterMovesTheSlider)
     };
     dragTo(-200);
     EXPECT_EQ(slider->value(), 0);
-    EXPECT_EQ(Settings.SplitterPos, 0);
+    EXPECT_EQ(m_settings.SplitterPos, 0);
     EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 0);
     EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Center")->x(), 0);
 
@@ -277,7 +278,7 @@ TEST_F(LayoutTest, DraggingFromTheSplitterMovesTheSlider)
         dragTo(x);
         EXPECT_GT(slider->value(), last) << x;
         last = slider->value();
-        EXPECT_EQ(Settings.SplitterPos, slider->value() * 10);
+        EXPECT_EQ(m_settings.SplitterPos, slider->value() * 10);
         EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), int(std::nearbyint(734.0 * slider->value() / 100.0))) << x;
     }
     dragTo(2000);
@@ -288,7 +289,7 @@ TEST_F(LayoutTest, DraggingFromTheSplitterMovesTheSlider)
 
     // The keys move the focused slider too.
     QTest::keyClick(slider, Qt::Key_Left);
-    EXPECT_EQ(Settings.SplitterPos, 990);
+    EXPECT_EQ(m_settings.SplitterPos, 990);
     EXPECT_EQ(testsupport::named<QWidget>(m_main.get(), "Panel_Left")->width(), 727); // 726.66
 }
 

@@ -403,10 +403,10 @@ TEST_F(MainGridPaintTest, ShortNamesShortenTheNameAndThePathLines)
                 return px - r.x();
         return -1;
     };
-    Settings.ShortNamesInTable = false;
+    m_settings.ShortNamesInTable = false;
     const int fullName = inkRight(1, 34, 2), fullPath = inkRight(2, 50, 18);
     const int summary = inkRight(2, 50, 2);
-    Settings.ShortNamesInTable = true;
+    m_settings.ShortNamesInTable = true;
     const int shortName = inkRight(1, 34, 2), shortPath = inkRight(2, 50, 18);
     EXPECT_GT(fullName, 150);
     EXPECT_GT(fullPath, 150);

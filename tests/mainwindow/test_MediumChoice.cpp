@@ -30,11 +30,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
         named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
     }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        Settings.Medium.clear(); // the settings outlive the window in this program
-    }
 
     QComboBox *mediumBox() { return named<QComboBox>("CDBmedium"); }
 
@@ -72,19 +67,19 @@ TEST_F(MediumChoice, OfferedAfterBytesOnlyInTheirOrder)
 TEST_F(MediumChoice, ChoosingMediumSetsTheSizeAndNoneGivesThePresetBack)
 {
     ASSERT_EQ(list().DiskCapacity, Dvd5Bytes);
-    const qint64 customBefore = Settings.CustomDiskSize;
+    const qint64 customBefore = m_settings.CustomDiskSize;
     chooseMedium(2); // CD-R 80 min
-    EXPECT_EQ(Settings.Medium, QStringLiteral("MediumCdr80"));
+    EXPECT_EQ(m_settings.Medium, QStringLiteral("MediumCdr80"));
     EXPECT_EQ(list().DiskCapacity, 360000LL * 2048);
     EXPECT_EQ(named<QLineEdit>("CDEdisksize")->text(), QStringLiteral("737,280,000"));
     EXPECT_FALSE(named<QComboBox>("CDBdisksizes")->isEnabled());
     EXPECT_TRUE(named<QLineEdit>("CDEdisksize")->isReadOnly());
     // The medium's size is shown, not taken as the custom size.
-    EXPECT_EQ(Settings.CustomDiskSize, customBefore);
-    EXPECT_EQ(Settings.DiskProfile, 3);
+    EXPECT_EQ(m_settings.CustomDiskSize, customBefore);
+    EXPECT_EQ(m_settings.DiskProfile, 3);
 
     chooseMedium(0);
-    EXPECT_TRUE(Settings.Medium.isEmpty());
+    EXPECT_TRUE(m_settings.Medium.isEmpty());
     EXPECT_EQ(list().DiskCapacity, Dvd5Bytes);
     EXPECT_EQ(named<QLineEdit>("CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
     EXPECT_TRUE(named<QComboBox>("CDBdisksizes")->isEnabled());
@@ -98,13 +93,12 @@ TEST_F(MediumChoice, RememberedInSettingsIni)
     const QByteArray ini = testsupport::readFile(app + QStringLiteral("/settings.ini"));
     EXPECT_TRUE(ini.contains("medium=MediumBdr25")) << ini.toStdString();
 
-    Settings = TSettings();
-    m_main = std::make_unique<TMain>(app);
+    m_main = std::make_unique<TMain>(m_settings, app);
     m_main->Prompts.Error = [this](QWidget *, const QString &message) { Errors << message; };
-    EXPECT_EQ(Settings.Medium, QStringLiteral("MediumBdr25"));
+    EXPECT_EQ(m_settings.Medium, QStringLiteral("MediumBdr25"));
     EXPECT_EQ(mediumBox()->currentIndex(), 7);
     EXPECT_EQ(list().DiskCapacity, 12219392LL * 2048);
-    EXPECT_EQ(Settings.DiskProfile, 3); // the preset row is kept as it was
+    EXPECT_EQ(m_settings.DiskProfile, 3); // the preset row is kept as it was
 }
 
 TEST_F(MediumChoice, F9OnMediumShowsEveryDiskOnTheDisc)

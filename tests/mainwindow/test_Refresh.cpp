@@ -165,8 +165,8 @@ TEST_F(RefreshTest, SettingsFieldStates)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.profile << " " << c.unlimited);
-        Settings.DiskProfile = c.profile;
-        Settings.UnlimitedDisks = c.unlimited;
+        m_settings.DiskProfile = c.profile;
+        m_settings.UnlimitedDisks = c.unlimited;
         m_main->Up();
         EXPECT_EQ(named<QLineEdit>("CDEdisksize")->isReadOnly(), c.sizeReadOnly);
         EXPECT_EQ(named<QLineEdit>("edtDisksCount")->isEnabled(), c.countEnabled);

@@ -138,7 +138,7 @@ TEST_F(ResultView, SeparatorRowsAreThinInTheView)
     EXPECT_LE(longest, 2);
     EXPECT_GE(rows, 4);
     // The report handed out (files, browser) keeps its rows as they are.
-    EXPECT_TRUE(GenerateResult(m.Elements(), true, Settings.ShortNamesInResult).contains(
+    EXPECT_TRUE(GenerateResult(m.Elements(), true, m_settings.ShortNamesInResult).contains(
         QStringLiteral("<tr><td height=\"0\" colspan=\"2\" bgcolor=\"#88AAAA\"></td></tr>")));
 }
 
@@ -175,7 +175,7 @@ TEST_F(ResultView, SaveDialogsAskAndWriteByteOrderMarkAndUtf16)
         EXPECT_TRUE(r.ConfirmOverwrite);
 
         const QByteArray bytes = readFile(FileAnswer);
-        EXPECT_EQ(bytes, reportFile(GenerateResult(m.Elements(), c.html, Settings.ShortNamesInResult))) << c.fileName;
+        EXPECT_EQ(bytes, reportFile(GenerateResult(m.Elements(), c.html, m_settings.ShortNamesInResult))) << c.fileName;
         EXPECT_EQ(bytes.left(6), c.start) << c.fileName;
     }
     // In the text form the names of one disk are separated by a bare CR.
@@ -222,12 +222,12 @@ TEST_F(ResultView, ShowInBrowserWritesOutHtmAndAsksTheShellEachTime)
     writeFile(outHtm(), QByteArray(50000, 'o'));
 
     QTest::keyClick(&m, Qt::Key_F12);
-    EXPECT_EQ(readFile(outHtm()), reportFile(GenerateResult(m.Elements(), true, Settings.ShortNamesInResult)));
+    EXPECT_EQ(readFile(outHtm()), reportFile(GenerateResult(m.Elements(), true, m_settings.ShortNamesInResult)));
     testsupport::named<QAction>(&m, "actResultInBrowser")->trigger();
 
     const QUrl url = QUrl::fromLocalFile(outHtm());
     EXPECT_EQ(m_urls.Urls, (QList<QUrl>{url, url}));
-    EXPECT_EQ(readFile(outHtm()), reportFile(GenerateResult(m.Elements(), true, Settings.ShortNamesInResult)));
+    EXPECT_EQ(readFile(outHtm()), reportFile(GenerateResult(m.Elements(), true, m_settings.ShortNamesInResult)));
     EXPECT_TRUE(Questions.isEmpty());
 }
 

@@ -108,18 +108,18 @@ TEST_F(SettingsTab, ChoosingDvd5SetsSizeFieldAndCustomSize)
 {
     TMain &m = *m_main;
     chooseDiskSize(1);
-    EXPECT_EQ(Settings.DiskProfile, 1);
+    EXPECT_EQ(m_settings.DiskProfile, 1);
     EXPECT_EQ(capacity(), 734003200);
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("734,003,200"));
-    EXPECT_EQ(Settings.CustomDiskSize, 734003200);
+    EXPECT_EQ(m_settings.CustomDiskSize, 734003200);
     EXPECT_TRUE(testsupport::named<QLineEdit>(&m, "CDEdisksize")->isReadOnly());
 
     chooseDiskSize(3);
     EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->currentText(), QStringLiteral("DVD 5 (4.7GB)"));
-    EXPECT_EQ(Settings.DiskProfile, 3);
+    EXPECT_EQ(m_settings.DiskProfile, 3);
     EXPECT_EQ(capacity(), 4699500000);
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
-    EXPECT_EQ(Settings.CustomDiskSize, 4699500000);
+    EXPECT_EQ(m_settings.CustomDiskSize, 4699500000);
     EXPECT_TRUE(Errors.isEmpty());
 }
 
@@ -128,7 +128,7 @@ TEST_F(SettingsTab, SelectionByProgramChangesNothing)
     TMain &m = *m_main;
     testsupport::named<QComboBox>(&m, "CDBdisksizes")->setCurrentIndex(0);
     EXPECT_EQ(capacity(), 4699500000);
-    EXPECT_EQ(Settings.DiskProfile, 3);
+    EXPECT_EQ(m_settings.DiskProfile, 3);
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(SettingsTab, CustomEntryOnFirstRunKeepsTheSizeAndTakesTypedBytes)
 {
     TMain &m = *m_main;
     chooseDiskSize(5);
-    EXPECT_EQ(Settings.DiskProfile, 5);
+    EXPECT_EQ(m_settings.DiskProfile, 5);
     EXPECT_EQ(capacity(), 4699500000);
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("4,699,500,000"));
     EXPECT_FALSE(testsupport::named<QLineEdit>(&m, "CDEdisksize")->isReadOnly());
@@ -144,7 +144,7 @@ TEST_F(SettingsTab, CustomEntryOnFirstRunKeepsTheSizeAndTakesTypedBytes)
     replaceSizeText(QStringLiteral("1234"));
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("1,234"));
     EXPECT_EQ(capacity(), 1234);
-    EXPECT_EQ(Settings.CustomDiskSize, 1234);
+    EXPECT_EQ(m_settings.CustomDiskSize, 1234);
     EXPECT_TRUE(Errors.isEmpty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(SettingsTab, EmptiedFieldMeansSizeZeroAndStartDoesNothing)
     replaceSizeText(QString());
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("0"));
     EXPECT_EQ(capacity(), 0);
-    EXPECT_EQ(Settings.CustomDiskSize, 0);
+    EXPECT_EQ(m_settings.CustomDiskSize, 0);
 
     list().Add(m_dir.path());
     m.Up();
@@ -195,7 +195,7 @@ TEST_F(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
     EXPECT_EQ(Errors.first(), QStringLiteral("'9999999999999999999' is not a valid integer value"));
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("999,999,999,999,999,9999"));
     EXPECT_EQ(capacity(), 999999999999999999);
-    EXPECT_EQ(Settings.CustomDiskSize, 999999999999999999);
+    EXPECT_EQ(m_settings.CustomDiskSize, 999999999999999999);
 
     // Text that only the program (or a paste) can put there.
     struct Case {
@@ -233,7 +233,7 @@ TEST_F(SettingsTab, GroupSeparatorsAreIgnoredInTheSize)
     for (const auto &c : cases) {
         testsupport::named<QLineEdit>(&m, "CDEdisksize")->setText(c.text);
         EXPECT_EQ(capacity(), c.bytes) << c.text.toStdString();
-        EXPECT_EQ(Settings.CustomDiskSize, c.bytes);
+        EXPECT_EQ(m_settings.CustomDiskSize, c.bytes);
         EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), c.shown);
     }
     EXPECT_TRUE(Errors.isEmpty());
@@ -255,13 +255,13 @@ TEST_F(SettingsTab, UnlimitedTogglesAndEnablesTheDiskCount)
     EXPECT_FALSE(testsupport::named<QLineEdit>(&m, "edtDisksCount")->isEnabled());
 
     QTest::mouseClick(testsupport::named<QCheckBox>(&m, "chkUnlimDisks"), Qt::LeftButton, {}, QPoint(6, testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->height() / 2));
-    EXPECT_FALSE(Settings.UnlimitedDisks);
+    EXPECT_FALSE(m_settings.UnlimitedDisks);
     EXPECT_FALSE(testsupport::named<QAction>(&m, "actUnlimDisks")->isChecked());
     EXPECT_FALSE(testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->isChecked());
     EXPECT_TRUE(testsupport::named<QLineEdit>(&m, "edtDisksCount")->isEnabled());
 
     testsupport::named<QAction>(&m, "actUnlimDisks")->trigger();
-    EXPECT_TRUE(Settings.UnlimitedDisks);
+    EXPECT_TRUE(m_settings.UnlimitedDisks);
     EXPECT_TRUE(testsupport::named<QCheckBox>(&m, "chkUnlimDisks")->isChecked());
     EXPECT_FALSE(testsupport::named<QLineEdit>(&m, "edtDisksCount")->isEnabled());
 }
@@ -275,7 +275,7 @@ TEST_F(SettingsTab, DiskCountTakesLeadingDigits)
     QTest::keyClick(testsupport::named<QLineEdit>(&m, "edtDisksCount"), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(testsupport::named<QLineEdit>(&m, "edtDisksCount"), QStringLiteral("1x2"));
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "edtDisksCount")->text(), QStringLiteral("12"));
-    EXPECT_EQ(Settings.DiskCount, 12);
+    EXPECT_EQ(m_settings.DiskCount, 12);
 
     const struct {
         QString text;
@@ -291,7 +291,7 @@ TEST_F(SettingsTab, DiskCountTakesLeadingDigits)
     };
     for (const auto &c : cases) {
         testsupport::named<QLineEdit>(&m, "edtDisksCount")->setText(c.text);
-        EXPECT_EQ(Settings.DiskCount, c.count) << c.text.toStdString();
+        EXPECT_EQ(m_settings.DiskCount, c.count) << c.text.toStdString();
     }
 }
 

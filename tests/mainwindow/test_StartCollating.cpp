@@ -110,9 +110,9 @@ TEST_F(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
 TEST_F(StartCollating, FastMethodIsUsedWhenChosen)
 {
     TMain &m = *m_main;
-    Settings.FastMethod = true;
+    m_settings.FastMethod = true;
     testsupport::named<QAction>(&m, "actStart")->trigger();
-    Settings.FastMethod = false;
+    m_settings.FastMethod = false;
     // The first-fit walk of the fast method needs a third disk for this list.
     list().CalcDisks();
     EXPECT_EQ(list().UsedDiskCount, 3);

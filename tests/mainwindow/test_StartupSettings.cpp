@@ -27,6 +27,7 @@ namespace {
 
 struct Started {
     QTemporaryDir dir;
+    TSettings settings;
     std::unique_ptr<TMain> main;
     QStringList errors;
 
@@ -38,7 +39,7 @@ struct Started {
     }
     void start()
     {
-        main = std::make_unique<TMain>(dir.path());
+        main = std::make_unique<TMain>(settings, dir.path());
         main->Prompts.Error = [this](QWidget *, const QString &m) { errors << m; };
     }
     void stop() { main.reset(); }
@@ -91,13 +92,13 @@ TEST(StartupSettings, StoredValuesComeBack)
                          "[view]\r\nshortnameintable=1\r\nshortnameinresult=0\r\nsplitter=733\r\n"));
     TMain &m = *s.main;
     EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBdisksizes")->currentIndex(), 5);
-    EXPECT_EQ(DiskSizePresets[5].Bytes, 4699500000LL);
+    EXPECT_EQ(s.settings.CustomDiskSize, 4699500000LL);
     EXPECT_EQ(m.Elements().DiskCapacity, 4699500000LL);
     EXPECT_FALSE(testsupport::named<QAction>(&m, "actUnlimDisks")->isChecked());
     EXPECT_EQ(testsupport::named<QLineEdit>(&m, "edtDisksCount")->text(), "4");
-    EXPECT_TRUE(Settings.FastMethod); // any non-zero integer is true
-    EXPECT_TRUE(Settings.ShortNamesInTable);
-    EXPECT_EQ(Settings.SplitterPos, 733);
+    EXPECT_TRUE(s.settings.FastMethod); // any non-zero integer is true
+    EXPECT_TRUE(s.settings.ShortNamesInTable);
+    EXPECT_EQ(s.settings.SplitterPos, 733);
     EXPECT_EQ(testsupport::named<QSlider>(&m, "TrackBar1")->value(), 73);
 }
 
@@ -113,23 +114,30 @@ TEST(StartupSettings, ProfileOutsideThePresetsSelectsTheFirst)
 TEST(StartupSettings, UnparsableValuesGiveDefaults)
 {
     Started s(QByteArray("[disk]\ndiskcount=lots\ndiskprofile=\nunlimiteddisks=yes\n[view]\nsplitter=x\n"));
-    EXPECT_EQ(Settings.DiskCount, 1);
-    EXPECT_EQ(Settings.DiskProfile, 3);
-    EXPECT_TRUE(Settings.UnlimitedDisks);
-    EXPECT_EQ(Settings.SplitterPos, 500);
+    EXPECT_EQ(s.settings.DiskCount, 1);
+    EXPECT_EQ(s.settings.DiskProfile, 3);
+    EXPECT_TRUE(s.settings.UnlimitedDisks);
+    EXPECT_EQ(s.settings.SplitterPos, 500);
 }
 
 TEST(StartupSettings, NumbersBeyondThirtyTwoBitsGiveDefaults)
 {
     // Not wrapped into the 32-bit range: 4294967297 would otherwise read as 1
     // and 3000000000 as a negative number.
-    Started s(QByteArray("[disk]\ndiskcount=3000000000\ndiskprofile=4294967297\n"
-                         "diskcustomlo=4294967296\ndiskcustomhi=1\n[view]\nsplitter=-2147484148\n"));
-    EXPECT_EQ(Settings.DiskCount, 1);
-    EXPECT_EQ(Settings.DiskProfile, 3);
+    const QByteArray file("[disk]\ndiskcount=3000000000\ndiskprofile=4294967297\n"
+                          "diskcustomlo=4294967296\ndiskcustomhi=1\n[view]\nsplitter=-2147484148\n");
+    // The custom size the Custom row starts with, as the window reads it.
+    IniFile ini;
+    ini.SetText(QString::fromLatin1(file));
+    TSettings read;
+    ReadSettings(ini, read);
+    EXPECT_EQ(read.CustomDiskSize, 1LL << 32);
+
+    Started s(file);
+    EXPECT_EQ(s.settings.DiskCount, 1);
+    EXPECT_EQ(s.settings.DiskProfile, 3);
     EXPECT_EQ(testsupport::named<QComboBox>(s.main.get(), "CDBdisksizes")->currentIndex(), 3);
-    EXPECT_EQ(DiskSizePresets[5].Bytes, 1LL << 32);
-    EXPECT_EQ(Settings.SplitterPos, 500);
+    EXPECT_EQ(s.settings.SplitterPos, 500);
     EXPECT_EQ(testsupport::named<QSlider>(s.main.get(), "TrackBar1")->value(), 50);
 }
 
