@@ -1,6 +1,6 @@
 #include "DiscImageSize.h"
 
-#include "IsoImageOptions.h"
+#include "DiscImageFormat.h"
 #include "SizeOnlyStream.h"
 
 #define LIBISOFS_WITHOUT_LIBBURN 1
@@ -15,13 +15,6 @@
 #include <tuple>
 
 namespace {
-
-struct ImageDeleter {
-    void operator()(IsoImage *image) const { iso_image_unref(image); }
-};
-struct OptionsDeleter {
-    void operator()(IsoWriteOpts *opts) const { iso_write_opts_free(opts); }
-};
 
 // libisofs keeps a folder's children sorted and scans from the head on each
 // insert: adding them in descending order makes every insert take the head.
@@ -72,14 +65,10 @@ QByteArray uniqueRootName(const QByteArray &name, QSet<QByteArray> &taken)
 
 qint64 ExactImageSectors(const std::vector<const DiscTree *> &trees)
 {
-    std::unique_ptr<IsoWriteOpts, OptionsDeleter> opts(NewIsoWriteOptions());
-    if (!opts)
+    const DiscImageFormat::WriteOptions opts = DiscImageFormat::newWriteOptions();
+    const DiscImageFormat::Image image = DiscImageFormat::newImage("TESSAPART");
+    if (!opts || !image)
         return -1;
-    IsoImage *raw = nullptr;
-    if (iso_image_new("TESSAPART", &raw) < 0)
-        return -1;
-    std::unique_ptr<IsoImage, ImageDeleter> image(raw);
-    SetupIsoImage(image.get());
     IsoDir *root = iso_image_get_root(image.get());
 
     // Names are given out in the order of trees and their nodes (kept newest

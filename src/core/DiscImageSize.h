@@ -1,4 +1,4 @@
-// The exact size of an image in this program's format (IsoImageOptions.h),
+// The exact size of an image in this program's format (DiscImageFormat.h),
 // laid out by libisofs from names and sizes alone: no file is opened or
 // looked up, nothing is written.
 #pragma once

@@ -4,7 +4,7 @@
 #include "DiscImageSize.h"
 #include "DiscMedium.h"
 #include "Elements.h"
-#include "IsoImageOptions.h"
+#include "DiscImageFormat.h"
 
 std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents &contents, qint64 mediumBytes)
 {
@@ -21,7 +21,7 @@ std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents 
         const qint64 sectors = ExactImageSectors(trees);
         if (sectors >= 0) {
             d.ImageBytes = sectors * DiscSectorBytes;
-            d.DiscBytes = (sectors + MkisofsPadSectors) * DiscSectorBytes;
+            d.DiscBytes = (sectors + DiscImageFormat::mkisofsPadSectors) * DiscSectorBytes;
             d.FreeBytes = mediumBytes - d.DiscBytes;
             d.Fits = d.FreeBytes >= 0;
         }

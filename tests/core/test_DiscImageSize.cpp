@@ -4,6 +4,10 @@
 #include "DiscFixtures.h"
 #include "DiscImageSize.h"
 #include "DiscTreeWalk.h"
+#include "DiscContents.h"
+#include "DiskImageCheck.h"
+#include "DiskLayout.h"
+#include "DiskWriteJob.h"
 #include "Elements.h"
 
 #include <QFileInfo>
@@ -88,4 +92,39 @@ TEST(DiscImageSize, SameAsTheImageXorrisoWrites)
         EXPECT_GE(ours, estimate) << c.Set.Name;
         std::printf("%-26s ours %lld, xorriso -print-size -no-pad %lld\n", c.Set.Name, qlonglong(ours), qlonglong(estimate));
     }
+}
+
+// The image this program writes has exactly the size measured for it: the
+// writer and the measure share one format (a tree deeper than eight levels
+// and names that need Rock Ridge continuation areas show any difference).
+TEST(DiscImageSize, OurWrittenImageIsWhatWasMeasured)
+{
+    QTemporaryDir dir;
+    QTemporaryDir into;
+    ASSERT_TRUE(dir.isValid() && into.isValid());
+    const QStringList paths = makeDeepTree(dir.path() + QStringLiteral("/set"));
+    TElements list;
+    for (const QString &p : paths) {
+        list.SetCount(list.Count() + 1);
+        TElement *e = list.GetElement(list.Count() - 1);
+        e->SetPaths(p);
+        e->CalcSize();
+        e->DiskNo = 1;
+    }
+    list.CalcDisks();
+    DiscContents contents;
+    const std::vector<TDiskImageSize> measured = CheckDiskImages(list, contents, Q_INT64_C(1) << 40);
+    ASSERT_EQ(measured.size(), 1u);
+    ASSERT_GT(measured[0].ImageBytes, 0);
+
+    DiskWriteOptions options;
+    options.form = DiskForm::Image;
+    options.targetFolder = into.path();
+    options.label = QStringLiteral("T");
+    options.verify = false;
+    DiskWriteJob job(DiskLayout::plan(list, DiskLayout::Placement::AtRoot), options);
+    const QList<DiskWriteResult> results = job.run();
+    ASSERT_EQ(results.size(), 1);
+    ASSERT_EQ(results[0].status, DiskWriteResult::Status::Written) << results[0].message.toStdString();
+    EXPECT_EQ(QFileInfo(results[0].path).size(), measured[0].ImageBytes);
 }
