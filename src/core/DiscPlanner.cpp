@@ -50,6 +50,11 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
     // an element of files alone is costed from its names and measured sizes
     // and captured again only when its disk is checked (nothing is looked up).
     contents.clear();
+    std::vector<const TElement *> withFolders;
+    for (const auto &e : list.Items)
+        if (e->Bytes > 0 && holdsFolder(*e))
+            withFolders.push_back(e.get());
+    contents.capture(withFolders);
     const QString base = target.Layout == TDiscLayout::KeepStructure ? CommonBaseFolder(list) : QString();
     std::vector<qint64> costs(list.Items.size(), 0);
     for (size_t i = 0; i < list.Items.size(); ++i) {
