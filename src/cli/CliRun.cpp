@@ -205,22 +205,9 @@ QString CliRun::methodName() const
 // a refusal leaves the folder as it was.
 void CliRun::refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks) const
 {
-    const QDir target(write.targetFolder);
     for (const DiskPlan &disk : disks) {
-        QString name;
-        switch (write.form) {
-        case DiskForm::Image:
-            name = DiskNaming::imageFileName(write.label, disk.number);
-            break;
-        case DiskForm::Folder:
-            name = DiskNaming::folderName(disk.number);
-            break;
-        case DiskForm::List:
-            name = DiskNaming::listFileName(disk.number);
-            break;
-        }
-        for (const QString &file : {name, DiskNaming::checksumFileName(disk.number), DiskNaming::indexFileName(disk.number)}) {
-            const QFileInfo info(target.filePath(file));
+        for (const QString &file : DiskWriteJob::targetsOf(write, disk.number)) {
+            const QFileInfo info(file);
             if (info.exists() || info.isSymLink())
                 throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(info.filePath()));
         }
