@@ -3,17 +3,13 @@
 // same files, plus the plan's own time (the collating, measured in process on
 // the same list). The goal: the program within 2 x du + plan. Figures and the
 // ratio are printed at the end (below 1 = within the goal).
+#include "BenchSupport.h"
 #include "Elements.h"
 #include "TextCodec.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,11 +20,8 @@
 
 namespace {
 
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using benchsupport::runProgram;
+using benchsupport::workDir;
 
 QString work(const char *name)
 {
@@ -67,14 +60,6 @@ void makeFixture()
     QFile zero(work("list0"));
     if (zero.open(QIODevice::WriteOnly))
         zero.write(zeroSeparated);
-}
-
-bool runProgram(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 bool runCli()
@@ -163,10 +148,5 @@ void printRatio()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printRatio();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv, printRatio);
 }

@@ -5,18 +5,15 @@
 // four large files of 512 MiB (2 GiB), and 20,000 files of 1 KB to 1 MB
 // (about 0.7 GB). Rates in MiB/s of original bytes; the ratios are printed at
 // the end.
+#include "BenchSupport.h"
 #include "DiskContents.h"
 #include "DiskWriteJob.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <random>
@@ -24,11 +21,8 @@
 
 namespace {
 
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using benchsupport::runProgram;
+using benchsupport::workDir;
 
 void writeRandomFile(const QString &path, qint64 size, std::mt19937_64 &random)
 {
@@ -145,12 +139,10 @@ void BM_Cat(benchmark::State &state)
                 files.append(f.sourcePath);
     }
     for (auto _ : state) {
-        QProcess cat;
-        cat.setStandardOutputFile(outFolder() + QStringLiteral("/cat.out"));
         QElapsedTimer timer;
         timer.start();
-        cat.start(QStringLiteral("cat"), files);
-        cat.waitForFinished(-1);
+        if (!runProgram(QStringLiteral("cat"), files, outFolder() + QStringLiteral("/cat.out")))
+            state.SkipWithError("cat failed");
         finish(state, QStringLiteral("cat ") + setName(state), o.bytes, timer.nsecsElapsed() / 1e9);
     }
 }
@@ -159,16 +151,13 @@ void BM_Xorriso(benchmark::State &state)
 {
     const Originals &o = originalsOf(state);
     for (auto _ : state) {
-        QProcess xorriso;
         QElapsedTimer timer;
         timer.start();
-        xorriso.start(QStringLiteral("xorriso"),
-                      QStringList{QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"),
-                                  QStringLiteral("3"), QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("--md5"),
-                                  QStringLiteral("-quiet"), QStringLiteral("-o"), outFolder() + QStringLiteral("/x.iso")}
-                          + o.files);
-        xorriso.waitForFinished(-1);
-        if (xorriso.exitCode() != 0)
+        if (!runProgram(QStringLiteral("xorriso"),
+                        QStringList{QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"),
+                                    QStringLiteral("3"), QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("--md5"),
+                                    QStringLiteral("-quiet"), QStringLiteral("-o"), outFolder() + QStringLiteral("/x.iso")}
+                            + o.files))
             state.SkipWithError("xorriso failed");
         finish(state, QStringLiteral("xorriso ") + setName(state), o.bytes, timer.nsecsElapsed() / 1e9);
     }
@@ -210,14 +199,8 @@ BENCHMARK(BM_Xorriso)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->
 BENCHMARK(BM_WriteImage)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_WriteImageVerified)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-} // namespace
-
-int main(int argc, char **argv)
+void printRatios()
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     const auto &r = rates();
     auto ratio = [&](const char *a, const char *b) {
         const double x = r.value(QString::fromLatin1(a)), y = r.value(QString::fromLatin1(b));
@@ -231,5 +214,11 @@ int main(int argc, char **argv)
     ratio("ours small", "xorriso small");
     ratio("ours+verify large", "ours large"); // at least 0.5: verifying at most doubles the time
     ratio("ours+verify small", "ours small");
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchsupport::runBenchmarks(argc, argv, printRatios);
 }

@@ -168,9 +168,9 @@ void CliRun::collate()
 {
     m_progress.step(QStringLiteral("Collating %1 (%2 method)")
                         .arg(plural(m_list.Count(), "element", "elements"), methodName()));
+    const TDiscLayout layout = m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
     if (m_list.Count() > 0 && m_list.DiskCapacity > 0) {
-        const TPlanTarget target{m_medium, m_list.DiskCapacity,
-                                 m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot};
+        const TPlanTarget target{m_medium, m_list.DiskCapacity, layout};
         PlanDisks(m_list, target, collateMethod(), m_options.maxDisks, m_contents);
         if (m_list.Distributable)
             m_list.Sort(smDiskAsc);
@@ -179,7 +179,7 @@ void CliRun::collate()
     if (m_medium) {
         m_progress.step(QStringLiteral("Measuring the disk images"));
         m_mediumReport.MediumName = LocalText(m_medium->Key);
-        m_mediumReport.Disks = CheckDiskImages(m_list, m_contents, m_medium->bytes());
+        m_mediumReport.Disks = CheckDiskImages(m_list, m_contents, m_medium->bytes(), layout);
     }
 }
 
@@ -205,22 +205,9 @@ QString CliRun::methodName() const
 // a refusal leaves the folder as it was.
 void CliRun::refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks) const
 {
-    const QDir target(write.targetFolder);
     for (const DiskPlan &disk : disks) {
-        QString name;
-        switch (write.form) {
-        case DiskForm::Image:
-            name = DiskNaming::imageFileName(write.label, disk.number);
-            break;
-        case DiskForm::Folder:
-            name = DiskNaming::folderName(disk.number);
-            break;
-        case DiskForm::List:
-            name = DiskNaming::listFileName(disk.number);
-            break;
-        }
-        for (const QString &file : {name, DiskNaming::checksumFileName(disk.number), DiskNaming::indexFileName(disk.number)}) {
-            const QFileInfo info(target.filePath(file));
+        for (const QString &file : DiskWriteJob::targetsOf(write, disk.number)) {
+            const QFileInfo info(file);
             if (info.exists() || info.isSymLink())
                 throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(info.filePath()));
         }

@@ -6,9 +6,18 @@
 void DiscContents::captureAll(const TElements &list)
 {
     m_trees.clear();
+    std::vector<const TElement *> elements;
     for (const auto &e : list.Items)
         if ((e->Checked && e->Bytes > 0) || e->DiskNo > 0)
-            m_trees[e.get()] = CaptureDiscTree(*e);
+            elements.push_back(e.get());
+    capture(elements);
+}
+
+void DiscContents::capture(const std::vector<const TElement *> &elements)
+{
+    std::vector<DiscTree> trees = CaptureDiscTrees(elements);
+    for (size_t i = 0; i < elements.size(); ++i)
+        m_trees[elements[i]] = std::move(trees[i]);
 }
 
 const DiscTree &DiscContents::treeOf(const TElement &element)

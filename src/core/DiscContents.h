@@ -5,6 +5,7 @@
 #include "DiscTree.h"
 
 #include <unordered_map>
+#include <vector>
 
 class TElement;
 class TElements;
@@ -15,6 +16,8 @@ public:
     // positive size and those fixed to a disk (DiskNo above 0). Elements
     // captured before are captured again.
     void captureAll(const TElements &list);
+    // Captures these elements (again), all in one walk.
+    void capture(const std::vector<const TElement *> &elements);
 
     // The tree of element, captured now when it was not captured before.
     const DiscTree &treeOf(const TElement &element);

@@ -1,11 +1,12 @@
 #include "DiscImageSize.h"
 
-#include "IsoImageOptions.h"
+#include "DiscImageFormat.h"
 #include "SizeOnlyStream.h"
 
 #define LIBISOFS_WITHOUT_LIBBURN 1
 #include <libisofs/libisofs.h>
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -15,13 +16,6 @@
 #include <tuple>
 
 namespace {
-
-struct ImageDeleter {
-    void operator()(IsoImage *image) const { iso_image_unref(image); }
-};
-struct OptionsDeleter {
-    void operator()(IsoWriteOpts *opts) const { iso_write_opts_free(opts); }
-};
 
 // libisofs keeps a folder's children sorted and scans from the head on each
 // insert: adding them in descending order makes every insert take the head.
@@ -68,18 +62,65 @@ QByteArray uniqueRootName(const QByteArray &name, QSet<QByteArray> &taken)
     return candidate;
 }
 
+// Sectors of the image whose tree is complete, from a writer that is
+// started and cancelled: with MD5 on, the size announced for a writer that
+// will be cancelled lacks the per-file checksum fields. A small FIFO keeps
+// the writer from producing more than a few blocks.
+qint64 sectorsOf(IsoImage *image)
+{
+    const DiscImageFormat::WriteOptions opts = DiscImageFormat::newWriteOptions();
+    if (!opts)
+        return -1;
+    iso_write_opts_set_fifo_size(opts.get(), 32);
+    burn_source *source = nullptr;
+    if (iso_image_create_burn_source(image, opts.get(), &source) < 0)
+        return -1;
+    const off_t bytes = source->get_size(source);
+    source->cancel(source);
+    source->free_data(source);
+    std::free(source);
+    return bytes < 0 ? -1 : qint64(bytes / 2048);
+}
+
 } // namespace
+
+qint64 ExactImageSectors(const std::vector<TDiscPlacement> &placements)
+{
+    const DiscImageFormat::Image image = DiscImageFormat::newImage("TESSAPART");
+    if (!image)
+        return -1;
+    // Descending paths put most inserts at the head of their folder's list.
+    std::vector<const TDiscPlacement *> order;
+    order.reserve(placements.size());
+    for (const TDiscPlacement &p : placements)
+        order.push_back(&p);
+    std::sort(order.begin(), order.end(), [](const TDiscPlacement *a, const TDiscPlacement *b) {
+        return std::strcmp(a->DiscPath.constData(), b->DiscPath.constData()) > 0;
+    });
+    QHash<QByteArray, IsoDir *> folders;
+    folders.insert(QByteArray(), iso_image_get_root(image.get()));
+    for (const TDiscPlacement *p : order) {
+        IsoDir *parent = folders.value(QByteArray());
+        qsizetype start = 0;
+        for (qsizetype slash = p->DiscPath.indexOf('/'); slash >= 0; slash = p->DiscPath.indexOf('/', start)) {
+            const QByteArray path = p->DiscPath.left(slash);
+            IsoDir *&folder = folders[path];
+            if (!folder && iso_tree_add_new_dir(parent, path.mid(start).constData(), &folder) < 0)
+                return -1;
+            parent = folder;
+            start = slash + 1;
+        }
+        if (!addNode(parent, *p->Tree, p->Node, p->DiscPath.mid(start)))
+            return -1;
+    }
+    return sectorsOf(image.get());
+}
 
 qint64 ExactImageSectors(const std::vector<const DiscTree *> &trees)
 {
-    std::unique_ptr<IsoWriteOpts, OptionsDeleter> opts(NewIsoWriteOptions());
-    if (!opts)
+    const DiscImageFormat::Image image = DiscImageFormat::newImage("TESSAPART");
+    if (!image)
         return -1;
-    IsoImage *raw = nullptr;
-    if (iso_image_new("TESSAPART", &raw) < 0)
-        return -1;
-    std::unique_ptr<IsoImage, ImageDeleter> image(raw);
-    SetupIsoImage(image.get());
     IsoDir *root = iso_image_get_root(image.get());
 
     // Names are given out in the order of trees and their nodes (kept newest
@@ -100,17 +141,5 @@ qint64 ExactImageSectors(const std::vector<const DiscTree *> &trees)
     for (const auto &[name, tree, index] : tops)
         if (!addNode(root, *tree, index, name))
             return -1;
-
-    // The size is asked of a running writer: with MD5 on, the size announced
-    // for a writer that will be cancelled lacks the per-file checksum fields.
-    // A small FIFO keeps the writer from producing more than a few blocks.
-    iso_write_opts_set_fifo_size(opts.get(), 32);
-    burn_source *source = nullptr;
-    if (iso_image_create_burn_source(image.get(), opts.get(), &source) < 0)
-        return -1;
-    const off_t bytes = source->get_size(source);
-    source->cancel(source);
-    source->free_data(source);
-    std::free(source);
-    return bytes < 0 ? -1 : qint64(bytes / 2048);
+    return sectorsOf(image.get());
 }

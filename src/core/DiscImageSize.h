@@ -1,10 +1,11 @@
-// The exact size of an image in this program's format (IsoImageOptions.h),
+// The exact size of an image in this program's format (DiscImageFormat.h),
 // laid out by libisofs from names and sizes alone: no file is opened or
 // looked up, nothing is written.
 #pragma once
 
 #include "DiscTree.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <vector>
@@ -16,3 +17,15 @@
 // "name (2)", "name (3)" and so on, in the order of trees and their nodes.
 // -1 when libisofs refuses the tree (a name longer than 255 bytes, no memory).
 qint64 ExactImageSectors(const std::vector<const DiscTree *> &trees);
+
+// A top-level node of a captured tree at the path it takes on the disc
+// ("2026-12/raw"; the folders on the way are made).
+struct TDiscPlacement {
+    const DiscTree *Tree = nullptr;
+    int Node = -1;
+    QByteArray DiscPath; // names as the file system stores them, "/" between; unique on the disc
+};
+
+// The same for nodes placed anywhere on the disc, as the disk writer lays
+// them out (DiskLayout). -1 when libisofs refuses the tree.
+qint64 ExactImageSectors(const std::vector<TDiscPlacement> &placements);

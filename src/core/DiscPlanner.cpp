@@ -3,7 +3,9 @@
 #include "CostSwap.h"
 #include "DiscContents.h"
 #include "DiscMedium.h"
+#include "DiscTreeWalk.h"
 #include "Elements.h"
+#include "FileAttributes.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,14 @@ QList<QByteArray> elementAncestors(const TElement &e, const QString &base)
     return names;
 }
 
+bool holdsFolder(const TElement &e)
+{
+    for (const TItem &item : e.Items)
+        if (item.Attributes & faDirectory)
+            return true;
+    return false;
+}
+
 } // namespace
 
 qint64 TPlanTarget::capacity() const
@@ -36,15 +46,23 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
         list.DiskCapacity = target.DiskBytes;
         return (list.*method)(maxDisks, progress);
     }
-    contents.captureAll(list);
+    // Folders are walked now and kept for the check of the planned disks;
+    // an element of files alone is costed from its names and measured sizes
+    // and captured again only when its disk is checked (nothing is looked up).
+    contents.clear();
+    std::vector<const TElement *> withFolders;
+    for (const auto &e : list.Items)
+        if (e->Bytes > 0 && holdsFolder(*e))
+            withFolders.push_back(e.get());
+    contents.capture(withFolders);
     const QString base = target.Layout == TDiscLayout::KeepStructure ? CommonBaseFolder(list) : QString();
     std::vector<qint64> costs(list.Items.size(), 0);
     for (size_t i = 0; i < list.Items.size(); ++i) {
         const TElement &e = *list.Items[i];
         if (e.Bytes <= 0)
             continue;
-        const DiscTree &tree = contents.treeOf(e);
-        costs[i] = ElementCost(tree, base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base));
+        const QList<QByteArray> ancestors = base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base);
+        costs[i] = holdsFolder(e) ? ElementCost(contents.treeOf(e), ancestors) : ElementCost(CaptureDiscTree(e), ancestors);
     }
     // The disk table is rebuilt in data bytes against the medium's size.
     list.DiskCapacity = target.Medium->bytes();

@@ -4,96 +4,70 @@
 #include "FileAttributes.h"
 #include "FileNameCodec.h"
 #include "FileSystem.h"
-
-#include <QFile>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <utility>
-#include <vector>
+#include "FolderWalk.h"
+#include "FolderWalkVisitor.h"
 
 namespace {
 
-class TreeWalker {
+// Builds the trees below the top-level folder nodes as the walk reports them.
+class TreeBuilder : public FolderWalkVisitor {
 public:
-    explicit TreeWalker(DiscTree &tree) : m_tree(tree) {}
+    struct Target {
+        DiscTree *tree;
+        int top;
+    };
 
-    // Reads the open folder fd (closed here) into the children of node.
-    void readFolder(int fd, int node)
+    explicit TreeBuilder(std::vector<Target> targets) : m_targets(std::move(targets)) {}
+
+    void beginPath(size_t index) override
     {
-        struct stat self;
-        DIR *dir = fdopendir(fd);
-        if (!dir) {
-            close(fd);
-            return;
-        }
-        if (fstat(fd, &self) != 0) {
-            closedir(dir);
-            return;
-        }
-        const std::pair<dev_t, ino_t> id{self.st_dev, self.st_ino};
-        for (const auto &open : m_branch)
-            if (open == id) {
-                closedir(dir);
-                return;
-            }
-        m_branch.push_back(id);
-        std::vector<std::pair<int, QByteArray>> subfolders;
-        while (const dirent *e = readdir(dir)) {
-            const char *name = e->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            if (e->d_type == DT_DIR) {
-                subfolders.emplace_back(m_tree.add(node, QByteArray(name), 0, true), QByteArray(name));
-                continue;
-            }
-            struct stat st;
-            if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue; // removed meanwhile
-            if (S_ISDIR(st.st_mode))
-                subfolders.emplace_back(m_tree.add(node, QByteArray(name), 0, true), QByteArray(name));
-            else
-                m_tree.add(node, QByteArray(name), st.st_size, false);
-        }
-        for (const auto &[child, name] : subfolders) {
-            const int sub = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0)
-                readFolder(sub, child);
-        }
-        m_branch.pop_back();
-        closedir(dir);
+        m_tree = m_targets[index].tree;
+        m_open.assign(1, m_targets[index].top);
     }
+    void beginFolder(const QByteArray &name) override { m_open.push_back(m_tree->add(m_open.back(), name, 0, true)); }
+    void endFolder() override { m_open.pop_back(); }
+    void file(const QByteArray &name, qint64 size) override { m_tree->add(m_open.back(), name, size, false); }
 
 private:
-    DiscTree &m_tree;
-    std::vector<std::pair<dev_t, ino_t>> m_branch;
+    std::vector<Target> m_targets; // by measured path
+    DiscTree *m_tree = nullptr;
+    std::vector<int> m_open; // the folders from the path's top down to the one walked now
 };
 
 } // namespace
 
-DiscTree CaptureDiscTree(const TElement &element)
+std::vector<DiscTree> CaptureDiscTrees(const std::vector<const TElement *> &elements)
 {
-    DiscTree tree;
-    for (const TItem &item : element.Items) {
-        if (item.Attributes == 0)
-            continue;
-        const QByteArray name = EncodeFileName(item.Name);
-        if (!(item.Attributes & faDirectory)) {
+    std::vector<DiscTree> trees(elements.size());
+    std::vector<QString> folders;
+    std::vector<TreeBuilder::Target> targets;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        DiscTree &tree = trees[i];
+        for (const TItem &item : elements[i]->Items) {
+            if (item.Attributes == 0)
+                continue;
+            const QByteArray name = EncodeFileName(item.Name);
+            if (item.Attributes & faDirectory) {
+                targets.push_back({&tree, tree.add(-1, name, 0, true)});
+                folders.push_back(item.Path);
+                continue;
+            }
             qint64 size = item.Bytes;
             if (size < 0) {
                 const auto entry = LookupEntry(item.Path);
                 size = entry ? entry->Size : 0;
             }
             tree.add(-1, name, size, false);
-            continue;
         }
-        const int top = tree.add(-1, name, 0, true);
-        const int fd = open(EncodeFileName(item.Path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0)
-            TreeWalker(tree).readFolder(fd, top);
     }
-    return tree;
+    if (!folders.empty()) {
+        TreeBuilder builder(std::move(targets));
+        FolderWalk().measure(folders, builder);
+    }
+    return trees;
+}
+
+DiscTree CaptureDiscTree(const TElement &element)
+{
+    return std::move(CaptureDiscTrees({&element}).front());
 }

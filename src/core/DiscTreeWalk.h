@@ -1,12 +1,14 @@
 // Captures what an element puts on a disc: every file below its folders with
-// name and size, by the rules the element's measuring follows (links are not
-// followed and count with their own length; a folder that cannot be read is
-// empty; a folder already
-// open higher up the same branch is not entered again), so the captured
-// files add up to the element's Bytes when nothing changed meanwhile.
+// name and size, walked by FolderWalk, the walk that measures the element, so
+// by its rules (links are not followed and count with their own length; a
+// folder that cannot be read, a pseudo file system and a folder met before in
+// the same path are empty; any depth). The captured files add up to the
+// element's Bytes when nothing changed meanwhile.
 #pragma once
 
 #include "DiscTree.h"
+
+#include <vector>
 
 class TElement;
 
@@ -14,3 +16,6 @@ class TElement;
 // A file path takes the size the element measured for it (its Bytes), or its
 // current length when it was never measured.
 DiscTree CaptureDiscTree(const TElement &element);
+
+// The trees of several elements, in their order, from one walk.
+std::vector<DiscTree> CaptureDiscTrees(const std::vector<const TElement *> &elements);

@@ -64,12 +64,35 @@ bool DiskFolderWriter::write(const QList<DiskFile> &files, const QString &folder
     return false;
 }
 
+// With the folder structure kept, an element lies below folders that are no
+// entries of their own (2026-12 of 2026-12/raw): they are made on the way.
+bool DiskFolderWriter::makeParents(const QString &folderPath, const QString &discPath, QSet<QString> &folders,
+                                   QString *error)
+{
+    const qsizetype slash = discPath.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash < 0 ? QString() : discPath.left(slash);
+    if (folders.contains(parent))
+        return true;
+    if (!makeParents(folderPath, parent, folders, error))
+        return false;
+    const QString target = folderPath + QLatin1Char('/') + parent;
+    if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
+        *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(target, reason());
+        return false;
+    }
+    folders.insert(parent);
+    return true;
+}
+
 bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderPath, bool copies,
                             QHash<QString, QByteArray> *md5s, QString *error)
 {
     OriginalFileReader reader(m_control);
+    QSet<QString> folders{QString()}; // disc paths of the folders made so far; "" is the disk's root
     for (const DiskFile &file : files) {
         if (m_control.isCancelled())
+            return false;
+        if (!makeParents(folderPath, file.discPath, folders, error))
             return false;
         const QString target = folderPath + QLatin1Char('/') + file.discPath;
         const QByteArray encodedTarget = QFile::encodeName(target);
@@ -80,6 +103,7 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
                 *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(target, reason());
                 return false;
             }
+            folders.insert(file.discPath);
             break;
         case DiskFile::Kind::SymLink:
             if (::symlink(file.linkTarget.constData(), encodedTarget.constData()) != 0) {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class DiskWriteControl;
@@ -29,6 +30,8 @@ public:
     static qint64 spaceNeeded(const QList<DiskFile> &files, bool copies);
 
 private:
+    static bool makeParents(const QString &folderPath, const QString &discPath, QSet<QString> &folders,
+                            QString *error);
     bool fill(const QList<DiskFile> &files, const QString &folderPath, bool copies, QHash<QString, QByteArray> *md5s,
               QString *error);
 

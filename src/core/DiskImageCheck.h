@@ -3,6 +3,8 @@
 // medium it is meant for.
 #pragma once
 
+#include "OnDiscCost.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -21,6 +23,8 @@ struct TDiskImageSize {
 
 // One entry per real disk of list's disk table (CalcDisks must have run
 // since the last change of membership), in the table's order. Elements not
-// captured in contents are captured now. Root names clash as the writer
-// resolves them ("name (2)"), in the order of the disk's members.
-std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents &contents, qint64 mediumBytes);
+// captured in contents are captured now. Each disk is laid out as the disk
+// writer lays it out (DiskLayout) for layout: names, clashes resolved, and
+// with the folder structure kept, the folders above the elements.
+std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents &contents, qint64 mediumBytes,
+                                            TDiscLayout layout = TDiscLayout::AtRoot);

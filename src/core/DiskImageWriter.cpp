@@ -3,7 +3,7 @@
 
 #include "DiskImageWriter.h"
 
-#include "DiscImageWriteOptions.h"
+#include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
 #include "SourceFileStream.h"
 
@@ -40,23 +40,15 @@ void setAttributes(IsoNode *node, const DiskFile &file)
     iso_node_set_ctime(node, time_t(file.ctime));
 }
 
-struct ImageDeleter {
-    void operator()(IsoImage *image) const { iso_image_unref(image); }
-};
-using ImagePtr = std::unique_ptr<IsoImage, ImageDeleter>;
-
 // The image tree of files, or null with *error set.
-ImagePtr buildTree(const QList<DiskFile> &files, const QString &volumeId, DiskWriteControl &control, QString *error)
+DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &volumeId, DiskWriteControl &control, QString *error)
 {
-    DiscImageWriteOptions::startLibrary();
-    IsoImage *raw = nullptr;
-    const QByteArray volume = volumeId.toUtf8();
-    if (iso_image_new(volume.constData(), &raw) < 0) {
+    DiscImageFormat::Image image = DiscImageFormat::newImage(volumeId.toUtf8());
+    if (!image) {
         *error = QStringLiteral("libisofs cannot make an image");
         return nullptr;
     }
-    ImagePtr image(raw);
-    iso_image_set_application_id(raw, "TESSAPART");
+    IsoImage *raw = image.get();
 
     QHash<QString, IsoDir *> folders;
     folders.insert(QString(), iso_image_get_root(raw));
@@ -143,14 +135,13 @@ using BurnSourcePtr = std::unique_ptr<burn_source, BurnSourceCloser>;
 
 BurnSourcePtr startImage(IsoImage *image, QString *error)
 {
-    IsoWriteOpts *opts = DiscImageWriteOptions::create();
+    const DiscImageFormat::WriteOptions opts = DiscImageFormat::newWriteOptions();
     if (!opts) {
         *error = QStringLiteral("libisofs cannot make write options");
         return nullptr;
     }
     burn_source *source = nullptr;
-    const int code = iso_image_create_burn_source(image, opts, &source);
-    iso_write_opts_free(opts);
+    const int code = iso_image_create_burn_source(image, opts.get(), &source);
     if (code < 0) {
         *error = QStringLiteral("libisofs cannot start the image. %1").arg(libraryReason(code));
         return nullptr;
@@ -176,7 +167,7 @@ bool writeAll(int fd, const unsigned char *data, size_t count)
 
 qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &volumeId, QString *error)
 {
-    ImagePtr image = buildTree(files, volumeId, m_control, error);
+    DiscImageFormat::Image image = buildTree(files, volumeId, m_control, error);
     if (!image)
         return -1;
     BurnSourcePtr source = startImage(image.get(), error);
@@ -190,7 +181,7 @@ qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &vol
 bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath,
                             QString *error)
 {
-    ImagePtr image = buildTree(files, volumeId, m_control, error);
+    DiscImageFormat::Image image = buildTree(files, volumeId, m_control, error);
     if (!image)
         return false;
     BurnSourcePtr source = startImage(image.get(), error);

@@ -1,5 +1,5 @@
 // Writes one disk as an ISO image with libisofs (options of
-// DiscImageWriteOptions), from the contents DiskContents collected.
+// DiscImageFormat), from the contents DiskContents collected.
 //
 // The image is written to partPath and left there complete; the job renames
 // it once it is verified. On failure or cancel the partial file is removed.

@@ -55,21 +55,23 @@ void DiskWriteJob::emitProgress()
     emit progress(now);
 }
 
-QString DiskWriteJob::targetPath(const DiskPlan &disk) const
+QStringList DiskWriteJob::targetsOf(const DiskWriteOptions &options, int diskNumber)
 {
     QString name;
-    switch (m_options.form) {
+    switch (options.form) {
     case DiskForm::Image:
-        name = DiskNaming::imageFileName(m_options.label, disk.number);
+        name = DiskNaming::imageFileName(options.label, diskNumber);
         break;
     case DiskForm::Folder:
-        name = DiskNaming::folderName(disk.number);
+        name = DiskNaming::folderName(diskNumber);
         break;
     case DiskForm::List:
-        name = DiskNaming::listFileName(disk.number);
+        name = DiskNaming::listFileName(diskNumber);
         break;
     }
-    return QDir(m_options.targetFolder).filePath(name);
+    const QDir target(options.targetFolder);
+    return {target.filePath(name), target.filePath(DiskNaming::checksumFileName(diskNumber)),
+            target.filePath(DiskNaming::indexFileName(diskNumber))};
 }
 
 QList<DiskWriteResult> DiskWriteJob::run()
@@ -85,7 +87,7 @@ QList<DiskWriteResult> DiskWriteJob::run()
         if (m_control.isCancelled()) {
             result.diskNumber = disk.number;
             result.status = DiskWriteResult::Status::Cancelled;
-            result.path = targetPath(disk);
+            result.path = targetsOf(m_options, disk.number).front();
             result.message = QStringLiteral("Not begun: the job was cancelled");
         } else {
             m_progress.diskIndex = int(i);
@@ -108,10 +110,10 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
 {
     DiskWriteResult result;
     result.diskNumber = disk.number;
-    result.path = targetPath(disk);
+    const QStringList targets = targetsOf(m_options, disk.number);
+    result.path = targets.front();
     const QDir target(m_options.targetFolder);
-    for (const QString &path : {result.path, target.filePath(DiskNaming::checksumFileName(disk.number)),
-                                target.filePath(DiskNaming::indexFileName(disk.number))}) {
+    for (const QString &path : targets) {
         if (exists(path) && !(m_question && m_question(path))) {
             result.status = DiskWriteResult::Status::Skipped;
             result.message = QStringLiteral("\"%1\" exists and was not replaced").arg(path);

@@ -22,6 +22,7 @@
 #include "DiskWriteTypes.h"
 
 #include <QList>
+#include <QStringList>
 #include <QObject>
 
 #include <functional>
@@ -43,6 +44,11 @@ public:
 
     void cancel() { m_control.cancel(); }
 
+    // What a job with options makes for the disk of that number, in
+    // options.targetFolder: the disk itself (image, folder or list), then its
+    // checksum list and its index.
+    static QStringList targetsOf(const DiskWriteOptions &options, int diskNumber);
+
 signals:
     // At most every 100 ms while a disk is written or verified, and at the
     // start and end of each disk.
@@ -56,7 +62,6 @@ private:
     bool writeList(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result);
     bool saveManifests(const DiskPlan &disk, const QList<DiskFile> &files, const QHash<QString, QByteArray> &md5s,
                        DiskWriteResult &result);
-    QString targetPath(const DiskPlan &disk) const;
     void emitProgress();
 
     QList<DiskPlan> m_disks;

@@ -1,19 +1,24 @@
 #include "ImageVerifier.h"
 
-#include "DiscImageWriteOptions.h"
+#include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#define LIBISOFS_WITHOUT_LIBBURN 1
+#include <libisofs/libisofs.h> // needs <cstdint> and <sys/types.h>
 
 namespace {
 
@@ -47,7 +52,10 @@ void collectFiles(IsoDir *dir, const QString &prefix, QList<ImageFile> &out)
 bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &files, QHash<QString, QByteArray> *md5s,
                            QString *error)
 {
-    DiscImageWriteOptions::startLibrary();
+    if (!DiscImageFormat::startLibrary()) {
+        *error = QStringLiteral("libisofs cannot start");
+        return false;
+    }
     m_control.setCurrentFile(imagePath);
     const QByteArray encoded = QFile::encodeName(imagePath);
     IsoDataSource *source = nullptr;

@@ -1,7 +1,7 @@
 #include "OnDiscCost.h"
 
 #include "DiscMedium.h"
-#include "IsoImageOptions.h"
+#include "DiscImageFormat.h"
 
 #include <algorithm>
 
@@ -112,7 +112,7 @@ void addSubtree(Tally &t, const DiscTree &tree, int index, qint64 growth)
 
 qint64 DiskFixedBytes()
 {
-    return (kFixedSectors + MkisofsPadSectors) * DiscSectorBytes;
+    return (kFixedSectors + DiscImageFormat::mkisofsPadSectors) * DiscSectorBytes;
 }
 
 qint64 ElementCost(const DiscTree &tree, const QList<QByteArray> &ancestors)

@@ -1,5 +1,5 @@
 // A safe bound of what an element takes on a disc in this program's image
-// format (IsoImageOptions.h), from names and sizes alone.
+// format (DiscImageFormat.h), from names and sizes alone.
 //
 // The bound is additive: a disk's image, with the 150-sector pad that
 // `xorriso -as mkisofs` adds, never needs more than DiskFixedBytes() plus the

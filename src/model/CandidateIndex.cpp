@@ -262,8 +262,11 @@ int CandidateIndex::nextDistinctTrial(int start, qint64 room)
     // included) takes room / b of them, has less than b left, and from there
     // walks on exactly like the trial from start.
     const qint64 perDisk = room / b;
+    const int blockEnd = firstNotLarger(b - 1);
+    if (blockEnd - start <= perDisk) // fewer of them ahead than one trial takes: none repeats another
+        return next;
     const qint64 base = prefix(start);
-    const qint64 inBlock = (prefix(firstNotLarger(b - 1)) - base) / b;
+    const qint64 inBlock = (prefix(blockEnd) - base) / b;
     const qint64 same = inBlock - perDisk + 1;
     if (same <= 1)
         return next;

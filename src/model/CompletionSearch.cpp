@@ -148,10 +148,15 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
         const qint64 bytes = m_index.bytesAt(m);
         const int next = m_index.nextCandidate(m + 1);
         if (next < size && m_index.bytesAt(next) == bytes) {
-            m = m_index.nextDistinctTrial(m, m_room);
-            if (m < to)
-                startAt(m);
-            continue;
+            const int distinct = m_index.nextDistinctTrial(m, m_room);
+            // No start skipped: the windows slide on to next as below, which
+            // costs far less than laying them out again.
+            if (distinct != next) {
+                m = distinct;
+                if (m < to)
+                    startAt(m);
+                continue;
+            }
         }
         run -= bytes;
         most -= bytes;

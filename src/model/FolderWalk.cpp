@@ -1,6 +1,7 @@
 #include "FolderWalk.h"
 
 #include "FileNameCodec.h"
+#include "FolderWalkVisitor.h"
 #include "MeasureProgress.h"
 #include "PseudoFileSystem.h"
 
@@ -78,6 +79,7 @@ std::vector<int> orderOf(const Node *node)
 
 // Everything about one measured path, shared by the threads that walk it.
 struct Root {
+    size_t index = 0; // among the measured paths
     QByteArray path;
     std::atomic<qint64> bytes{0};
     std::atomic<qint64> files{0};
@@ -117,7 +119,10 @@ class Engine;
 // One thread's depth-first walk of the tasks it takes.
 class Walker {
 public:
-    Walker(Engine &engine, MeasureProgress *progress) : m_engine(engine), m_progress(progress) {}
+    Walker(Engine &engine, MeasureProgress *progress, FolderWalkVisitor *visitor)
+        : m_engine(engine), m_progress(progress), m_visitor(visitor)
+    {
+    }
     void run(Task task);
 
 private:
@@ -135,7 +140,7 @@ private:
     void leave();
     int reopenFromHeld(size_t level);
     void share();
-    void addFile(qint64 size);
+    void addFile(const char *name, qint64 size);
     bool cancelled() const { return m_progress && m_progress->isCancelled(); }
     void publish(const Node *node);
     void flush();
@@ -143,6 +148,7 @@ private:
 
     Engine &m_engine;
     MeasureProgress *m_progress;
+    FolderWalkVisitor *m_visitor;
     Root *m_root = nullptr;
     std::vector<Frame> m_frames;
     std::vector<char> m_buffer = std::vector<char>(256 * 1024);
@@ -155,7 +161,11 @@ private:
 
 class Engine {
 public:
-    Engine(MeasureProgress *progress, int threads) : m_progress(progress), m_threads(threads) {}
+    // With a visitor, threads must be 1: the calls follow one depth-first walk.
+    Engine(MeasureProgress *progress, int threads, FolderWalkVisitor *visitor)
+        : m_progress(progress), m_visitor(visitor), m_threads(threads)
+    {
+    }
     ~Engine()
     {
         for (const Task &task : m_queue)
@@ -183,7 +193,7 @@ public:
 
     void work()
     {
-        Walker walker(*this, m_progress);
+        Walker walker(*this, m_progress, m_visitor);
         Task task;
         while (take(task)) {
             walker.run(std::move(task));
@@ -227,6 +237,7 @@ private:
     }
 
     MeasureProgress *m_progress;
+    FolderWalkVisitor *m_visitor;
     const int m_threads;
     std::mutex m_lock; // guards m_queue and m_outstanding
     std::condition_variable m_wake;
@@ -251,6 +262,8 @@ qint64 monotonicNanoseconds()
 void Walker::run(Task task)
 {
     m_root = task.root;
+    if (m_visitor)
+        m_visitor->beginPath(m_root->index);
     int fd = task.fd;
     if (fd < 0) {
         // The measured path is followed when it is a link.
@@ -344,15 +357,17 @@ void Walker::readEntries(Frame &frame)
             if (S_ISDIR(st.st_mode))
                 frame.subfolders.emplace_back(name);
             else
-                addFile(st.st_size);
+                addFile(name, st.st_size);
         }
     }
     if (!complete)
         m_root->unreadable(frame.node.get());
 }
 
-void Walker::addFile(qint64 size)
+void Walker::addFile(const char *name, qint64 size)
 {
+    if (m_visitor)
+        m_visitor->file(QByteArray(name), size);
     m_bytes += size;
     ++m_files;
     if (m_progress) {
@@ -391,14 +406,23 @@ void Walker::openChild(size_t level, size_t i)
         // Replaced by a file or a link since the folder was read: count what is there now.
         if (error == ENOTDIR || error == ELOOP) {
             if (fstatat(frame.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-                addFile(st.st_size);
+                addFile(name.constData(), st.st_size);
         } else if (error != ENOENT) {
             m_root->unreadable(node.get());
+            if (m_visitor) {
+                m_visitor->beginFolder(name);
+                m_visitor->endFolder();
+            }
         }
         return;
     }
+    if (m_visitor)
+        m_visitor->beginFolder(name);
     const dev_t dev = frame.id.dev;
-    if (enter(fd, node, dev, false) && level >= kHeldLevels) {
+    const bool entered = enter(fd, node, dev, false);
+    if (!entered && m_visitor)
+        m_visitor->endFolder();
+    if (entered && level >= kHeldLevels) {
         close(m_frames[level].fd);
         m_frames[level].fd = -1;
     }
@@ -409,6 +433,8 @@ void Walker::leave()
 {
     Frame done = std::move(m_frames.back());
     m_frames.pop_back();
+    if (m_visitor && !m_frames.empty()) // the measured path itself was not begun as a folder
+        m_visitor->endFolder();
     if (!m_frames.empty() && m_frames.back().fd < 0) {
         Frame &parent = m_frames.back();
         int fd = done.fd >= 0 ? openat(done.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
@@ -484,7 +510,7 @@ void Walker::share()
             struct stat st;
             if (error == ENOTDIR || error == ELOOP) {
                 if (fstatat(frame.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-                    addFile(st.st_size);
+                    addFile(name.constData(), st.st_size);
             } else if (error != ENOENT) {
                 m_root->unreadable(node.get());
             }
@@ -511,13 +537,27 @@ FolderWalk::FolderWalk(MeasureProgress *progress, int threads)
 
 std::vector<FolderMeasure> FolderWalk::measure(const std::vector<QString> &folders)
 {
+    return run(folders, m_threads, nullptr);
+}
+
+std::vector<FolderMeasure> FolderWalk::measure(const std::vector<QString> &folders, FolderWalkVisitor &visitor)
+{
+    return run(folders, 1, &visitor);
+}
+
+std::vector<FolderMeasure> FolderWalk::run(const std::vector<QString> &folders, int threads, FolderWalkVisitor *visitor)
+{
     std::vector<std::unique_ptr<Root>> roots;
-    Engine engine(m_progress, m_threads);
+    Engine engine(m_progress, threads, visitor);
     for (const QString &folder : folders) {
         roots.push_back(std::make_unique<Root>());
         Root &root = *roots.back();
-        if (folder.isEmpty() || folder.contains(QChar(0)))
+        root.index = roots.size() - 1;
+        if (folder.isEmpty() || folder.contains(QChar(0))) {
+            if (visitor)
+                visitor->beginPath(root.index);
             continue;
+        }
         root.path = EncodeFileName(folder);
         engine.add(Task{&root, std::make_shared<const Node>(Node{nullptr, root.path, 0}), -1, 0});
     }

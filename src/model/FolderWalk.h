@@ -12,8 +12,7 @@
 // keeps descriptors open only for the lowest levels of its branch and climbs
 // back through ".." (checked against the folder it left) below them.
 //
-// The per-file step is one function (Walker::addFile in FolderWalk.cpp); a
-// visitor that wants each file's folder, name and length hooks in there.
+// A visitor (FolderWalkVisitor.h) receives the tree the walk measures.
 #pragma once
 
 #include <QString>
@@ -21,6 +20,7 @@
 
 #include <vector>
 
+class FolderWalkVisitor;
 class MeasureProgress;
 
 struct FolderMeasure {
@@ -46,7 +46,13 @@ public:
     // progress was cancelled. The folder paths themselves may be links.
     std::vector<FolderMeasure> measure(const std::vector<QString> &folders);
 
+    // The same measure on one thread (whatever the walk was made with),
+    // telling visitor every folder and file as the walk reaches them.
+    std::vector<FolderMeasure> measure(const std::vector<QString> &folders, FolderWalkVisitor &visitor);
+
 private:
+    std::vector<FolderMeasure> run(const std::vector<QString> &folders, int threads, FolderWalkVisitor *visitor);
+
     MeasureProgress *m_progress;
     int m_threads;
 };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::runTool;
+
 struct CliResult {
     int exitCode = -1;
     bool crashed = false;
@@ -61,22 +63,6 @@ protected:
         r.out = process.readAllStandardOutput();
         r.err = process.readAllStandardError();
         return r;
-    }
-
-    // Another program (xorriso, md5sum), its output and errors merged.
-    static int runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
-                       const QString &workingFolder = QString())
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        if (!workingFolder.isEmpty())
-            process.setWorkingDirectory(workingFolder);
-        process.start(program, arguments);
-        if (!process.waitForFinished(300000))
-            return -1;
-        if (output)
-            *output = process.readAll();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
     QTemporaryDir m_dir;

@@ -119,6 +119,33 @@ TEST_F(CliWriteTest, MediumPlanWrittenAsImagesAndReadBack)
               (QStringList{QStringLiteral("Photos_01.iso"), QStringLiteral("disk01-index.txt"), QStringLiteral("disk01.md5")}));
 }
 
+// With the folder structure kept, the size the plan announces is that of the
+// image written with the folders above the elements.
+TEST_F(CliWriteTest, KeptStructureImageHasTheAnnouncedSize)
+{
+    makePhotos();
+    const CliResult r = run({QStringLiteral("--medium"), QStringLiteral("cd74"), QStringLiteral("--keep-structure"),
+                             QStringLiteral("photos/2026-12/raw"), QStringLiteral("photos/2026-11/a.jpg"),
+                             QStringLiteral("photos/e.jpg"), QStringLiteral("--write"), QStringLiteral("images"),
+                             QStringLiteral("--to"), QStringLiteral("discs"), QStringLiteral("--label"),
+                             QStringLiteral("Kept"), QStringLiteral("-q")});
+    EXPECT_FALSE(r.crashed);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject report = parseJson(r.out);
+    ASSERT_EQ(report.value(QStringLiteral("disks")).toArray().size(), 1);
+    const QString image = path(QStringLiteral("discs/Kept_01.iso"));
+    EXPECT_EQ(disk(report, 0).value(QStringLiteral("onDiscBytes")).toInteger(), QFileInfo(image).size() + kPad);
+
+    QByteArray output;
+    ASSERT_EQ(runTool(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
+                                                  image, QStringLiteral("-extract"), QStringLiteral("/"), path(QStringLiteral("back"))},
+                      &output),
+              0)
+        << output.toStdString();
+    EXPECT_EQ(filesBelow(path(QStringLiteral("back"))).keys(),
+              (QStringList{QStringLiteral("2026-11/a.jpg"), QStringLiteral("2026-12/raw/d.cr2"), QStringLiteral("e.jpg")}));
+}
+
 // The text report with a medium is the window's: the medium after the disk
 // size, the size on the disc and the space left in each disk's block.
 TEST_F(CliWriteTest, TextReportNamesTheMedium)

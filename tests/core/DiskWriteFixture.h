@@ -23,21 +23,7 @@
 
 namespace writetest {
 
-// Runs program with arguments; the exit code, and its output in *output.
-inline int runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
-                   const QString &workingFolder = QString())
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        return -1;
-    if (output)
-        *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+using testsupport::runTool;
 
 inline QByteArray randomBytes(qsizetype size, quint32 seed)
 {

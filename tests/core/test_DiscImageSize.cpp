@@ -4,6 +4,10 @@
 #include "DiscFixtures.h"
 #include "DiscImageSize.h"
 #include "DiscTreeWalk.h"
+#include "DiscContents.h"
+#include "DiskImageCheck.h"
+#include "DiskLayout.h"
+#include "DiskWriteJob.h"
 #include "Elements.h"
 
 #include <QFileInfo>
@@ -13,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace discfixtures;
 
@@ -88,4 +97,97 @@ TEST(DiscImageSize, SameAsTheImageXorrisoWrites)
         EXPECT_GE(ours, estimate) << c.Set.Name;
         std::printf("%-26s ours %lld, xorriso -print-size -no-pad %lld\n", c.Set.Name, qlonglong(ours), qlonglong(estimate));
     }
+}
+
+// The image this program writes has exactly the size measured for it, at the
+// root and with the folder structure kept: the writer and the measure share
+// one format and one layout (a tree deeper than eight levels, names that need
+// Rock Ridge continuation areas, names that clash without regard to case, and
+// elements two levels below the common folder show any difference).
+TEST(DiscImageSize, OurWrittenImageIsWhatWasMeasured)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList paths = makeDeepTree(dir.path() + QStringLiteral("/set/deep"))
+        + makeCaseNames(dir.path() + QStringLiteral("/set/x/case"));
+    TElements list;
+    for (const QString &p : paths) {
+        list.SetCount(list.Count() + 1);
+        TElement *e = list.GetElement(list.Count() - 1);
+        e->SetPaths(p);
+        e->CalcSize();
+        e->DiskNo = 1;
+    }
+    list.CalcDisks();
+    const struct {
+        const char *name;
+        TDiscLayout layout;
+        DiskLayout::Placement placement;
+    } cases[] = {
+        {"at root", TDiscLayout::AtRoot, DiskLayout::Placement::AtRoot},
+        {"keep structure", TDiscLayout::KeepStructure, DiskLayout::Placement::KeepStructure},
+    };
+    qint64 rootBytes = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscContents contents;
+        const std::vector<TDiskImageSize> measured = CheckDiskImages(list, contents, Q_INT64_C(1) << 40, c.layout);
+        ASSERT_EQ(measured.size(), 1u);
+        ASSERT_GT(measured[0].ImageBytes, 0);
+
+        QTemporaryDir into;
+        ASSERT_TRUE(into.isValid());
+        DiskWriteOptions options;
+        options.form = DiskForm::Image;
+        options.targetFolder = into.path();
+        options.label = QStringLiteral("T");
+        options.verify = false;
+        DiskWriteJob job(DiskLayout::plan(list, c.placement), options);
+        const QList<DiskWriteResult> results = job.run();
+        ASSERT_EQ(results.size(), 1);
+        ASSERT_EQ(results[0].status, DiskWriteResult::Status::Written) << results[0].message.toStdString();
+        EXPECT_EQ(QFileInfo(results[0].path).size(), measured[0].ImageBytes);
+        if (c.layout == TDiscLayout::AtRoot)
+            rootBytes = measured[0].ImageBytes;
+        else
+            EXPECT_GT(measured[0].ImageBytes, rootBytes); // the folders above the elements take room
+    }
+}
+
+// A tree deeper than the descriptors a process may hold, and longer than a
+// path may be, is captured in full: the same walk measures and captures it.
+TEST(DiscImageSize, CaptureReadsAnyDepth)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr int kLevels = 1000;
+    int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < kLevels; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "level", 0777), 0);
+        const int file = ::openat(fd, "f.dat", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::ftruncate(file, level + 1), 0);
+        ::close(file);
+        const int next = ::openat(fd, "level", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    ::close(fd);
+
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit few = saved;
+    few.rlim_cur = 128;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    TElement e;
+    e.SetPaths(dir.path() + QStringLiteral("/level"));
+    e.CalcSize();
+    const DiscTree tree = CaptureDiscTree(e);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ(e.Bytes, qint64(kLevels) * (kLevels + 1) / 2 - 1); // files of 2 to kLevels bytes; the 1-byte one lies above
+    EXPECT_EQ(tree.dataBytes(), e.Bytes);
+    EXPECT_EQ(tree.nodes().size(), size_t(1 + 2 * (kLevels - 1))); // the top, then a folder and a file per level
 }

@@ -8,7 +8,7 @@
 #include "DiscPlanner.h"
 #include "DiskImageCheck.h"
 #include "Elements.h"
-#include "IsoImageOptions.h"
+#include "DiscImageFormat.h"
 #include "OnDiscCost.h"
 
 #include <QFileInfo>
@@ -223,7 +223,7 @@ TEST(DiscPlanner, BoundCoversTheExactSize)
             trees.push_back(contents.find(*e));
             bound += ElementCost(*trees.back());
         }
-        const qint64 exact = (ExactImageSectors(trees) + MkisofsPadSectors) * DiscSectorBytes;
+        const qint64 exact = (ExactImageSectors(trees) + DiscImageFormat::mkisofsPadSectors) * DiscSectorBytes;
         EXPECT_GE(bound, exact) << name;
         std::printf("  %s: bound %lld, exact with pad %lld bytes (%.3f %% above)\n", name, qlonglong(bound),
                     qlonglong(exact), 100.0 * double(bound - exact) / double(exact));

@@ -202,3 +202,75 @@ TEST_F(DiskFoldersTest, ExistingFolderOrListIsReplacedOnlyAfterYes)
               QStringList({QStringLiteral("Disk 01"), QStringLiteral("disk01-index.txt"), QStringLiteral("disk01.list"),
                            QStringLiteral("disk01.md5")}));
 }
+
+// Kept structure with elements from zero to three folders below the common
+// folder: every form must make the folders between the disk's root and each
+// element, with the same tree as a result.
+TEST_F(DiskFoldersTest, KeptStructureAtEveryDepthInEveryForm)
+{
+    QMap<QString, QByteArray> disk;
+    disk.insert(QStringLiteral("top.txt"), makeFile(QStringLiteral("Photos/top.txt"), 11));
+    disk.insert(QStringLiteral("2026-11"), "/");
+    disk.insert(QStringLiteral("2026-11/b.jpg"), makeFile(QStringLiteral("Photos/2026-11/b.jpg"), 2049));
+    disk.insert(QStringLiteral("2026-12"), "/");
+    disk.insert(QStringLiteral("2026-12/raw"), "/");
+    disk.insert(QStringLiteral("2026-12/raw/a.cr2"), makeFile(QStringLiteral("Photos/2026-12/raw/a.cr2"), 5000));
+    disk.insert(QStringLiteral("2026-12/raw/sub"), "/");
+    ASSERT_TRUE(QDir().mkpath(source(QStringLiteral("Photos/2026-12/raw/sub"))));
+    ASSERT_EQ(::symlink("../a.cr2", QFile::encodeName(source(QStringLiteral("Photos/2026-12/raw/sub/link"))).constData()), 0);
+    disk.insert(QStringLiteral("2026-12/raw/sub/link"), "-> ../a.cr2");
+    disk.insert(QStringLiteral("2025"), "/");
+    disk.insert(QStringLiteral("2025/q1"), "/");
+    disk.insert(QStringLiteral("2025/q1/jan"), "/");
+    disk.insert(QStringLiteral("2025/q1/jan/c.txt"), makeFile(QStringLiteral("Photos/2025/q1/jan/c.txt"), 300));
+    add({QStringLiteral("Photos/top.txt")}, 1);
+    add({QStringLiteral("Photos/2026-12/raw")}, 1);
+    add({QStringLiteral("Photos/2026-11/b.jpg"), QStringLiteral("Photos/2025/q1/jan/c.txt")}, 1);
+    const QString expectedIndex = source(QStringLiteral("Photos/top.txt")) + QStringLiteral(" -> top.txt\n")
+        + source(QStringLiteral("Photos/2026-12/raw")) + QStringLiteral(" -> 2026-12/raw\n")
+        + source(QStringLiteral("Photos/2026-11/b.jpg")) + QStringLiteral(" -> 2026-11/b.jpg\n")
+        + source(QStringLiteral("Photos/2025/q1/jan/c.txt")) + QStringLiteral(" -> 2025/q1/jan/c.txt\n");
+
+    const struct {
+        const char *name;
+        DiskForm form;
+        bool copies;
+    } cases[] = {
+        {"links", DiskForm::Folder, false},
+        {"copies", DiskForm::Folder, true},
+        {"image", DiskForm::Image, false},
+        {"list", DiskForm::List, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString into = target(QLatin1String(c.name));
+        DiskWriteOptions options;
+        options.form = c.form;
+        options.copies = c.copies;
+        options.targetFolder = into;
+        DiskWriteJob job(plans(DiskLayout::Placement::KeepStructure), options);
+        const QList<DiskWriteResult> results = job.run();
+        ASSERT_EQ(results.size(), 1);
+        ASSERT_NE(results[0].status, DiskWriteResult::Status::Failed) << results[0].message.toStdString();
+        QString root = results[0].path;
+        if (c.form == DiskForm::Image) {
+            expectMd5Passes(results[0].path);
+            root = extract(results[0].path, QLatin1String(c.name) + QStringLiteral("/x"));
+        } else if (c.form == DiskForm::List) {
+            const QString image = into + QStringLiteral("/list.iso");
+            QByteArray output;
+            ASSERT_EQ(runTool(QStringLiteral("xorriso"),
+                              {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"),
+                               QStringLiteral("3"), QStringLiteral("-R"), QStringLiteral("-J"),
+                               QStringLiteral("-graft-points"), QStringLiteral("-path-list"), results[0].path,
+                               QStringLiteral("-o"), image},
+                              &output),
+                      0)
+                << output.toStdString();
+            root = extract(image, QLatin1String(c.name) + QStringLiteral("/x"));
+        }
+        EXPECT_EQ(treeOf(root), disk);
+        expectChecksumsPass(into + QStringLiteral("/disk01.md5"), root);
+        EXPECT_EQ(testsupport::readFile(into + QStringLiteral("/disk01-index.txt")), expectedIndex.toUtf8());
+    }
+}

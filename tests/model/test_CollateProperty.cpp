@@ -315,3 +315,22 @@ TEST(CollateProperty, StandardMatchesOnALongListOfFewSizes)
     for (std::size_t i = 0; i < given.size(); ++i)
         ASSERT_EQ(a[i]->DiskNo, b[i]->DiskNo) << i;
 }
+
+// Sizes as planning onto a medium makes them: whole sectors plus the same
+// record bytes for every name, so that long runs of equal sizes meet disks
+// that no walk fills exactly.
+TEST(CollateProperty, StandardMatchesOnSectorSizes)
+{
+    std::mt19937_64 rng(11);
+    std::vector<Given> given;
+    for (int i = 0; i < 3000; ++i)
+        given.push_back({QStringLiteral("f%1").arg(i), 2048 * uniform(rng, 1, 60) + 311, true, 0});
+    TElements mine;
+    TElements theirs;
+    const auto a = build(mine, 2048 * 500 - 77, given);
+    const auto b = build(theirs, 2048 * 500 - 77, given);
+    mine.CollateStandard(0);
+    reference::collateStandard(theirs, 0);
+    for (std::size_t i = 0; i < given.size(); ++i)
+        ASSERT_EQ(a[i]->DiskNo, b[i]->DiskNo) << i;
+}

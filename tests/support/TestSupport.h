@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -14,5 +15,10 @@ QByteArray readFile(const QString &path);
 QByteArray utf16le(const QString &text);
 // The folder of test fixtures kept in the repository (tests/data).
 QString dataDir();
+// Runs another program (xorriso, md5sum) with arguments, never through a
+// shell: its exit code (-1 when it crashed or ran for more than five
+// minutes), its output and errors merged in *output.
+int runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
+            const QString &workingFolder = QString());
 
 } // namespace testsupport

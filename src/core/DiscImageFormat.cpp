@@ -1,0 +1,97 @@
+#include "DiscImageFormat.h"
+
+#define LIBISOFS_WITHOUT_LIBBURN 1
+#include <libisofs/libisofs.h>
+
+namespace {
+
+// The one owner of libisofs's process-wide state: started by the first user,
+// finished after main returns, when no image of ours is open any more.
+class IsoLibrary {
+public:
+    IsoLibrary()
+    {
+        if (iso_init() < 0)
+            return;
+        char utf8[] = "UTF-8";
+        iso_set_local_charset(utf8, 0);
+        char never[] = "NEVER";
+        char tag[] = "tessapart";
+        iso_set_msgs_severities(never, never, tag);
+        m_started = true;
+    }
+    ~IsoLibrary()
+    {
+        if (m_started)
+            iso_finish();
+    }
+    IsoLibrary(const IsoLibrary &) = delete;
+    IsoLibrary &operator=(const IsoLibrary &) = delete;
+
+    bool started() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+} // namespace
+
+void DiscImageFormat::ImageRelease::operator()(IsoImage *image) const
+{
+    iso_image_unref(image);
+}
+
+void DiscImageFormat::OptionsRelease::operator()(IsoWriteOpts *opts) const
+{
+    iso_write_opts_free(opts);
+}
+
+bool DiscImageFormat::startLibrary()
+{
+    static const IsoLibrary library;
+    return library.started();
+}
+
+DiscImageFormat::Image DiscImageFormat::newImage(const QByteArray &volumeId)
+{
+    if (!startLibrary())
+        return nullptr;
+    IsoImage *image = nullptr;
+    if (iso_image_new(volumeId.constData(), &image) < 0)
+        return nullptr;
+    iso_image_set_application_id(image, "TESSAPART");
+    iso_image_set_ignore_aclea(image, 1 | 2 | 4);
+    iso_image_set_truncate_mode(image, 0, 255);
+    return Image(image);
+}
+
+DiscImageFormat::WriteOptions DiscImageFormat::newWriteOptions()
+{
+    if (!startLibrary())
+        return nullptr;
+    IsoWriteOpts *opts = nullptr;
+    if (iso_write_opts_new(&opts, 0) < 0)
+        return nullptr;
+    iso_write_opts_set_iso_level(opts, 3);
+    iso_write_opts_set_rockridge(opts, 1);
+    iso_write_opts_set_joliet(opts, 1);
+    // xorriso's compliance defaults for -as mkisofs: RRIP 1.10 (no inode
+    // numbers), deep and long paths without relocation, version numbers in
+    // the ISO tree only, forced dots in the ISO tree only, dots allowed in
+    // folder names, times in GMT.
+    iso_write_opts_set_rrip_version_1_10(opts, 1);
+    iso_write_opts_set_allow_deep_paths(opts, 1);
+    iso_write_opts_set_allow_longer_paths(opts, 1);
+    iso_write_opts_set_omit_version_numbers(opts, 2);
+    iso_write_opts_set_no_force_dots(opts, 2);
+    iso_write_opts_set_allow_dir_id_ext(opts, 1);
+    iso_write_opts_set_always_gmt(opts, 1);
+    iso_write_opts_set_dir_rec_mtime(opts, 1);
+    // MD5 needs AAIP: the per-file checksums are recorded as attributes,
+    // announced the old way (no ER and ES entries), as xorriso does.
+    iso_write_opts_set_aaip(opts, 1);
+    iso_write_opts_set_aaip_susp_1_10(opts, 1);
+    iso_write_opts_set_record_md5(opts, 1, 1);
+    iso_write_opts_set_output_charset(opts, "UTF-8");
+    return WriteOptions(opts);
+}
