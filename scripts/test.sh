@@ -19,7 +19,8 @@ case "$mode" in
   ctest --test-dir build --output-on-failure -j2
   ;;
 --sanitize)
-  flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  # g++ leaves a float converted to an integer out of range out of "undefined".
+  flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DTESSAPART_BENCH=OFF >/dev/null
   cmake --build build-sanitize
