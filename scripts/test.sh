@@ -19,11 +19,13 @@ case "$mode" in
   ctest --test-dir build --output-on-failure -j2
   ;;
 --sanitize)
-  flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  # g++ leaves a float converted to an integer out of range out of "undefined".
+  flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DTESSAPART_BENCH=OFF >/dev/null
   cmake --build build-sanitize
-  # Leaks inside the system's font and graphics libraries are theirs, not ours.
+  # Leaks inside system libraries are theirs, not ours: scripts/lsan.supp names
+  # each with its reason.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

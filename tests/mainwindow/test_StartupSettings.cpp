@@ -1,5 +1,7 @@
 // Start-up and shut-down of the main window: settings.ini read at start and
 // written back at exit, the disk-size presets, the window placement.
+#include "../model/FileSystemFaults.h"
+
 #include "FileError.h"
 #include "IniFile.h"
 #include "MainForm.h"
@@ -177,18 +179,41 @@ TEST(StartupSettings, ExistingFileKeepsItsOtherLinesAndOrder)
     EXPECT_LT(text.indexOf("[disk]"), text.indexOf("[main]"));
 }
 
-TEST(StartupSettings, UnwritableFolderReportsAndKeepsThePreviousFile)
+// The permission bits below apply to root too: the test thread gives up
+// root's overrides while the window writes its settings at exit.
+TEST(StartupSettings, ReadOnlyFileInReadOnlyFolderIsReportedAndKeepsItsBytes)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     const QByteArray previous("[disk]\r\ndiskcount=9\r\n");
     Started s(previous);
-    ASSERT_EQ(chmod(QFile::encodeName(s.dir.path()).constData(), 0555), 0);
-    s.stop();
-    chmod(QFile::encodeName(s.dir.path()).constData(), 0755);
+    const QByteArray folder = QFile::encodeName(s.dir.path());
+    ASSERT_EQ(chmod(QFile::encodeName(s.settingsPath()).constData(), 0444), 0);
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    {
+        faults::PermissionsApply asUser;
+        s.stop();
+    }
+    chmod(folder.constData(), 0755);
     ASSERT_EQ(s.errors.size(), 1);
     EXPECT_EQ(s.errors.front(), "Unable to write to " + s.settingsPath());
     EXPECT_EQ(readFile(s.settingsPath()), previous);
+}
+
+TEST(StartupSettings, WritableFileInReadOnlyFolderIsWrittenInPlace)
+{
+    Started s(QByteArray("[disk]\r\ndiskcount=9\r\n"));
+    const QByteArray folder = QFile::encodeName(s.dir.path());
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    {
+        faults::PermissionsApply asUser;
+        s.stop();
+    }
+    chmod(folder.constData(), 0755);
+    EXPECT_TRUE(s.errors.isEmpty()) << s.errors.join('\n').toStdString();
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(s.settingsPath()));
+    EXPECT_EQ(ini.ReadString("disk", "diskcount"), "9");
+    EXPECT_EQ(ini.ReadString("view", "splitter"), "500");
+    EXPECT_EQ(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
 
 TEST(StartupSettings, SaveFailureCarriesTheFileName)
