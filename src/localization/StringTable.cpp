@@ -90,6 +90,7 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("StatusList"), QStringLiteral("%0 elements, %1 checked, %2")},
     {QStringLiteral("StatusDisks"), QStringLiteral("%0 disks, the last one %1% full")},
     {QStringLiteral("StatusWorking"), QStringLiteral("Working...")},
+    {QStringLiteral("ProgressAdding"), QStringLiteral("Adding elements")},
 };
 
 } // namespace

@@ -97,6 +97,9 @@ private:
     bool measureList();
     // Writes the list file through the runner; throws TFileError.
     void saveListTo(const QString &name);
+    // Runs add (given the progress callback to pass on) through the runner
+    // (AddingCommands.cpp); false when cancelled, and then nothing was added.
+    bool addThroughRunner(const std::function<bool(const std::function<bool(qint64, qint64)> &)> &add);
 
     void clearList();
     void addFromFolder();
