@@ -91,6 +91,7 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("StatusDisks"), QStringLiteral("%0 disks, the last one %1% full")},
     {QStringLiteral("StatusWorking"), QStringLiteral("Working...")},
     {QStringLiteral("ProgressAdding"), QStringLiteral("Adding elements")},
+    {QStringLiteral("ProgressReport"), QStringLiteral("Building the report")},
 };
 
 } // namespace
