@@ -313,6 +313,20 @@ void TReportView::keyPressEvent(QKeyEvent *event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+bool TReportView::event(QEvent *event)
+{
+    // With the focus here, Copy and Select all are the view's, not the
+    // window's shortcuts of the same keys (the element list's Select all).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 bool TReportView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {

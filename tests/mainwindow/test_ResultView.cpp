@@ -7,6 +7,8 @@
 #include "ResultReport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QImage>
@@ -188,6 +190,49 @@ TEST_F(ResultView, BigRunShowsTheWholeReportWithHeadingsAndOversized)
     const QImage end = view->viewport()->grab().toImage();
     EXPECT_EQ(end.pixelColor(TReportView::Margin + 1, end.height() - TReportView::Margin - 1), QColor(0x55, 0x66, 0x66));
     EXPECT_EQ(end.pixelColor(end.width() / 2, end.height() - TReportView::Margin - TReportView::Spacing - 2), QColor(0xC6, 0xD7, 0xD7));
+}
+
+TEST_F(ResultView, RowsAreSelectedByMouseAndKeysAndCopied)
+{
+    TMain &m = *m_main;
+    setDisksByHand();
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
+    testsupport::named<QAction>(&m, "actRefreshResult")->trigger();
+    auto *view = testsupport::named<TReportView>(&m, "OutWB");
+    QTest::qWait(1);
+    const TReportPage &page = view->page();
+    // The rows of the two paths on disk 1, found by their text.
+    std::size_t first = 0;
+    while (first < page.Rows.size() && page.rowText(first) != QStringLiteral("/m/a.avi\n"))
+        ++first;
+    ASSERT_LT(first + 1, page.Rows.size());
+    ASSERT_EQ(page.rowText(first + 1), QStringLiteral("/m/b.avi\n"));
+    const auto rowCentre = [&](std::size_t row) {
+        int y = TReportView::Margin;
+        for (std::size_t r = 0; r < row; ++r)
+            y += (page.Rows[r].GroupStart ? TReportView::Spacing : 0) + (page.Rows[r].Rule ? 1 : page.Rows[r].lineCount() * view->fontMetrics().height());
+        if (page.Rows[row].GroupStart)
+            y += TReportView::Spacing;
+        return QPoint(view->viewport()->width() / 2, y + view->fontMetrics().height() / 2);
+    };
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(first));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(first + 1));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("/m/a.avi\n/m/b.avi\n"));
+    view->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/m/a.avi\n/m/b.avi\n"));
+    // Selected rows are painted in the highlight colour.
+    const QImage image = view->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(view->viewport()->width() - TReportView::Margin - TReportView::Spacing - 2, rowCentre(first).y()),
+              view->palette().color(QPalette::Highlight));
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->selectedText(), view->toPlainText());
+    // A click without Shift starts again from its row.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(first + 1));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("/m/b.avi\n"));
 }
 
 TEST_F(ResultView, SaveDialogsAskAndWriteByteOrderMarkAndUtf16)
