@@ -1,17 +1,23 @@
-// The main window's refresh and the element table's paint with long lists.
+// The main window's refresh, the element table's paint and the Result tab's
+// report with long lists.
 // Each benchmark runs with 1,000 and with 100,000 elements: the table paints
 // only the rows on screen and Up makes a few linear passes over the list, so
 // the second figure should stay far below the 50 ms a refresh may take and
 // grow much less than the list does.
 #include "MainForm.h"
 #include "MainGrid.h"
+#include "ReportPage.h"
+#include "ReportView.h"
+#include "ResultReport.h"
 #include "../tests/support/ListBuilder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -133,8 +139,62 @@ void BM_CursorStepUpAndRepaint(benchmark::State &state)
     }
 }
 
+// The Result tab of the list's disk table (40 disks): the report's HTML
+// generated, read into rows, and shown (rows laid out, the visible ones
+// painted); the rich-text layout the tab used before, as the reference.
+QString reportOf(int count)
+{
+    TElements &list = window(count).Elements();
+    list.CalcDisks();
+    return GenerateResult(list, true, false);
+}
+
+void BM_GenerateReport(benchmark::State &state)
+{
+    TElements &list = window(lengthOf(state)).Elements();
+    list.CalcDisks();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GenerateResult(list, true, false));
+}
+
+void BM_ReadReportRows(benchmark::State &state)
+{
+    const QString html = reportOf(lengthOf(state));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseReportPage(html));
+    state.counters["html_chars"] = double(html.size());
+}
+
+void BM_ShowReportRows(benchmark::State &state)
+{
+    const TReportPage page = ParseReportPage(reportOf(lengthOf(state)));
+    TReportView view;
+    view.resize(740, 500);
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view.setPage(page);
+        view.viewport()->render(&image);
+    }
+    state.counters["rows"] = double(page.Rows.size());
+}
+
+void BM_RichTextReportLayout(benchmark::State &state)
+{
+    const QString html = reportOf(lengthOf(state));
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setHtml(html);
+        document.setTextWidth(740);
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_GenerateReport)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadReportRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowReportRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichTextReportLayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPassesOfUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Up)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorStepAndUp)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

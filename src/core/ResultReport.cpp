@@ -89,8 +89,13 @@ QString ReplacePlaceholders(const QString &templateText, const TPlaceholderTable
 {
     if (table.isEmpty())
         return templateText;
+    // Room for every value once: a disk's list or the report's blocks are
+    // then copied once, not again each time the text grows.
+    qsizetype valueChars = 0;
+    for (const TPlaceholder &p : table)
+        valueChars += p.Value.size();
     QString out;
-    out.reserve(templateText.size());
+    out.reserve(templateText.size() + valueChars);
     bool inName = false;
     qsizetype nameStart = 0;
     const qsizetype n = templateText.size();
@@ -132,7 +137,11 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
 
     const QString oddColor = QStringLiteral("E4EDED");
     const QString evenColor = QStringLiteral("FFFFFF");
+    qsizetype nameChars = 0;
+    for (const auto &name : names)
+        nameChars += name.second.size();
     QString out;
+    out.reserve(qsizetype(names.size()) * (lineTemplate.size() + 8) + nameChars);
     for (std::size_t k = 0; k < names.size(); ++k) {
         out += ReplacePlaceholders(lineTemplate, {
                                                      {QStringLiteral("Color"), k % 2 == 0 ? oddColor : evenColor},

@@ -95,6 +95,8 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("UnreadableFolder"), QStringLiteral("Not measured in full: a folder could not be read")},
     {QStringLiteral("UnreadableElements"), QStringLiteral("elements not measured in full")},
     {QStringLiteral("UnreadableReport"), QStringLiteral("Not measured in full, a folder could not be read")},
+    {QStringLiteral("ProgressAdding"), QStringLiteral("Adding elements")},
+    {QStringLiteral("ProgressReport"), QStringLiteral("Building the report")},
 };
 
 } // namespace

@@ -8,22 +8,6 @@
 #include <QDir>
 #include <QUrl>
 
-void TMainCommands::addPaths(const QStringList &paths)
-{
-    for (const QString &path : paths)
-        m_list.Add(path);
-    m_refresh();
-}
-
-void TMainCommands::addFromFolder()
-{
-    const QString folder = m_prompts.Folder(m_window, LocalText(QStringLiteral("SelectFolder")));
-    if (folder.isEmpty())
-        return;
-    m_list.AddFromFolder(QDir::toNativeSeparators(folder));
-    m_refresh();
-}
-
 void TMainCommands::clearList()
 {
     if (m_list.Count() == 0)

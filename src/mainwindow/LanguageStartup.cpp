@@ -71,7 +71,7 @@ void TMain::languageChanged(int index)
     if (Elements().Stale)
         m_resultPage->showBlankPage();
     else
-        m_resultPage->showReport(generateResult(true));
+        showReportPage();
     // Remembered for the next start.
     if (const TLanguage *language = GetLanguage(index))
         m_settings.LanguageName = language->FileName;

@@ -70,7 +70,7 @@ void TMainCommands::startCollating()
 
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressCollating"));
-    job.work = [&, this] {
+    const auto collate = [&, this] {
         if (!m_list.CalcSizes(&progress))
             return false;
         collating = true;
@@ -87,6 +87,15 @@ void TMainCommands::startCollating()
             m_list.CalcDisks();
             m_mediumReport = TMediumReport{mediumName, CheckDiskImages(m_list, contents, medium->bytes())};
         }
+        return true;
+    };
+    // The placed list in disk order, still on the worker: sorting 100,000
+    // elements takes a moment.
+    job.work = [&, this] {
+        if (!collate())
+            return false;
+        if (m_list.Distributable)
+            m_list.Sort(smDiskAsc);
         return true;
     };
     job.cancel = [&progress] { progress.cancel(); };
@@ -110,8 +119,6 @@ void TMainCommands::startCollating()
         m_refresh();
         return;
     }
-    if (finished && m_list.Distributable)
-        m_list.Sort(smDiskAsc);
     if (m_list.Distributable)
         emit collated();
     if (failure)

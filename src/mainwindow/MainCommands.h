@@ -100,6 +100,9 @@ private:
     // False when the list holds paths the list file cannot give back and the
     // user chose not to save it.
     bool confirmListLosses();
+    // Runs add (given the progress callback to pass on) through the runner
+    // (AddingCommands.cpp); false when cancelled, and then nothing was added.
+    bool addThroughRunner(const std::function<bool(const std::function<bool(qint64, qint64)> &)> &add);
 
     void clearList();
     void addFromFolder();

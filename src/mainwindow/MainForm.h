@@ -23,6 +23,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -130,6 +131,12 @@ private:
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
     QString generateResult(bool html) const;
     void writeResultFile(const QString &fileName, bool html) const;
+    // Runs work (building the report, writing it) on the worker with the
+    // progress dialog, so that a report of any length never stops the window;
+    // directly when other work is running already (ReportWork.cpp).
+    void runReportWork(const std::function<void()> &work) const;
+    // The report built on the worker and shown in the Result tab.
+    void showReportPage();
 
     // Language (LanguageStartup.cpp): the deferred first load, and what a
     // loaded language changes beyond the captions.

@@ -39,25 +39,33 @@ QString TMain::generateResult(bool html) const
 
 void TMain::writeResultFile(const QString &fileName, bool html) const
 {
-    const QString report = generateResult(html);
-    if (report.isEmpty())
-        return;
-    // Whole or nothing: a failed write leaves a previous file as it was.
-    writeReportFile(fileName, reportFileBytes(report));
+    runReportWork([&] {
+        const QString report = generateResult(html);
+        if (report.isEmpty())
+            return;
+        // Whole or nothing: a failed write leaves a previous file as it was.
+        writeReportFile(fileName, reportFileBytes(report));
+    });
 }
 
 void TMain::refreshResult()
 {
-    m_resultPage->showReport(generateResult(true));
+    showReportPage();
 }
 
 void TMain::showResultInBrowser()
 {
-    if (generateResult(true).isEmpty())
-        return;
     const QString fileName = m_paths.resultPageFile();
-    writeResultFile(fileName, true);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    bool written = false;
+    runReportWork([&] {
+        const QString report = generateResult(true);
+        if (report.isEmpty())
+            return;
+        writeReportFile(fileName, reportFileBytes(report));
+        written = true;
+    });
+    if (written)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
 
 void TMain::saveResultAsHtml()
@@ -86,7 +94,7 @@ void TMain::showCollatedResult()
     const bool fits = !medium || std::all_of(medium->Disks.begin(), medium->Disks.end(),
                                              [](const TDiskImageSize &d) { return d.Fits; });
     m_mediumStatus->setStyleSheet(fits ? QString() : QStringLiteral("color: #C00000; font-weight: bold"));
-    m_resultPage->showReport(generateResult(true));
+    showReportPage();
     m_workArea->showPage(0);
     Up();
 }

@@ -4,7 +4,8 @@
 #include <QList>
 #include <QWidget>
 
-class QTextBrowser;
+class TReportView;
+struct TReportPage;
 
 class TResultPage : public QWidget {
     Q_OBJECT
@@ -18,7 +19,9 @@ public:
     void showBlankPage();
     // Shows the report's HTML text, replacing what was shown.
     void showReport(const QString &html);
+    // Shows a report already read into rows (ParseReportPage), at once.
+    void showPage(TReportPage page);
 
 private:
-    QTextBrowser *m_view;
+    TReportView *m_view;
 };

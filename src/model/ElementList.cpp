@@ -87,6 +87,24 @@ void TElements::Add(const QString &path)
     Stale = true;
 }
 
+bool TElements::Add(const QStringList &paths, const ListLoadProgress &progress)
+{
+    const int before = Count();
+    const quint8 sortMode = SortMode;
+    const bool stale = Stale;
+    const qint64 total = paths.size();
+    for (qint64 done = 0; done < total; ++done) {
+        if (progress && done % 256 == 0 && !progress(done, total)) {
+            SetCount(before);
+            SortMode = sortMode;
+            Stale = stale;
+            return false;
+        }
+        Add(paths[done]);
+    }
+    return true;
+}
+
 void TElements::DeleteRange(int first, int last)
 {
     if (Items.empty() || first < 0 || last > Count() - 1 || last < first)

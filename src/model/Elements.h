@@ -178,6 +178,12 @@ public:
     bool RemoveMissing();
     bool RemoveEmpty();
     void AddFromFolder(const QString &folder);
+    // Add for every path and AddFromFolder, with progress (paths or entries
+    // done of all) and stopping, meant for a worker thread while nothing else
+    // touches the list: false when stopped, and then the list is exactly as
+    // it was.
+    bool Add(const QStringList &paths, const ListLoadProgress &progress);
+    bool AddFromFolder(const QString &folder, const ListLoadProgress &progress);
 
     // The element list file. Both throw TFileError; a failed load keeps the list.
     void SaveToFile(const QString &fileName) const;

@@ -161,20 +161,37 @@ bool TElements::RemoveEmpty()
 
 void TElements::AddFromFolder(const QString &folder)
 {
+    AddFromFolder(folder, {});
+}
+
+bool TElements::AddFromFolder(const QString &folder, const ListLoadProgress &progress)
+{
     if (!FolderExists(folder))
-        return;
+        return true;
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     const auto entries = EnumerateFolder(base);
     if (!entries)
-        return;
+        return true;
+    const auto isDots = [](const TEntry &entry) {
+        return entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..");
+    };
+    const qint64 total = qint64(entries->size()) - std::count_if(entries->begin(), entries->end(), isDots);
+    if (progress && !progress(0, total))
+        return false;
+    const int before = Count();
     m_pathIndex->sync(*this);
     bool added = false;
+    qint64 done = 0;
     for (const TEntry &entry : *entries) {
+        if (isDots(entry))
+            continue;
+        if (progress && ++done % 256 == 0 && !progress(done, total)) {
+            SetCount(before);
+            return false;
+        }
         const QString path = base + entry.Name;
         const QByteArray key = PathKey(path);
         if (m_pathIndex->contains(key))
-            continue;
-        if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String(".."))
             continue;
         Items.push_back(std::make_unique<TElement>());
         Items.back()->SetFromEntry(path, entry);
@@ -185,4 +202,5 @@ void TElements::AddFromFolder(const QString &folder)
         SortMode = smNone;
         Stale = true;
     }
+    return true;
 }

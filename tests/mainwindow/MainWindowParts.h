@@ -27,7 +27,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextBrowser>
+#include "ReportView.h"
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>

@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
+#include "ReportView.h"
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -185,7 +185,7 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     // The standard method (the default) with F9.
     QTest::keyClick(main.get(), Qt::Key_F9);
     EXPECT_EQ(testsupport::named<QTabWidget>(main.get(), "PageControl1")->currentWidget(), testsupport::named<QWidget>(main.get(), "tbsResult"));
-    EXPECT_TRUE(testsupport::named<QTextBrowser>(main.get(), "OutWB")->toPlainText().contains(QStringLiteral("Disk #2")));
+    EXPECT_TRUE(testsupport::named<TReportView>(main.get(), "OutWB")->toPlainText().contains(QStringLiteral("Disk #2")));
     const QString standard = saveResultAsText(QStringLiteral("standard.txt"));
     EXPECT_EQ(standard,
               QStringList({"Result", kRule, "Elements count: 7", "Elements total size: 34.00 MB",
@@ -211,7 +211,7 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     ASSERT_NE(german, nullptr);
     german->trigger();
     EXPECT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentText(), QStringLiteral("Benutzerdefiniert..."));
-    EXPECT_TRUE(testsupport::named<QTextBrowser>(main.get(), "OutWB")->toPlainText().contains(QStringLiteral("Disk #2")));
+    EXPECT_TRUE(testsupport::named<TReportView>(main.get(), "OutWB")->toPlainText().contains(QStringLiteral("Disk #2")));
     const QString fast = saveResultAsText(QStringLiteral("schnell.txt"));
     EXPECT_EQ(fast, QStringList({"Ergebnis", kRule, "Anzahl der Elemente: 7", "Gesamtgröße der Elemente: 34.00 MB",
                                  "Disk-Größe: 10.00 MB", "Anzahl der Disks: 2", kRule,

@@ -27,7 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
+#include "ReportView.h"
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -469,11 +469,11 @@ TEST(LanguageStartup, TheResultPageFollowsTheLanguageOrGoesBlankWhenStale)
     testsupport::named<TMainCommands>(p.main.get(), "MainCommands")->addPaths({p.path(QStringLiteral("data/a.bin"))});
     testsupport::named<QAction>(p.main.get(), "actStart")->trigger();
     ASSERT_FALSE(p.main->Elements().Stale);
-    const QString english = testsupport::named<QTextBrowser>(p.main.get(), "OutWB")->toPlainText();
+    const QString english = testsupport::named<TReportView>(p.main.get(), "OutWB")->toPlainText();
     EXPECT_TRUE(english.contains(QStringLiteral("Elements count"))) << english.toStdString();
 
     p.languageEntry(QStringLiteral("Deutsch (Deutsch.ini)"))->trigger();
-    const QString german = testsupport::named<QTextBrowser>(p.main.get(), "OutWB")->toPlainText();
+    const QString german = testsupport::named<TReportView>(p.main.get(), "OutWB")->toPlainText();
     EXPECT_TRUE(german.contains(QStringLiteral("Anzahl der Elemente"))) << german.toStdString();
     EXPECT_FALSE(german.contains(QStringLiteral("Elements count")));
     EXPECT_TRUE(german.contains(p.path(QStringLiteral("data/a.bin"))));
@@ -481,7 +481,7 @@ TEST(LanguageStartup, TheResultPageFollowsTheLanguageOrGoesBlankWhenStale)
     testsupport::named<TMainCommands>(p.main.get(), "MainCommands")->addPaths({p.path(QStringLiteral("data/b.bin"))});
     ASSERT_TRUE(p.main->Elements().Stale);
     p.languageEntry(QStringLiteral("English (English.ini)"))->trigger();
-    EXPECT_EQ(testsupport::named<QTextBrowser>(p.main.get(), "OutWB")->toPlainText(), QString());
+    EXPECT_EQ(testsupport::named<TReportView>(p.main.get(), "OutWB")->toPlainText(), QString());
 }
 
 } // namespace

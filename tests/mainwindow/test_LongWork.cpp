@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -232,6 +233,47 @@ TEST_F(LongWork, CancelledOpenKeepsThePreviousList)
     m_main->openListFile(listFile);
     EXPECT_EQ(list().Count(), 2000);
     EXPECT_EQ(commands()->listFileName(), listFile);
+}
+
+// Dropped paths and the entries of a folder, cancelled: nothing is added, the
+// list keeps its order and state; run to the end they are added, once each.
+TEST_F(LongWork, CancelledDropAndAddFromFolderAddNothing)
+{
+    const QString tree = makeTree(QStringLiteral("tree"), 600, 0);
+    list().Add(makeFile(QStringLiteral("kept"), 3));
+    list().Sort(smNameAsc);
+    m_main->Up();
+    const QStringList before = snapshot();
+    const quint8 sortMode = list().SortMode;
+    QStringList dropped;
+    for (int f = 0; f < 600; ++f)
+        dropped << tree + QStringLiteral("/d%1").arg(f);
+
+    struct Case {
+        const char *name;
+        std::function<void()> command;
+    };
+    FolderAnswer = tree;
+    const Case cases[] = {
+        {"drop", [&] { m_main->addPaths(dropped); }},
+        {"folder", [&] { action("actAddFromFolder")->trigger(); }},
+    };
+    for (const Case &c : cases) {
+        cancelAtStart();
+        c.command();
+        EXPECT_EQ(snapshot(), before) << c.name;
+        EXPECT_EQ(list().SortMode, sortMode) << c.name;
+        EXPECT_FALSE(runner()->busy());
+        EXPECT_TRUE(action("actAddFromFolder")->isEnabled());
+    }
+
+    m_main->addPaths(dropped);
+    ASSERT_EQ(list().Count(), 601);
+    EXPECT_EQ(list().Items[600]->GetFullName(), dropped.last());
+    // The same entries from their folder are in the list already.
+    action("actAddFromFolder")->trigger();
+    EXPECT_EQ(list().Count(), 601);
+    EXPECT_EQ(list().SortMode, smNone);
 }
 
 } // namespace

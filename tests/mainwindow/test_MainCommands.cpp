@@ -7,7 +7,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QTextBrowser>
+#include "ReportView.h"
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -98,7 +98,7 @@ TEST_F(MainCommandsTest, DropOnEditFieldsAndTheResultViewIsTheWindowsToo)
     QStringList expected;
     int i = 0;
     for (QWidget *target : {static_cast<QWidget *>(named<QLineEdit>("CDEdisksize")), static_cast<QWidget *>(named<QLineEdit>("edtDisksCount")),
-                            static_cast<QWidget *>(named<QLineEdit>("edtSetDisk")), named<QTextBrowser>("OutWB")->viewport()}) {
+                            static_cast<QWidget *>(named<QLineEdit>("edtSetDisk")), named<TReportView>("OutWB")->viewport()}) {
         const QString file = makeFile(QStringLiteral("f%1").arg(i++), 1);
         expected << file;
         ASSERT_TRUE(drop({QUrl::fromLocalFile(file)}, target)) << target->objectName().toStdString();

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTextBrowser>
+#include "ReportView.h"
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
         ASSERT_EQ(box->currentIndex(), index);
     }
 
-    QString shownReport() { return named<QTextBrowser>("OutWB")->toPlainText(); }
+    QString shownReport() { return named<TReportView>("OutWB")->toPlainText(); }
     QString mediumStatus() { return named<QLabel>("StatusPanelMedium")->text(); }
 };
 

@@ -1,10 +1,14 @@
 // The Result tab and the result commands: the report in the view, report files
 // written byte for byte, "out.htm" handed to the shell, the save dialogs.
 #include "Elements.h"
+#include "ListBuilder.h"
 #include "MainWindowFixture.h"
+#include "ReportPage.h"
 #include "ResultReport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QImage>
@@ -12,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTextBrowser>
+#include "ReportView.h"
 #include <QUrl>
+#include <QRegularExpression>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -77,10 +83,10 @@ TEST_F(ResultView, ResultTabHoldsTheViewFillingIt)
 {
     TMain &m = *m_main;
     EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->widget(0), testsupport::named<QWidget>(&m, "tbsResult"));
-    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->parentWidget(), testsupport::named<QWidget>(&m, "tbsResult"));
+    EXPECT_EQ(testsupport::named<TReportView>(&m, "OutWB")->parentWidget(), testsupport::named<QWidget>(&m, "tbsResult"));
     testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
     QTest::qWait(1);
-    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->geometry(), testsupport::named<QWidget>(&m, "tbsResult")->rect());
+    EXPECT_EQ(testsupport::named<TReportView>(&m, "OutWB")->geometry(), testsupport::named<QWidget>(&m, "tbsResult")->rect());
 }
 
 TEST_F(ResultView, RefreshShowsDisksSetByHandAndBlankPageClears)
@@ -89,21 +95,21 @@ TEST_F(ResultView, RefreshShowsDisksSetByHandAndBlankPageClears)
     setDisksByHand();
     testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
     QTest::keyClick(&m, Qt::Key_F5, Qt::ShiftModifier);
-    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
+    const QString shown = testsupport::named<TReportView>(&m, "OutWB")->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Disk #1")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Disk #4")));
     EXPECT_LT(shown.indexOf(QStringLiteral("/m/a.avi")), shown.indexOf(QStringLiteral("/m/b.avi")));
-    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->documentTitle(), QStringLiteral("Result"));
+    EXPECT_EQ(testsupport::named<TReportView>(&m, "OutWB")->documentTitle(), QStringLiteral("Result"));
 
     testsupport::named<TResultPage>(&m, "tbsResult")->showBlankPage();
-    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText(), QString());
+    EXPECT_EQ(testsupport::named<TReportView>(&m, "OutWB")->toPlainText(), QString());
 }
 
 TEST_F(ResultView, RefreshBeforeAnyDistributionShowsTheSummaryOnly)
 {
     TMain &m = *m_main;
     testsupport::named<QAction>(&m, "actRefreshResult")->trigger();
-    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
+    const QString shown = testsupport::named<TReportView>(&m, "OutWB")->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Disks count: ")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Disk #")));
     EXPECT_TRUE(Errors.isEmpty());
@@ -118,7 +124,7 @@ TEST_F(ResultView, SeparatorRowsAreThinInTheView)
     testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
     testsupport::named<QAction>(&m, "actRefreshResult")->trigger();
     QTest::qWait(1);
-    const QImage image = testsupport::named<QTextBrowser>(&m, "OutWB")->viewport()->grab().toImage();
+    const QImage image = testsupport::named<TReportView>(&m, "OutWB")->viewport()->grab().toImage();
     const QColor line(0x88, 0xAA, 0xAA);
     const int x = image.width() / 2;
     int rows = 0, runs = 0, longest = 0, run = 0;
@@ -140,6 +146,93 @@ TEST_F(ResultView, SeparatorRowsAreThinInTheView)
     // The report handed out (files, browser) keeps its rows as they are.
     EXPECT_TRUE(GenerateResult(m.Elements(), true, m_settings.ShortNamesInResult).contains(
         QStringLiteral("<tr><td height=\"0\" colspan=\"2\" bgcolor=\"#88AAAA\"></td></tr>")));
+}
+
+TEST_F(ResultView, BigRunShowsTheWholeReportWithHeadingsAndOversized)
+{
+    // 100,000 elements on 50 disks and two oversized ones, as a run leaves them.
+    TMain &m = *m_main;
+    constexpr int Count = 100000;
+    std::vector<testsupport::GivenElement> given;
+    for (int i = 0; i < Count; ++i)
+        given.push_back({MiB, i < 2 ? DiskOversized : 1 + i % 50});
+    testsupport::fillList(list(), given, QStringLiteral("/photos/"), QStringLiteral("img"), 6,
+                          QStringLiteral(".jpg"));
+    list().DiskCapacity = 4000 * MiB;
+    list().CalcDisks();
+    m_main->Up();
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
+    testsupport::named<QAction>(&m, "actRefreshResult")->trigger();
+    QTest::qWait(1);
+
+    const auto *view = testsupport::named<TReportView>(&m, "OutWB");
+    const QStringList shown = view->toPlainText().split(u'\n');
+    // Every path of the text report, in its order.
+    QStringList reportPaths;
+    for (const QString &line : GenerateResult(m.Elements(), false, false).split(QRegularExpression(QStringLiteral("\r\n?"))))
+        if (line.startsWith(u'/'))
+            reportPaths << line;
+    ASSERT_EQ(reportPaths.size(), Count);
+    QStringList shownPaths;
+    for (const QString &line : shown)
+        if (line.startsWith(u'/'))
+            shownPaths << line;
+    EXPECT_EQ(shownPaths, reportPaths);
+    for (int disk = 1; disk <= 50; ++disk)
+        EXPECT_TRUE(shown.contains(QStringLiteral("Disk #%1 ").arg(disk))) << disk;
+    const qsizetype oversized = shown.indexOf(QStringLiteral("Oversized elements:"));
+    ASSERT_GT(oversized, 0);
+    EXPECT_EQ(shown.mid(oversized + 2, 2), (QStringList{QStringLiteral("/photos/img000000.jpg"), QStringLiteral("/photos/img000001.jpg")}));
+    EXPECT_EQ(view->toPlainText(), ParseReportPage(GenerateResult(m.Elements(), true, false)).plainText());
+
+    // Scrolled to the end, the last rows are painted: the frame's colour and the size row's.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    const QImage end = view->viewport()->grab().toImage();
+    EXPECT_EQ(end.pixelColor(TReportView::Margin + 1, end.height() - TReportView::Margin - 1), QColor(0x55, 0x66, 0x66));
+    EXPECT_EQ(end.pixelColor(end.width() / 2, end.height() - TReportView::Margin - TReportView::Spacing - 2), QColor(0xC6, 0xD7, 0xD7));
+}
+
+TEST_F(ResultView, RowsAreSelectedByMouseAndKeysAndCopied)
+{
+    TMain &m = *m_main;
+    setDisksByHand();
+    testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentIndex(0);
+    testsupport::named<QAction>(&m, "actRefreshResult")->trigger();
+    auto *view = testsupport::named<TReportView>(&m, "OutWB");
+    QTest::qWait(1);
+    const TReportPage &page = view->page();
+    // The rows of the two paths on disk 1, found by their text.
+    std::size_t first = 0;
+    while (first < page.Rows.size() && page.rowText(first) != QStringLiteral("/m/a.avi\n"))
+        ++first;
+    ASSERT_LT(first + 1, page.Rows.size());
+    ASSERT_EQ(page.rowText(first + 1), QStringLiteral("/m/b.avi\n"));
+    const auto rowCentre = [&](std::size_t row) {
+        int y = TReportView::Margin;
+        for (std::size_t r = 0; r < row; ++r)
+            y += (page.Rows[r].GroupStart ? TReportView::Spacing : 0) + (page.Rows[r].Rule ? 1 : page.Rows[r].lineCount() * view->fontMetrics().height());
+        if (page.Rows[row].GroupStart)
+            y += TReportView::Spacing;
+        return QPoint(view->viewport()->width() / 2, y + view->fontMetrics().height() / 2);
+    };
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(first));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(first + 1));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("/m/a.avi\n/m/b.avi\n"));
+    view->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/m/a.avi\n/m/b.avi\n"));
+    // Selected rows are painted in the highlight colour.
+    const QImage image = view->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(view->viewport()->width() - TReportView::Margin - TReportView::Spacing - 2, rowCentre(first).y()),
+              view->palette().color(QPalette::Highlight));
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->selectedText(), view->toPlainText());
+    // A click without Shift starts again from its row.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(first + 1));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("/m/b.avi\n"));
 }
 
 TEST_F(ResultView, SaveDialogsAskAndWriteByteOrderMarkAndUtf16)

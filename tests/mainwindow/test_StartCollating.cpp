@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTextBrowser>
+#include "ReportView.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_F(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
     EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentWidget(), testsupport::named<QWidget>(&m, "tbsResult"));
 
     const QString f = filePath(QString());
-    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
+    const QString shown = testsupport::named<TReportView>(&m, "OutWB")->toPlainText();
     const QStringList lines = shown.split(u'\n', Qt::SkipEmptyParts);
     const QStringList expectedLines = {
         "Elements count: ", "9",
@@ -116,7 +116,7 @@ TEST_F(StartCollating, FastMethodIsUsedWhenChosen)
     // The first-fit walk of the fast method needs a third disk for this list.
     list().CalcDisks();
     EXPECT_EQ(list().UsedDiskCount, 3);
-    EXPECT_TRUE(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText().contains(QStringLiteral("Disk #3")));
+    EXPECT_TRUE(testsupport::named<TReportView>(&m, "OutWB")->toPlainText().contains(QStringLiteral("Disk #3")));
 }
 
 TEST_F(StartCollating, DiskLimitAndZeroCount)
@@ -142,8 +142,8 @@ TEST_F(StartCollating, DiskLimitAndZeroCount)
         EXPECT_EQ(list().UsedDiskCount, c.disks) << c.count;
         EXPECT_EQ(disk("b4"), c.diskOfB4) << c.count;
         EXPECT_EQ(disk("a5"), 1);
-        EXPECT_TRUE(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText().contains(QStringLiteral("Disks count: \n%1").arg(c.disks)))
-            << testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText().toStdString();
+        EXPECT_TRUE(testsupport::named<TReportView>(&m, "OutWB")->toPlainText().contains(QStringLiteral("Disks count: \n%1").arg(c.disks)))
+            << testsupport::named<TReportView>(&m, "OutWB")->toPlainText().toStdString();
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(StartCollating, NothingTakingPartKeepsThePreviousResult)
 {
     TMain &m = *m_main;
     key(Qt::Key_F9);
-    const QString previous = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
+    const QString previous = testsupport::named<TReportView>(&m, "OutWB")->toPlainText();
     ASSERT_TRUE(previous.contains(QStringLiteral("Disk #1")));
 
     // Grow a file, uncheck everything, and start again from the Settings tab.
@@ -163,7 +163,7 @@ TEST_F(StartCollating, NothingTakingPartKeepsThePreviousResult)
     key(Qt::Key_F9);
 
     EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentWidget(), testsupport::named<QWidget>(&m, "tbsSettings"));
-    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText(), previous);
+    EXPECT_EQ(testsupport::named<TReportView>(&m, "OutWB")->toPlainText(), previous);
     EXPECT_EQ(element("a5")->Bytes, 6); // measured all the same
     EXPECT_FALSE(list().Distributable);
 }
@@ -172,10 +172,10 @@ TEST_F(StartCollatingWithoutElements, NothingHappens)
 {
     TMain &m = *m_main;
     testsupport::named<QTabWidget>(&m, "PageControl1")->setCurrentWidget(testsupport::named<QWidget>(&m, "tbsSettings"));
-    const QString shown = testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText();
+    const QString shown = testsupport::named<TReportView>(&m, "OutWB")->toPlainText();
     key(Qt::Key_F9);
     EXPECT_EQ(testsupport::named<QTabWidget>(&m, "PageControl1")->currentWidget(), testsupport::named<QWidget>(&m, "tbsSettings"));
-    EXPECT_EQ(testsupport::named<QTextBrowser>(&m, "OutWB")->toPlainText(), shown);
+    EXPECT_EQ(testsupport::named<TReportView>(&m, "OutWB")->toPlainText(), shown);
 }
 
 #include "moc_MainWindowFixture.cpp"

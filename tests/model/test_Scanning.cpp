@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -411,4 +412,54 @@ TEST_F(ScanningTest, NamesThatAreNotUtf8StayUsable)
     unlink(fileName.constData());
     unlink((folderName + "/in").constData());
     rmdir(folderName.constData());
+}
+
+// Adding with progress, stopped part way (after the first 256 paths or
+// entries) or at the start: the list is as it was, its index too (the same
+// paths are still refused, the others still added); run to the end, every
+// path once, with progress up to the last report.
+TEST_F(ScanningTest, StoppedAddLeavesTheListAsItWas)
+{
+    for (int i = 0; i < 700; ++i)
+        file(QStringLiteral("many/f%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8().constData(), 1);
+    QStringList dropped;
+    for (int i = 0; i < 700; ++i)
+        dropped << at("many/f") + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+    m_list.Add(at("many/f005"));
+    m_list.SortMode = smNameAsc;
+    m_list.Stale = false;
+    const std::vector<QString> before = paths();
+
+    struct Case {
+        const char *name;
+        std::function<bool(const ListLoadProgress &)> add;
+    };
+    const Case cases[] = {
+        {"paths", [&](const ListLoadProgress &p) { return m_list.Add(dropped, p); }},
+        {"folder", [&](const ListLoadProgress &p) { return m_list.AddFromFolder(at("many"), p); }},
+    };
+    for (const Case &c : cases) {
+        for (qint64 stopAt : {qint64(0), qint64(512)}) {
+            qint64 lastTotal = -1;
+            EXPECT_FALSE(c.add([&](qint64 done, qint64 total) {
+                lastTotal = total;
+                return done < stopAt;
+            })) << c.name;
+            EXPECT_EQ(lastTotal, 700) << c.name;
+            EXPECT_EQ(paths(), before) << c.name << stopAt;
+            EXPECT_EQ(m_list.SortMode, smNameAsc) << c.name;
+            EXPECT_FALSE(m_list.Stale) << c.name;
+        }
+    }
+    qint64 lastDone = 0;
+    ASSERT_TRUE(m_list.Add(dropped, [&](qint64 done, qint64) {
+        lastDone = done;
+        return true;
+    }));
+    EXPECT_EQ(lastDone, 512);
+    ASSERT_EQ(m_list.Count(), 700);
+    EXPECT_EQ(m_list.Items[0]->GetPaths(), at("many/f005"));
+    EXPECT_EQ(m_list.Items[1]->GetPaths(), at("many/f000"));
+    EXPECT_TRUE(m_list.AddFromFolder(at("many"), {}));
+    EXPECT_EQ(m_list.Count(), 700);
 }
