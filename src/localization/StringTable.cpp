@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-const std::array<TLngItem, 40> DefaultLngItems = {{
+const std::array<TLngItem, 43> DefaultLngItems = {{
     {QStringLiteral("Element"), QStringLiteral("Element")},
     {QStringLiteral("Size"), QStringLiteral("Size")},
     {QStringLiteral("Disk"), QStringLiteral("Disk")},
@@ -43,6 +43,9 @@ const std::array<TLngItem, 40> DefaultLngItems = {{
     {QStringLiteral("DiscNotMeasured"), QStringLiteral("Size on the disc could not be measured")},
     {QStringLiteral("DisksAllFit"), QStringLiteral("All %0 disks fit on %1")},
     {QStringLiteral("DisksDoNotFit"), QStringLiteral("%0 of %1 disks do not fit on %2")},
+    {QStringLiteral("SaveChanges"), QStringLiteral("The elements list has changed. Save it first?")},
+    {QStringLiteral("PinnedToDisk"), QStringLiteral("%0 elements pinned to disk %1: unchecked, the next run keeps them there")},
+    {QStringLiteral("Unpinned"), QStringLiteral("%0 elements unpinned: checked again, the next run places them")},
 }};
 
 QList<TLngItem> LngItems;

@@ -18,6 +18,8 @@ TFileDialogRequest TMainCommands::listDialogRequest() const
 // read ends the command before the name is taken and before the refresh.
 void TMainCommands::openList()
 {
+    if (!settleChanges())
+        return;
     const QString name = m_prompts.OpenFile(m_window, listDialogRequest());
     if (!name.isEmpty())
         openListFile(name);
@@ -29,6 +31,10 @@ void TMainCommands::openListFile(const QString &name)
 {
     m_list.LoadFromFile(name);
     m_listFileName = name;
+    // An opened list starts a history of its own.
+    m_history.reset(m_list);
+    emit listStateChanged();
+    updateHistoryActions();
     m_refresh();
 }
 
@@ -39,6 +45,7 @@ void TMainCommands::saveList()
         return;
     }
     m_list.SaveToFile(m_listFileName);
+    markListSaved();
 }
 
 // The name is remembered only after the file was written.
@@ -54,4 +61,5 @@ void TMainCommands::saveListAs()
         return;
     m_list.SaveToFile(name);
     m_listFileName = name;
+    markListSaved();
 }

@@ -13,6 +13,7 @@
 // error box.
 #pragma once
 
+#include "ListHistory.h"
 #include "MainPrompts.h"
 
 #include <QList>
@@ -38,7 +39,7 @@ public:
         CheckAll, UncheckSelected, UncheckWithDisk, UncheckAll, GroupSelected, UngroupSelected,
         AutosetDisk, SortByName, SortBySize, SortByDisk, ShowRightPanel, ShowLeftPanel,
         ResultInBrowser, RefreshResult, Options, SaveLocalization, ShowAdvanced, About, Execute,
-        SetDisk, UnlimDisks,
+        SetDisk, UnlimDisks, Undo, Redo,
         CommandCount
     };
 
@@ -75,7 +76,22 @@ public:
     QString listDialogFilter() const { return m_listDialogFilter; }
     void setListDialogFilter(const QString &filter) { m_listDialogFilter = filter; }
 
+    // Undo and redo of the list's content, and whether it changed since it
+    // was opened, saved or cleared (ListHistory.h). recordChange is called by
+    // the window's refresh after anything may have changed the list.
+    void recordChange();
+    bool listModified() const;
+    // Asks to save a changed list (Save / Discard / Cancel) before it is
+    // replaced or the window closes. True when the caller may go on: the list
+    // is unchanged, was saved, or the user discarded it. Throws TFileError
+    // when saving fails.
+    bool settleChanges();
+
 signals:
+    // The list file name or the modified state may have changed.
+    void listStateChanged();
+    // A line for the status bar about what a command did.
+    void statusMessage(const QString &text);
     // Collating left a distributable list: the result is ready to be shown.
     void collated();
 
@@ -113,12 +129,18 @@ private:
     void sortByDisk();
     void executeCurrent();
     void unlimitedDisks();
+    void pinAssigned(int n);
+    void undo();
+    void redo();
+    void updateHistoryActions();
+    void markListSaved();
 
     QWidget *m_window;
     TElements &m_list;
     const TMainPrompts &m_prompts;
     TSettings &m_settings;
     std::function<void()> m_refresh;
+    TListHistory m_history;
     std::array<QAction *, CommandCount> m_actions{};
     QString m_listFileName;
     QString m_listDialogFolder;

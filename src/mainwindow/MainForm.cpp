@@ -220,6 +220,12 @@ QList<QObject *> TMain::LocalizedElements() const
 void TMain::closeEvent(QCloseEvent *event)
 {
     // The Result tab is the one shown when the window comes back.
+    bool mayClose = false;
+    m_commands->run([this, &mayClose] { mayClose = m_commands->settleChanges(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     m_workArea->showPage(0);
     QMainWindow::closeEvent(event);
 }

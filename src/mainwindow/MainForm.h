@@ -110,6 +110,9 @@ private:
     void saveLocalization();
     void showAdvancedMenu();
     void showCollatedResult();
+    // The title: the list file's name and a modified mark before the
+    // window's own title (ListStateTitle.cpp).
+    void updateTitle();
 
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
     QString generateResult(bool html) const;
@@ -120,10 +123,16 @@ private:
     void loadFirstLanguage();
     void languageChanged(int index);
 
+    void changeEvent(QEvent *event) override;
+
     std::unique_ptr<TElements> m_elements;
     QList<QObject *> m_elementOrder;
     TWindowPlacement m_placement;
     bool m_destroyed = false;
+    // The window's own title as the language gives it; shown behind the list
+    // file's name.
+    QString m_baseTitle;
+    bool m_settingTitle = false;
 
     TMainCommands *m_commands = nullptr;
     QToolBar *m_toolBar = nullptr;

@@ -54,4 +54,7 @@ void TMain::Up()
 
     // The chart with the new figures.
     m_assistantPage->showFigures(figures);
+
+    // Undo, redo and the modified mark see every change here.
+    m_commands->recordChange();
 }

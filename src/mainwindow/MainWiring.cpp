@@ -12,8 +12,13 @@
 #include "WorkArea.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTimer>
+
+namespace {
+constexpr int StatusMessageTimeout = 10000; // ms
+} // namespace
 
 void TMain::connectParts()
 {
@@ -33,6 +38,9 @@ void TMain::connectParts()
     m_commands->bind(C::About, [this] { showAbout(); });
     m_commands->bind(C::SetDisk, [this] { m_commands->setDiskFromText(m_assistantPage->diskNumberText()); });
     connect(m_commands, &TMainCommands::collated, this, &TMain::showCollatedResult);
+    connect(m_commands, &TMainCommands::listStateChanged, this, &TMain::updateTitle);
+    connect(m_commands, &TMainCommands::statusMessage, this,
+            [this](const QString &text) { m_statusBar->showMessage(text, StatusMessageTimeout); });
 
     // The element table.
     TMainGrid *table = m_workArea->table();
