@@ -28,10 +28,19 @@ void TMainCommands::clearList()
 {
     if (m_list.Count() == 0)
         return;
-    if (!m_prompts.YesNo(m_window, LocalText(QStringLiteral("SureClear"))))
+    // A changed list asks Save / Discard / Cancel, which answers "are you
+    // sure" as well; a saved one asks as before.
+    if (listModified()) {
+        if (!settleChanges())
+            return;
+    } else if (!m_prompts.YesNo(m_window, LocalText(QStringLiteral("SureClear")))) {
         return;
+    }
     m_list.Clear();
     m_listFileName.clear(); // the next "Save elements list" asks for a name
+    // Clearing can be undone; the empty list itself is nothing to save.
+    m_history.record(m_list);
+    m_history.markSaved();
     m_refresh();
 }
 

@@ -51,7 +51,7 @@ void TMain::loadFirstLanguage()
     // window. A file error ends the tick (the command runner shows it) and the
     // built-in English stays in force for this run.
     m_languageTimer->stop();
-    SaveLanguageFile(-1);
+    saveLocalization();
     if (!Settings.LanguageName.isEmpty())
         LoadLanguageFile(FindLanguageByFile(Settings.LanguageName));
     else
@@ -80,7 +80,12 @@ void TMain::languageChanged(int index)
 
 void TMain::saveLocalization()
 {
+    // The language file holds the window's own title, not the list's name.
+    m_settingTitle = true;
+    setWindowTitle(m_baseTitle.isEmpty() ? windowTitle() : m_baseTitle);
+    m_settingTitle = false;
     SaveLanguageFile(-1);
+    updateTitle();
 }
 
 void TMain::showAdvancedMenu()

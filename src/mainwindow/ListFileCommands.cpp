@@ -22,6 +22,8 @@ TFileDialogRequest TMainCommands::listDialogRequest() const
 // read ends the command before the name is taken and before the refresh.
 void TMainCommands::openList()
 {
+    if (!settleChanges())
+        return;
     const QString name = m_prompts.OpenFile(m_window, listDialogRequest());
     if (!name.isEmpty())
         openListFile(name);
@@ -52,6 +54,10 @@ void TMainCommands::openListFile(const QString &name)
     if (!m_runner->run(job))
         return;
     m_listFileName = name;
+    // An opened list starts a history of its own.
+    m_history.reset(m_list);
+    emit listStateChanged();
+    updateHistoryActions();
     m_refresh();
 }
 
@@ -73,6 +79,7 @@ void TMainCommands::saveList()
         return;
     }
     saveListTo(m_listFileName);
+    markListSaved();
 }
 
 // The name is remembered only after the file was written.
@@ -88,4 +95,5 @@ void TMainCommands::saveListAs()
         return;
     saveListTo(name);
     m_listFileName = name;
+    markListSaved();
 }

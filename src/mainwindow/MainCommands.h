@@ -13,6 +13,7 @@
 // error box.
 #pragma once
 
+#include "ListHistory.h"
 #include "MainPrompts.h"
 #include "MediumReport.h"
 
@@ -41,7 +42,7 @@ public:
         CheckAll, UncheckSelected, UncheckWithDisk, UncheckAll, GroupSelected, UngroupSelected,
         AutosetDisk, SortByName, SortBySize, SortByDisk, ShowRightPanel, ShowLeftPanel,
         ResultInBrowser, RefreshResult, Options, SaveLocalization, ShowAdvanced, About, Execute,
-        SetDisk, UnlimDisks, WriteDisks,
+        SetDisk, UnlimDisks, WriteDisks, Undo, Redo,
         CommandCount
     };
 
@@ -84,8 +85,22 @@ public:
 
     // The last run's disks measured on its medium; nullptr after a run in bytes.
     const TMediumReport *mediumReport() const { return m_mediumReport ? &*m_mediumReport : nullptr; }
+    // Undo and redo of the list's content, and whether it changed since it
+    // was opened, saved or cleared (ListHistory.h). recordChange is called by
+    // the window's refresh after anything may have changed the list.
+    void recordChange();
+    bool listModified() const;
+    // Asks to save a changed list (Save / Discard / Cancel) before it is
+    // replaced or the window closes. True when the caller may go on: the list
+    // is unchanged, was saved, or the user discarded it. Throws TFileError
+    // when saving fails.
+    bool settleChanges();
 
 signals:
+    // The list file name or the modified state may have changed.
+    void listStateChanged();
+    // A line for the status bar about what a command did.
+    void statusMessage(const QString &text);
     // Collating left a distributable list: the result is ready to be shown.
     void collated();
 
@@ -127,6 +142,11 @@ private:
     void sortByDisk();
     void executeCurrent();
     void unlimitedDisks();
+    void pinAssigned(int n);
+    void undo();
+    void redo();
+    void updateHistoryActions();
+    void markListSaved();
 
     QWidget *m_window;
     TElements &m_list;
@@ -134,6 +154,7 @@ private:
     TSettings &m_settings;
     std::function<void()> m_refresh;
     TWorkRunner *m_runner = nullptr;
+    TListHistory m_history;
     std::array<QAction *, CommandCount> m_actions{};
     QString m_listFileName;
     QString m_listDialogFolder;

@@ -240,6 +240,12 @@ void TMain::closeEvent(QCloseEvent *event)
         return;
     }
     // The Result tab is the one shown when the window comes back.
+    bool mayClose = false;
+    m_commands->run([this, &mayClose] { mayClose = m_commands->settleChanges(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     m_workArea->showPage(0);
     QMainWindow::closeEvent(event);
 }

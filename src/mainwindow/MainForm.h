@@ -124,6 +124,9 @@ private:
     // What the list holds and, after a run, the disks used and the last
     // disk's fill, for the list panel of the status line.
     void showListStatus();
+    // The title: the list file's name and a modified mark before the
+    // window's own title (ListStateTitle.cpp).
+    void updateTitle();
 
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
     QString generateResult(bool html) const;
@@ -134,10 +137,16 @@ private:
     void loadFirstLanguage();
     void languageChanged(int index);
 
+    void changeEvent(QEvent *event) override;
+
     std::unique_ptr<TElements> m_elements;
     QList<QObject *> m_elementOrder;
     TWindowPlacement m_placement;
     bool m_destroyed = false;
+    // The window's own title as the language gives it; shown behind the list
+    // file's name.
+    QString m_baseTitle;
+    bool m_settingTitle = false;
 
     TMainCommands *m_commands = nullptr;
     QToolBar *m_toolBar = nullptr;

@@ -9,6 +9,7 @@
 #include "SizeFormat.h"
 #include "StringTable.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QStringList>
 
@@ -151,8 +152,20 @@ void TMainGrid::paintElementCell(QPainter &p, int col, int row, const QRect &cel
             drawRightText(p, cell, FormatSizeBytes(e.Bytes, false));
         break;
     default:
-        if (e.DiskNo > 0)
+        if (e.DiskNo > 0 && !e.Checked) {
+            // A pin: a disk set by hand that collating keeps. Bold, behind a dot.
+            p.save();
+            QFont bold = p.font();
+            bold.setBold(true);
+            p.setFont(bold);
             drawRightText(p, cell, QString::number(e.DiskNo));
+            constexpr int Dot = 5;
+            p.setBrush(p.pen().color());
+            p.drawEllipse(QRect(cell.x() + 3, cell.center().y() - Dot / 2, Dot, Dot));
+            p.restore();
+        } else if (e.DiskNo > 0) {
+            drawRightText(p, cell, QString::number(e.DiskNo));
+        }
         break;
     }
 }

@@ -59,6 +59,9 @@ void TMain::createMenus()
     menuEntry(file, "mniExit", command(TMainCommands::Exit));
 
     QMenu *elements = subMenu(nullptr, "mniElements", QStringLiteral("Elements"));
+    menuEntry(elements, "mniUndo", command(TMainCommands::Undo));
+    menuEntry(elements, "mniRedo", command(TMainCommands::Redo));
+    separator(elements, "_N16");
     menuEntry(elements, "mniSelectAll", command(TMainCommands::SelectAll));
     menuEntry(elements, "mniInvertSelection", command(TMainCommands::InvertSelection));
     menuEntry(elements, "mniClearSelection", command(TMainCommands::ClearSelection));

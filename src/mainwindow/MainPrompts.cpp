@@ -60,5 +60,13 @@ TMainPrompts TMainPrompts::standard()
     p.Error = [](QWidget *parent, const QString &message) {
         QMessageBox::critical(parent, QStringLiteral("Tessapart"), message);
     };
+    p.SaveChanges = [](QWidget *parent, const QString &question) {
+        const auto answer = QMessageBox::warning(parent, QStringLiteral("Tessapart"), question,
+                                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                 QMessageBox::Save);
+        return answer == QMessageBox::Save      ? TSaveChoice::Save
+               : answer == QMessageBox::Discard ? TSaveChoice::Discard
+                                                : TSaveChoice::Cancel;
+    };
     return p;
 }

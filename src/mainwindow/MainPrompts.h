@@ -18,12 +18,16 @@ struct TFileDialogRequest {
     bool ConfirmOverwrite = false;
 };
 
+// The answers to "Save the changed list first?".
+enum class TSaveChoice { Save, Discard, Cancel };
+
 struct TMainPrompts {
     std::function<QString(QWidget *, const TFileDialogRequest &)> OpenFile;
     std::function<QString(QWidget *, const TFileDialogRequest &)> SaveFile;
     std::function<QString(QWidget *, const QString &title)> Folder;
     std::function<bool(QWidget *, const QString &question)> YesNo;
     std::function<void(QWidget *, const QString &message)> Error;
+    std::function<TSaveChoice(QWidget *, const QString &question)> SaveChanges;
 
     // The toolkit's file dialogs and message boxes.
     static TMainPrompts standard();

@@ -59,4 +59,6 @@ void TMain::Up()
     m_assistantPage->showFigures(figures);
 
     showListStatus();
+    // Undo, redo and the modified mark see every change here.
+    m_commands->recordChange();
 }

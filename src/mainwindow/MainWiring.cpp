@@ -13,8 +13,13 @@
 #include "WorkRunner.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTimer>
+
+namespace {
+constexpr int StatusMessageTimeout = 10000; // ms
+} // namespace
 
 void TMain::connectParts()
 {
@@ -39,6 +44,9 @@ void TMain::connectParts()
         command(TMainCommands::WriteDisks)->setEnabled(true);
     });
     connect(m_commands->runner(), &TWorkRunner::busyChanged, this, &TMain::setBusy);
+    connect(m_commands, &TMainCommands::listStateChanged, this, &TMain::updateTitle);
+    connect(m_commands, &TMainCommands::statusMessage, this,
+            [this](const QString &text) { m_statusBar->showMessage(text, StatusMessageTimeout); });
 
     // The element table.
     TMainGrid *table = m_workArea->table();

@@ -49,6 +49,10 @@ protected:
             Questions << question;
             return Answer;
         };
+        m_main->Prompts.SaveChanges = [this](QWidget *, const QString &question) {
+            SaveQuestions << question;
+            return SaveAnswer;
+        };
         m_main->Prompts.Folder = [this](QWidget *, const QString &title) {
             FolderTitles << title;
             return FolderAnswer;
@@ -187,6 +191,9 @@ protected:
     QStringList Errors;
     QStringList Questions;
     bool Answer = true;
+    // "Save the changed list first?": asked and answered.
+    QStringList SaveQuestions;
+    TSaveChoice SaveAnswer = TSaveChoice::Discard;
     QStringList FolderTitles;
     QString FolderAnswer;
     QList<TFileDialogRequest> OpenRequests, SaveRequests;

@@ -74,6 +74,8 @@ protected:
             return m_listFile;
         };
         main->Prompts.SaveFile = [this](QWidget *, const TFileDialogRequest &) { return m_saveAs; };
+        // Leaving with a changed list discards it, as a user who saved what mattered does.
+        main->Prompts.SaveChanges = [](QWidget *, const QString &) { return TSaveChoice::Discard; };
         main->ShowWithPlacement();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
