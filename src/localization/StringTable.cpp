@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-const std::array<TLngItem, 40> DefaultLngItems = {{
+const std::array<TLngItem, 46> DefaultLngItems = {{
     {QStringLiteral("Element"), QStringLiteral("Element")},
     {QStringLiteral("Size"), QStringLiteral("Size")},
     {QStringLiteral("Disk"), QStringLiteral("Disk")},
@@ -43,6 +43,13 @@ const std::array<TLngItem, 40> DefaultLngItems = {{
     {QStringLiteral("DiscNotMeasured"), QStringLiteral("Size on the disc could not be measured")},
     {QStringLiteral("DisksAllFit"), QStringLiteral("All %0 disks fit on %1")},
     {QStringLiteral("DisksDoNotFit"), QStringLiteral("%0 of %1 disks do not fit on %2")},
+    {QStringLiteral("InvalidDiskSize"),
+     QStringLiteral("'%0' is not a disk size. Type a byte count or a number with a unit: 700 MB, 4.7 GB, 25 GiB.")},
+    {QStringLiteral("Bytes"), QStringLiteral("bytes")},
+    {QStringLiteral("RowOversized"), QStringLiteral("Grey: does not fit on a disk beside the selected elements.")},
+    {QStringLiteral("RowMissing"), QStringLiteral("Missing: the path does not exist.")},
+    {QStringLiteral("EmptyElements"), QStringLiteral("Empty elements (on no disk)")},
+    {QStringLiteral("NoProgramFor"), QStringLiteral("No program is set to open \"%0\".")},
 }};
 
 QList<TLngItem> LngItems;

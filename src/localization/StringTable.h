@@ -24,7 +24,7 @@ struct TLngItem {
 
 // The built-in table, in the order the keys are written to the section
 // Nonvisual of a language file.
-extern const std::array<TLngItem, 40> DefaultLngItems;
+extern const std::array<TLngItem, 46> DefaultLngItems;
 
 // The table in use. LoadLanguageFile overwrites the Text of its entries.
 extern QList<TLngItem> LngItems;

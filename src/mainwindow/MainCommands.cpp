@@ -58,6 +58,9 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
     create(SetDisk, "actSetDisk", QStringLiteral("Set to:"), "");
     create(UnlimDisks, "actUnlimDisks", QStringLiteral("Unlimited"), "");
 
+    // Ctrl+Q, the desktop's quit key, beside the program's own Alt+X.
+    m_actions[Exit]->setShortcuts({m_actions[Exit]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q"))});
+
     // Check items; a trigger flips them before the handler runs.
     for (const Command c : {ShowRightPanel, ShowLeftPanel, UnlimDisks}) {
         m_actions[c]->setCheckable(true);

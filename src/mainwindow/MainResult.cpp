@@ -4,6 +4,7 @@
 
 #include "AppPaths.h"
 #include "FileError.h"
+#include "OpenWithSystem.h"
 #include "ReportFile.h"
 #include "ResultPage.h"
 #include "ResultReport.h"
@@ -53,7 +54,7 @@ void TMain::showResultInBrowser()
         return;
     const QString fileName = AppPaths(Settings.AppDir).resultPageFile();
     writeResultFile(fileName, true);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    OpenWithSystem(QUrl::fromLocalFile(fileName));
 }
 
 void TMain::saveResultAsHtml()

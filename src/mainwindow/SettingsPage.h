@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -49,6 +51,8 @@ protected:
 
 private:
     void sizeTextChanged();
+    void sizeTextDone();
+    static std::optional<qint64> sizeWithUnit(const QString &text);
     void presetChosen(int index);
     void placeControls();
 
@@ -61,4 +65,5 @@ private:
     QGroupBox *m_sizeGroup;
     QComboBox *m_presetBox;
     QLineEdit *m_sizeEdit;
+    qint64 m_confirmedSize = 0; // the size that holds when a typed text is refused
 };
