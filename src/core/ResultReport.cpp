@@ -220,6 +220,19 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                                  FormatSizeMB(oversized.UsedBytes, true),
                                  text("OversizedSummarySize") + QStringLiteral(":"));
         }
+        // Checked elements of size 0 go on no disk; they are named here so
+        // that a report burnt by hand leaves nothing out unannounced.
+        TDisk empty;
+        for (int i = 0; i < elements.Count(); ++i) {
+            TElement *e = elements.GetElement(i);
+            if (e->Checked && e->Bytes == 0)
+                empty.Members.push_back(e);
+        }
+        if (!empty.Members.empty()) {
+            blocks += buildBlock(blockTemplate, text("EmptyElements") + QStringLiteral(":"),
+                                 BuildElementList(&empty, lineTemplate, shortNames, html),
+                                 QString::number(empty.Members.size()), text("ElementsCount") + QStringLiteral(":"));
+        }
     }
 
     QString diskSize = FormatSizeMB(elements.DiskCapacity, true);

@@ -2,6 +2,7 @@
 #include "MainCommands.h"
 
 #include "Elements.h"
+#include "OpenWithSystem.h"
 #include "StringTable.h"
 
 #include <QDesktopServices>
@@ -150,11 +151,12 @@ void TMainCommands::sortByDisk()
 }
 
 // Opens the current element with the system's default program. Groups have
-// no single thing to open; the outcome is not checked and nothing refreshes.
+// no single thing to open; nothing refreshes. Without a program for the file
+// the user is told so.
 void TMainCommands::executeCurrent()
 {
     const TElement *current = m_list.GetCurrent();
     if (!current || current->ItemCount() != 1)
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(current->Items.front().Path));
+    OpenWithSystem(QUrl::fromLocalFile(current->Items.front().Path));
 }

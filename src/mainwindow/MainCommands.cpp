@@ -65,6 +65,9 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
     create(Undo, "actUndo", QStringLiteral("Undo"), "Ctrl+Z");
     create(Redo, "actRedo", QStringLiteral("Redo"), "Ctrl+Shift+Z");
 
+    // Ctrl+Q, the desktop's quit key, beside the program's own Alt+X.
+    m_actions[Exit]->setShortcuts({m_actions[Exit]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q"))});
+
     // Check items; a trigger flips them before the handler runs.
     for (const Command c : {ShowRightPanel, ShowLeftPanel, UnlimDisks}) {
         m_actions[c]->setCheckable(true);

@@ -43,6 +43,8 @@ public:
     int RowHeightOf(int row) const;
 
     int ColWidth(int col) const { return m_colWidths[col]; }
+    // A width given to the Size column (here or by dragging its border) holds
+    // from then on; until then the column widens to fit its widest number.
     void SetColWidth(int col, int width);
 
     // The cell rectangle in viewport coordinates, empty when the row is not
@@ -50,6 +52,13 @@ public:
     QRect CellRect(int col, int row) const;
     // The cell under a viewport point; false below the last row shown.
     bool CellAt(const QPoint &pos, int &col, int &row) const;
+
+    // What the Size cell of row shows: every digit when the column has room
+    // for them, else the number cut from the left behind an ellipsis.
+    QString SizeCellText(int row) const;
+    // The row's tool tip: each path in full, the size in bytes, GB and GiB,
+    // and why the row is grey or marked missing. Empty for the header.
+    QString RowToolTip(int row) const;
 
     // Brings the scroll range up to date with the list (row heights change
     // when groups open or the list changes) and repaints the visible rows.
@@ -96,6 +105,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // Painting (MainGridPaint.cpp).
@@ -131,4 +141,6 @@ private:
     int m_resizeStartWidth = 0;
     QColor m_lineColor;    // the colour of the last frame line drawn
     bool m_syncingScrollBar = false;
+    int m_sizeTextWidth = 0; // the widest size text, measured by Repaint
+    bool m_sizeWidthChosen = false; // the Size column's width was given, by a drag or by SetColWidth
 };

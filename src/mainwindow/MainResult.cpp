@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "FileError.h"
 #include "MediumReport.h"
+#include "OpenWithSystem.h"
 #include "ReportFile.h"
 #include "ResultPage.h"
 #include "ResultReport.h"
@@ -57,7 +58,7 @@ void TMain::showResultInBrowser()
         return;
     const QString fileName = m_paths.resultPageFile();
     writeResultFile(fileName, true);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    OpenWithSystem(QUrl::fromLocalFile(fileName));
 }
 
 void TMain::saveResultAsHtml()
