@@ -181,7 +181,8 @@ std::pair<QString, QString> mediumSizeRow(const QString &titleSize, const QStrin
 
 } // namespace
 
-QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium)
+QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium,
+                       const QString &methodName)
 {
     const QString lineTemplate = html ? HtmlLineTemplate : TextLineTemplate;
     const QString pageTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_RESULT") : QStringLiteral("TEXT_RESULT"));
@@ -238,6 +239,9 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
     QString diskSize = FormatSizeMB(elements.DiskCapacity, true);
     if (medium)
         diskSize += QStringLiteral(" (") + htmlOrPlain(medium->MediumName, html) + QStringLiteral(")");
+    QString diskCountText = QString::number(diskCount);
+    if (!methodName.isEmpty())
+        diskCountText += QStringLiteral(" (") + htmlOrPlain(methodName, html) + QStringLiteral(")");
     return ReplacePlaceholders(pageTemplate, {
                                                  {QStringLiteral("Elements_Count"), QString::number(elements.Count())},
                                                  {QStringLiteral("Elements_Size"), FormatSizeMB(elements.TotalBytes, true)},
@@ -250,6 +254,6 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                                                  {QStringLiteral("Elements_Size_Title"), text("ElementsSize")},
                                                  {QStringLiteral("Disk_Size_Title"), text("DiskSize")},
                                                  {QStringLiteral("Disk_Count_Title"), text("DiskCount")},
-                                                 {QStringLiteral("Disk_Count"), QString::number(diskCount)},
+                                                 {QStringLiteral("Disk_Count"), diskCountText},
                                              });
 }

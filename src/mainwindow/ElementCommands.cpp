@@ -1,8 +1,10 @@
 // Commands on the element list as a whole and on the selection.
 #include "MainCommands.h"
 
+#include "DialogFolders.h"
 #include "Elements.h"
 #include "OpenWithSystem.h"
+#include "Settings.h"
 #include "StringTable.h"
 
 #include <QDesktopServices>
@@ -18,9 +20,11 @@ void TMainCommands::addPaths(const QStringList &paths)
 
 void TMainCommands::addFromFolder()
 {
-    const QString folder = m_prompts.Folder(m_window, LocalText(QStringLiteral("SelectFolder")));
+    const QString folder = m_prompts.Folder(m_window, LocalText(QStringLiteral("SelectFolder")),
+                                            DialogFolder(m_settings, DialogPurpose::Elements));
     if (folder.isEmpty())
         return;
+    RememberDialogFolder(m_settings, DialogPurpose::Elements, folder, true);
     m_list.AddFromFolder(QDir::toNativeSeparators(folder));
     m_refresh();
 }
@@ -43,6 +47,7 @@ void TMainCommands::clearList()
     m_history.record(m_list);
     m_history.markSaved();
     m_refresh();
+    emit listStateChanged(); // no file name and nothing to save: the plain title
 }
 
 void TMainCommands::removeSelected()

@@ -4,12 +4,14 @@
 
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
+#include "MenuMnemonics.h"
 #include "ResultPage.h"
 #include "SettingsPage.h"
 #include "StringTable.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 
@@ -73,8 +75,12 @@ void TMain::languageChanged(int index)
     else
         m_resultPage->showReport(generateResult(true));
     // Remembered for the next start.
-    if (const TLanguage *language = GetLanguage(index))
+    if (const TLanguage *language = GetLanguage(index)) {
         Settings.LanguageName = language->FileName;
+        m_qtTranslation.apply(language->ISO);
+    }
+    AssignMenuMnemonics(menuBar());
+    AssignMenuMnemonics(m_contextMenu);
     Up();
 }
 

@@ -2,16 +2,29 @@
 // saved is remembered, so that "Save elements list" can write it again.
 #include "MainCommands.h"
 
+#include "DialogFolders.h"
 #include "Elements.h"
+#include "Settings.h"
 #include "StringTable.h"
+#include "ListFileForm.h"
 #include "WorkRunner.h"
 
 #include <atomic>
 
+QString TMainCommands::listDialogFolder() const
+{
+    return DialogFolder(m_settings, DialogPurpose::Lists);
+}
+
+void TMainCommands::setListDialogFolder(const QString &folder)
+{
+    RememberDialogFolder(m_settings, DialogPurpose::Lists, folder, true);
+}
+
 TFileDialogRequest TMainCommands::listDialogRequest() const
 {
     TFileDialogRequest request;
-    request.Folder = m_listDialogFolder;
+    request.Folder = listDialogFolder();
     request.Filter = m_listDialogFilter;
     request.DefaultSuffix = QStringLiteral("txt");
     return request;
@@ -25,6 +38,7 @@ void TMainCommands::openList()
     if (!settleChanges())
         return;
     const QString name = m_prompts.OpenFile(m_window, listDialogRequest());
+    RememberDialogFolder(m_settings, DialogPurpose::Lists, name);
     if (!name.isEmpty())
         openListFile(name);
     else
@@ -66,7 +80,7 @@ void TMainCommands::saveListTo(const QString &name)
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressSaving"));
     job.work = [&, this] {
-        m_list.SaveToFile(name);
+        SaveListFile(m_list, name, m_settings.UnixText ? TTextForm::Utf8Lf : TTextForm::Utf16Crlf);
         return true;
     };
     m_runner->run(job);
@@ -93,6 +107,7 @@ void TMainCommands::saveListAs()
     const QString name = m_prompts.SaveFile(m_window, request);
     if (name.isEmpty())
         return;
+    RememberDialogFolder(m_settings, DialogPurpose::Lists, name);
     saveListTo(name);
     m_listFileName = name;
     markListSaved();

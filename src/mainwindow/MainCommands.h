@@ -78,8 +78,9 @@ public:
     void setListFileName(const QString &fileName) { m_listFileName = fileName; }
     // The element-list file dialogs: the folder they open in, and their filter
     // ("Label|pattern|..."), which follows the language.
-    QString listDialogFolder() const { return m_listDialogFolder; }
-    void setListDialogFolder(const QString &folder) { m_listDialogFolder = folder; }
+    // The folder is the one last used for list files (DialogFolders.h).
+    QString listDialogFolder() const;
+    void setListDialogFolder(const QString &folder);
     QString listDialogFilter() const { return m_listDialogFilter; }
     void setListDialogFilter(const QString &filter) { m_listDialogFilter = filter; }
 
@@ -95,6 +96,9 @@ public:
     // is unchanged, was saved, or the user discarded it. Throws TFileError
     // when saving fails.
     bool settleChanges();
+    // Whether the last run filled the disks in list order ("Keep order"):
+    // the report names that method.
+    bool lastRunKeptOrder() const { return m_keptOrder; }
 
 signals:
     // The list file name or the modified state may have changed.
@@ -157,7 +161,7 @@ private:
     TListHistory m_history;
     std::array<QAction *, CommandCount> m_actions{};
     QString m_listFileName;
-    QString m_listDialogFolder;
     QString m_listDialogFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
     std::optional<TMediumReport> m_mediumReport;
+    bool m_keptOrder = false;
 };

@@ -19,6 +19,7 @@
 #include "LocalizedWindow.h"
 #include "MainCommands.h"
 #include "MainPrompts.h"
+#include "QtTranslation.h"
 #include "Settings.h"
 
 #include <QMainWindow>
@@ -32,6 +33,7 @@ class QTimer;
 class QToolBar;
 class TAbout;
 class TAssistantPage;
+class TRecentListsMenu;
 class TOptions;
 class TResultPage;
 class TSettingsPage;
@@ -98,6 +100,8 @@ private:
     QAction *menuEntry(QMenu *menu, const char *name, QAction *command, const QString &caption = QString());
     QMenu *subMenu(QMenu *parent, const char *name, const QString &caption);
     void separator(QMenu *menu, const char *name);
+    // File > "Recent lists", placed after "Open elements list..." (MainRecentLists.cpp).
+    void createRecentListsMenu(QMenu *file);
 
     // The window's own commands.
     void showRightPanel();
@@ -158,6 +162,8 @@ private:
     QMenu *m_advancedMenu = nullptr;
     QMenu *m_contextMenu = nullptr;
     QStatusBar *m_statusBar = nullptr;
+    TRecentListsMenu *m_recentLists = nullptr;
+    TQtTranslation m_qtTranslation; // Qt's own texts in the chosen language
     QLabel *m_selectionStatus = nullptr;
     QLabel *m_currentStatus = nullptr;
     QLabel *m_mediumStatus = nullptr;

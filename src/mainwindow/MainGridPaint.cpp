@@ -117,6 +117,12 @@ void TMainGrid::paintEvent(QPaintEvent *)
         }
         y += h;
     }
+    if (showsKeyboardFocus()) {
+        p.setClipping(false);
+        p.setPen(QPen(palette().color(QPalette::Highlight), FocusFrameWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+    }
 }
 
 void TMainGrid::paintHeaderCell(QPainter &p, int col, const QRect &cell)

@@ -3,12 +3,14 @@
 #include "MainForm.h"
 
 #include "AppPaths.h"
+#include "DialogFolders.h"
 #include "FileError.h"
 #include "MediumReport.h"
 #include "OpenWithSystem.h"
 #include "ReportFile.h"
 #include "ResultPage.h"
 #include "ResultReport.h"
+#include "StringTable.h"
 #include "WorkArea.h"
 
 #include <QDesktopServices>
@@ -27,6 +29,7 @@ TFileDialogRequest resultDialog(const QString &filter, const QString &suffix)
     request.Filter = filter;
     request.DefaultSuffix = suffix;
     request.FileName = QStringLiteral("Result");
+    request.Folder = DialogFolder(Settings, DialogPurpose::Reports);
     request.ConfirmOverwrite = true;
     return request;
 }
@@ -35,7 +38,8 @@ TFileDialogRequest resultDialog(const QString &filter, const QString &suffix)
 
 QString TMain::generateResult(bool html) const
 {
-    return ::GenerateResult(*m_elements, html, Settings.ShortNamesInResult, m_commands->mediumReport());
+    const QString method = m_commands->lastRunKeptOrder() ? LocalText(QStringLiteral("KeepOrderMethod")) : QString();
+    return ::GenerateResult(*m_elements, html, Settings.ShortNamesInResult, m_commands->mediumReport(), method);
 }
 
 void TMain::writeResultFile(const QString &fileName, bool html) const
@@ -44,7 +48,10 @@ void TMain::writeResultFile(const QString &fileName, bool html) const
     if (report.isEmpty())
         return;
     // Whole or nothing: a failed write leaves a previous file as it was.
-    writeReportFile(fileName, reportFileBytes(report));
+    // The text form applies to the text report only: an HTML page names its
+    // own encoding.
+    const TTextForm form = !html && Settings.UnixText ? TTextForm::Utf8Lf : TTextForm::Utf16Crlf;
+    writeReportFile(fileName, reportFileBytes(report, form));
 }
 
 void TMain::refreshResult()
@@ -66,16 +73,20 @@ void TMain::saveResultAsHtml()
     const QString fileName = Prompts.SaveFile(
         this, resultDialog(QStringLiteral("HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*"),
                            QStringLiteral("htm")));
-    if (!fileName.isEmpty())
-        writeResultFile(fileName, true);
+    if (fileName.isEmpty())
+        return;
+    RememberDialogFolder(Settings, DialogPurpose::Reports, fileName);
+    writeResultFile(fileName, true);
 }
 
 void TMain::saveResultAsText()
 {
     const QString fileName = Prompts.SaveFile(
         this, resultDialog(QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")));
-    if (!fileName.isEmpty())
-        writeResultFile(fileName, false);
+    if (fileName.isEmpty())
+        return;
+    RememberDialogFolder(Settings, DialogPurpose::Reports, fileName);
+    writeResultFile(fileName, false);
 }
 
 // After a collating run that placed the elements: the report in the Result tab.

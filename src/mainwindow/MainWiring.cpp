@@ -8,6 +8,7 @@
 #include "AssistantPage.h"
 #include "MainGrid.h"
 #include "OptionsForm.h"
+#include "RecentListsMenu.h"
 #include "SettingsPage.h"
 #include "WorkArea.h"
 #include "WorkRunner.h"
@@ -45,6 +46,8 @@ void TMain::connectParts()
     });
     connect(m_commands->runner(), &TWorkRunner::busyChanged, this, &TMain::setBusy);
     connect(m_commands, &TMainCommands::listStateChanged, this, &TMain::updateTitle);
+    connect(m_commands, &TMainCommands::listStateChanged, m_recentLists,
+            [this] { m_recentLists->note(m_commands->listFileName()); });
     connect(m_commands, &TMainCommands::statusMessage, this,
             [this](const QString &text) { m_statusBar->showMessage(text, StatusMessageTimeout); });
 

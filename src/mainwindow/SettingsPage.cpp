@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -50,6 +51,30 @@ bool isDigitsOnly(QStringView text)
             return false;
     }
     return true;
+}
+
+// Whether the group separators at the start of text stand where digit
+// grouping puts them: each followed by exactly three digits, the first group
+// one to three digits long. "1,000" is grouped; "1,5" is not (a decimal comma
+// on its way to "1,5 GB", never to be read as 15).
+bool groupedWell(QStringView text)
+{
+    const QString separators = NumberInput::groupSeparators();
+    int run = 0;
+    bool first = true;
+    for (const QChar c : text) {
+        if (separators.contains(c)) {
+            if ((first && (run < 1 || run > 3)) || (!first && run != 3))
+                return false;
+            first = false;
+            run = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            ++run;
+        } else {
+            break; // the number ends: a unit follows
+        }
+    }
+    return first || run == 3;
 }
 
 } // namespace
@@ -220,7 +245,7 @@ void TSettingsPage::sizeTextDone()
         return;
     const QString text = m_sizeEdit->text();
     const QString plain = NumberInput::withoutGroupSeparators(text);
-    if (plain.isEmpty() || isDigitsOnly(plain)) {
+    if (plain.isEmpty() || (isDigitsOnly(plain) && (!m_typedSeparator || groupedWell(text)))) {
         m_confirmedSize = m_list.DiskCapacity; // read (or refused) as it was typed
         return;
     }
@@ -242,6 +267,19 @@ void TSettingsPage::sizeTextChanged()
         emit diskSizeChanged();
         return;
     }
+    // A group separator the user typed counts only where grouping puts it
+    // ("1,000"); "1,5" on the way to "1,5 GB" is left as typed and read when
+    // complete, so that it is never taken for 15.
+    const QString text = m_sizeEdit->text();
+    const QString separators = NumberInput::groupSeparators();
+    if (text.size() == m_previousSizeText.size() + 1 && text.startsWith(m_previousSizeText)
+        && separators.contains(text.back()))
+        m_typedSeparator = true;
+    if (std::none_of(text.begin(), text.end(), [&separators](QChar c) { return separators.contains(c); }))
+        m_typedSeparator = false;
+    m_previousSizeText = text;
+    if (m_typedSeparator && !groupedWell(text))
+        return;
     const QString s = NumberInput::withoutGroupSeparators(m_sizeEdit->text());
     if (s.isEmpty()) {
         m_settings.CustomDiskSize = 0;

@@ -75,4 +75,6 @@ private:
     QLabel *m_mediumLabel;
     QComboBox *m_mediumBox; // "None (bytes only)" first, then DiscMedia() in order
     qint64 m_confirmedSize = 0; // the size that holds when a typed text is refused
+    QString m_previousSizeText; // the size field's text before its last change
+    bool m_typedSeparator = false; // the user typed a group separator into it
 };

@@ -53,8 +53,9 @@ protected:
             SaveQuestions << question;
             return SaveAnswer;
         };
-        m_main->Prompts.Folder = [this](QWidget *, const QString &title) {
+        m_main->Prompts.Folder = [this](QWidget *, const QString &title, const QString &startFolder) {
             FolderTitles << title;
+            FolderStarts << startFolder;
             return FolderAnswer;
         };
         m_main->Prompts.OpenFile = [this](QWidget *, const TFileDialogRequest &r) {
@@ -195,6 +196,7 @@ protected:
     QStringList SaveQuestions;
     TSaveChoice SaveAnswer = TSaveChoice::Discard;
     QStringList FolderTitles;
+    QStringList FolderStarts;
     QString FolderAnswer;
     QList<TFileDialogRequest> OpenRequests, SaveRequests;
     QString FileAnswer;

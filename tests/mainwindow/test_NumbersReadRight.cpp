@@ -78,8 +78,9 @@ TEST_F(NumbersReadRight, RowToolTipGivesPathSizeAndWhyTheRowIsGreyOrMissing)
     ASSERT_TRUE(list().GetElement(2)->Missing);
 
     EXPECT_EQ(grid()->RowToolTip(1),
-              video + QStringLiteral("\nSize: 117,408,229,376 bytes (117.41 GB, 109.35 GiB)\n"
-                                     "Grey: does not fit on a disk beside the selected elements."));
+              video + QStringLiteral("\nSize: 117,408,229,376 bytes (117.41 GB, 109.34 GiB)\n"
+                                     "Grey: does not fit on a disk beside the selected elements."))
+        << grid()->RowToolTip(1).toStdString();
     EXPECT_EQ(grid()->RowToolTip(2), small + QStringLiteral("\nSize: 1,500 bytes (1.50 kB, 1.46 KiB)"));
     EXPECT_TRUE(grid()->RowToolTip(3).startsWith(gone + u'\n'));
     EXPECT_TRUE(grid()->RowToolTip(3).endsWith(QStringLiteral("\nMissing: the path does not exist.")));

@@ -244,7 +244,8 @@ TEST_F(SettingsTab, SizeTakesUnitsAndRefusesEverythingElse)
         {QStringLiteral("1.2.3G"), -1, QStringLiteral("1.2.3G")},
         {QStringLiteral("GB"), -1, QStringLiteral("GB")},
         {QStringLiteral("1,5 GB"), -1, QStringLiteral("1,5 GB")},
-        {QStringLiteral("99999999999 GB"), -1, QStringLiteral("99999999999 GB")},
+        // The digits are grouped as they are typed, before the unit comes.
+        {QStringLiteral("99999999999 GB"), -1, QStringLiteral("99,999,999,999 GB")},
     };
     for (const auto &c : cases) {
         typeOver(QStringLiteral("1234"));
@@ -259,7 +260,7 @@ TEST_F(SettingsTab, SizeTakesUnitsAndRefusesEverythingElse)
         EXPECT_EQ(edit->text(), c.shown) << c.typed.toStdString();
         if (c.bytes < 0) {
             ASSERT_EQ(Errors.size(), 1) << c.typed.toStdString();
-            EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("'%1' is not a disk size.").arg(c.typed)));
+            EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("'%1' is not a disk size.").arg(c.shown)));
         } else {
             EXPECT_TRUE(Errors.isEmpty()) << c.typed.toStdString();
         }

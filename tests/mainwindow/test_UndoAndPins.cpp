@@ -34,32 +34,32 @@ TEST_F(UndoAndPinsTest, UndoAndRedoEveryKindOfChange)
 {
     struct Case {
         const char *name;
-        std::function<void(UndoAndPinsTest &)> change;
+        std::function<void()> change;
     };
     const Case cases[] = {
-        {"add", [](UndoAndPinsTest &t) { t.m_main->addPaths({t.makeFile(QStringLiteral("new"), 5)}); }},
-        {"remove", [](UndoAndPinsTest &t) {
-             t.select({1, 2});
-             t.key(Qt::Key_D, Qt::ControlModifier);
+        {"add", [this] { m_main->addPaths({makeFile(QStringLiteral("new"), 5)}); }},
+        {"remove", [this] {
+             select({1, 2});
+             key(Qt::Key_D, Qt::ControlModifier);
          }},
-        {"group", [](UndoAndPinsTest &t) {
-             t.select({0, 2});
-             t.key(Qt::Key_G, Qt::ControlModifier);
+        {"group", [this] {
+             select({0, 2});
+             key(Qt::Key_G, Qt::ControlModifier);
          }},
-        {"split", [](UndoAndPinsTest &t) {
-             t.select({3});
-             t.key(Qt::Key_U, Qt::ControlModifier);
+        {"split", [this] {
+             select({3});
+             key(Qt::Key_U, Qt::ControlModifier);
          }},
-        {"check", [](UndoAndPinsTest &t) {
-             t.list().SetCurrent(1);
-             t.key(Qt::Key_C, Qt::ShiftModifier);
+        {"check", [this] {
+             list().SetCurrent(1);
+             key(Qt::Key_C, Qt::ShiftModifier);
          }},
-        {"set disk", [](UndoAndPinsTest &t) {
-             t.select({0, 1});
-             t.setDiskOnAssistant(QStringLiteral("5"));
+        {"set disk", [this] {
+             select({0, 1});
+             setDiskOnAssistant(QStringLiteral("5"));
          }},
-        {"reset", [](UndoAndPinsTest &t) { t.key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier); }},
-        {"sort", [](UndoAndPinsTest &t) { t.key(Qt::Key_2, Qt::ControlModifier); }},
+        {"reset", [this] { key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"sort", [this] { key(Qt::Key_2, Qt::ControlModifier); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +74,7 @@ TEST_F(UndoAndPinsTest, UndoAndRedoEveryKindOfChange)
         m_main->Up();
         const QStringList before = described();
 
-        c.change(*this);
+        c.change();
         const QStringList after = described();
         ASSERT_NE(after, before);
         EXPECT_TRUE(action("actUndo")->isEnabled());
@@ -107,6 +107,10 @@ TEST_F(UndoAndPinsTest, UndoReachesTheClearedListAndTheMenuOffersIt)
     for (QAction *a : elements->actions().mid(0, 2))
         entries << a->objectName();
     EXPECT_EQ(entries, QStringList({"mniUndo", "mniRedo"}));
+    // Redo clears it again.
+    ASSERT_TRUE(action("actRedo")->isEnabled());
+    redo();
+    EXPECT_EQ(list().Count(), 0);
     EXPECT_FALSE(action("actRedo")->isEnabled());
 }
 

@@ -17,7 +17,8 @@ class UnsavedChangesTest : public MainWindowTest {
 protected:
     QString listPath(const QString &name) const { return QDir::toNativeSeparators(m_dir.filePath(name)); }
 
-    // Two elements saved as list.txt, then one unchecked: a changed list file.
+    // Two elements saved as list.txt, then a third added: a changed list
+    // file (the file holds the paths only, so a check mark is no change to it).
     void changedListFile()
     {
         addFiles(2);
@@ -25,9 +26,8 @@ protected:
         action("actSaveListAs")->trigger();
         ASSERT_FALSE(m_main->isWindowModified());
         m_saved = testsupport::readFile(FileAnswer);
-        list().SetCurrent(0);
-        key(Qt::Key_C, Qt::ShiftModifier); // check/uncheck current
-        ASSERT_FALSE(list().GetElement(0)->Checked);
+        m_main->addPaths({makeFile(QStringLiteral("added"), 5)});
+        ASSERT_EQ(list().Count(), 3);
         ASSERT_TRUE(m_main->isWindowModified());
         // What saving the changed list writes.
         list().SaveToFile(listPath(QStringLiteral("expected.txt")));
@@ -52,10 +52,15 @@ TEST_F(UnsavedChangesTest, TitleShowsTheListFileAndTheModifiedMark)
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("list.txt[*] - Tessapart"));
     EXPECT_FALSE(m_main->isWindowModified());
 
+    list().SetCurrent(0);
     key(Qt::Key_C, Qt::ShiftModifier);
     EXPECT_TRUE(m_main->isWindowModified());
-    // Checking it again is the saved list once more.
+    // Checking it again is a change of its own; undoing both is the saved list once more.
     key(Qt::Key_C, Qt::ShiftModifier);
+    EXPECT_TRUE(m_main->isWindowModified());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(list().GetElement(0)->Checked);
     EXPECT_FALSE(m_main->isWindowModified());
 
     // Selecting and measuring change nothing worth saving.
@@ -97,7 +102,7 @@ TEST_F(UnsavedChangesTest, OpenAsksSaveDiscardOrCancel)
         EXPECT_EQ(OpenRequests.size(), c.opened ? 1 : 0);
         EXPECT_EQ(testsupport::readFile(listPath(QStringLiteral("list.txt"))), c.saved ? m_changed : m_saved);
         EXPECT_EQ(commands()->listFileName(), c.opened ? other : listPath(QStringLiteral("list.txt")));
-        EXPECT_EQ(list().Count(), c.opened ? 1 : 2);
+        EXPECT_EQ(list().Count(), c.opened ? 1 : 3);
         EXPECT_EQ(m_main->isWindowModified(), !c.opened);
         EXPECT_TRUE(Questions.isEmpty());
     }
@@ -124,7 +129,7 @@ TEST_F(UnsavedChangesTest, ClearAsksSaveDiscardOrCancel)
         EXPECT_EQ(SaveQuestions.size(), 1);
         EXPECT_TRUE(Questions.isEmpty()); // the one question answers "are you sure" too
         EXPECT_EQ(testsupport::readFile(listPath(QStringLiteral("list.txt"))), c.saved ? m_changed : m_saved);
-        EXPECT_EQ(list().Count(), c.cleared ? 0 : 2);
+        EXPECT_EQ(list().Count(), c.cleared ? 0 : 3);
         EXPECT_EQ(m_main->isWindowModified(), !c.cleared);
         EXPECT_EQ(m_main->windowTitle(), c.cleared ? QStringLiteral("Tessapart") : QStringLiteral("list.txt[*] - Tessapart"));
     }
