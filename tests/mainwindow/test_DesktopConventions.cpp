@@ -229,4 +229,25 @@ TEST_F(DesktopConventions, FunctionKeysAreNotAmbiguousAtTheFirstStart)
     m_main.reset(); // before the dialogs it was given
 }
 
+// Tab brings the focus to the table with a frame in the highlight colour; a
+// click shows none (the current row's lines already say where the user is).
+TEST_F(DesktopConventions, TheTableFramesFocusThatTabBrought)
+{
+    addFiles(2);
+    const QColor highlight = grid()->palette().color(QPalette::Highlight);
+    grid()->clearFocus();
+    grid()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(grid()->hasFocus());
+    EXPECT_TRUE(grid()->showsKeyboardFocus());
+    QImage image = gridImage();
+    EXPECT_EQ(image.pixelColor(1, image.height() / 2), highlight);
+
+    grid()->clearFocus();
+    EXPECT_FALSE(grid()->showsKeyboardFocus());
+    grid()->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(grid()->showsKeyboardFocus());
+    image = gridImage();
+    EXPECT_NE(image.pixelColor(1, image.height() / 2), highlight);
+}
+
 #include "moc_MainWindowFixture.cpp"
