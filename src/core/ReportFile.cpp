@@ -13,6 +13,11 @@ QByteArray reportFileBytes(const QString &report)
     return bytes;
 }
 
+QByteArray reportFileBytes(const QString &report, TTextForm form)
+{
+    return form == TTextForm::Utf8Lf ? EncodeUnixText(report) : reportFileBytes(report);
+}
+
 void writeReportFile(const QString &fileName, const QByteArray &bytes)
 {
     const QString reason = WriteWholeFile(fileName, bytes);

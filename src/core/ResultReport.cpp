@@ -205,7 +205,8 @@ std::pair<QString, QString> mediumSizeRow(const QString &titleSize, const QStrin
 
 } // namespace
 
-QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium)
+QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium,
+                       const QString &methodName)
 {
     const QString lineTemplate = html ? HtmlLineTemplate : TextLineTemplate;
     const QString pageTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_RESULT") : QStringLiteral("TEXT_RESULT"));
@@ -244,11 +245,27 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                                  FormatSizeMB(oversized.UsedBytes, true),
                                  text("OversizedSummarySize") + QStringLiteral(":"));
         }
+        // Checked elements of size 0 go on no disk; they are named here so
+        // that a report burnt by hand leaves nothing out unannounced.
+        TDisk empty;
+        for (int i = 0; i < elements.Count(); ++i) {
+            TElement *e = elements.GetElement(i);
+            if (e->Checked && e->Bytes == 0)
+                empty.Members.push_back(e);
+        }
+        if (!empty.Members.empty()) {
+            blocks += buildBlock(blockTemplate, text("EmptyElements") + QStringLiteral(":"),
+                                 BuildElementList(&empty, lineTemplate, shortNames, html),
+                                 QString::number(empty.Members.size()), text("ElementsCount") + QStringLiteral(":"));
+        }
     }
 
     QString diskSize = FormatSizeMB(elements.DiskCapacity, true);
     if (medium)
         diskSize += QStringLiteral(" (") + htmlOrPlain(medium->MediumName, html) + QStringLiteral(")");
+    QString diskCountText = QString::number(diskCount);
+    if (!methodName.isEmpty())
+        diskCountText += QStringLiteral(" (") + htmlOrPlain(methodName, html) + QStringLiteral(")");
     return ReplacePlaceholders(pageTemplate, {
                                                  {QStringLiteral("Elements_Count"), QString::number(elements.Count())},
                                                  {QStringLiteral("Elements_Size"), FormatSizeMB(elements.TotalBytes, true)},
@@ -261,6 +278,6 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                                                  {QStringLiteral("Elements_Size_Title"), text("ElementsSize")},
                                                  {QStringLiteral("Disk_Size_Title"), text("DiskSize")},
                                                  {QStringLiteral("Disk_Count_Title"), text("DiskCount")},
-                                                 {QStringLiteral("Disk_Count"), QString::number(diskCount)},
+                                                 {QStringLiteral("Disk_Count"), diskCountText},
                                              });
 }

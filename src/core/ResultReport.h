@@ -45,7 +45,11 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
 // lines of MediumLines below its summary size, one line each ("<br />"
 // between them in HTML, a bracketed line each in text); without one the
 // report is the same as it always was.
-QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium = nullptr);
+// A method name, when given, follows the number of disks in parentheses
+// ("Disks: 3 (Keep order)"); the methods that do not keep the list's order
+// give none, so their reports stay as they always were.
+QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium = nullptr,
+                       const QString &methodName = QString());
 
 // The embedded template of that name, read whole. Throws like GenerateResult.
 QString LoadReportTemplate(const QString &name);

@@ -12,6 +12,8 @@ const QString kDisk = QStringLiteral("disk");
 const QString kMain = QStringLiteral("main");
 const QString kView = QStringLiteral("view");
 const QString kWindow = QStringLiteral("window");
+const QString kRecent = QStringLiteral("recent");
+const QString kFolders = QStringLiteral("folders");
 
 // A number outside the signed 32-bit range is no value of these keys: it
 // gives the default like any other text that does not parse.
@@ -91,6 +93,20 @@ void ReadSettings(const IniFile &ini, TSettings &s)
     s.LanguageName = languageFileName(ini.ReadString(kMain, QStringLiteral("language")));
     const TDiscMedium *medium = FindDiscMedium(ini.ReadString(kDisk, QStringLiteral("medium")));
     s.Medium = medium ? medium->Key : QString();
+    s.KeepOrder = ini.ReadBool(kMain, QStringLiteral("keeporder"), false);
+    s.UnixText = ini.ReadBool(kMain, QStringLiteral("unixtext"), false);
+    s.RecentLists.clear();
+    for (int i = 1; i <= RecentListCount; ++i) {
+        const QString name = ini.ReadString(kRecent, QStringLiteral("list%1").arg(i));
+        if (!name.isEmpty() && !s.RecentLists.contains(name))
+            s.RecentLists << name;
+    }
+    s.LastFolders.clear();
+    for (const QString &kind : ini.Keys(kFolders)) {
+        const QString folder = ini.ReadString(kFolders, kind);
+        if (!folder.isEmpty())
+            s.LastFolders.insert(kind, folder);
+    }
 }
 
 TWindowPlacement ReadWindowPlacement(const IniFile &ini)
@@ -133,6 +149,23 @@ void WriteSettings(IniFile &ini, const TSettings &s, const TWindowPlacement &p)
     writeOptional(QStringLiteral("cmd"), p.Cmd);
     if (!s.Medium.isEmpty() || ini.HasKey(kDisk, QStringLiteral("medium")))
         ini.WriteString(kDisk, QStringLiteral("medium"), s.Medium);
+    // Keys newer than the file format's first form: written once they hold
+    // something, so that a settings file of a user who never chose them keeps
+    // its bytes.
+    const auto writeFlag = [&ini](const QString &key, bool value) {
+        if (value || ini.HasKey(kMain, key))
+            ini.WriteBool(kMain, key, value);
+    };
+    writeFlag(QStringLiteral("keeporder"), s.KeepOrder);
+    writeFlag(QStringLiteral("unixtext"), s.UnixText);
+    for (int i = 1; i <= RecentListCount; ++i) {
+        const QString key = QStringLiteral("list%1").arg(i);
+        const QString name = s.RecentLists.value(i - 1);
+        if (!name.isEmpty() || ini.HasKey(kRecent, key))
+            ini.WriteString(kRecent, key, name);
+    }
+    for (auto it = s.LastFolders.cbegin(); it != s.LastFolders.cend(); ++it)
+        ini.WriteString(kFolders, it.key(), it.value());
 }
 
 void LoadSettingsFile(const QString &fileName, TSettings &settings, TWindowPlacement &placement)

@@ -2,7 +2,9 @@
 // the disk-size presets built from them at start.
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -25,7 +27,22 @@ struct TSettings {
     // planned in bytes. Kept as [disk] medium, written only once a medium
     // was chosen, so a settings file of a bytes-only user keeps its keys.
     QString Medium;
+    // "Keep order" chosen in Options: disks filled strictly in list order.
+    // Kept as [main] keeporder beside fastmethod, which keeps its meaning
+    // (the method used when keeporder is off); written only once it was set.
+    bool KeepOrder = false;
+    // Saved text reports and list files as UTF-8 without a byte-order mark
+    // and with LF line ends. Kept as [main] unixtext, written once set.
+    bool UnixText = false;
+    // The list files opened or saved last, newest first, at most
+    // RecentListCount. Kept as [recent] list1..list8, written once there is one.
+    QStringList RecentLists;
+    // The folder each kind of file dialog used last (TFileDialogKind), kept
+    // as [folders] <kind>, written once one was used.
+    QMap<QString, QString> LastFolders;
 };
+
+constexpr int RecentListCount = 8;
 
 // The main window's restored rectangle and show state (1 normal, 2 minimized,
 // 3 maximized). A value absent from settings.ini stays empty and the window
@@ -62,8 +79,9 @@ TWindowPlacement ReadWindowPlacement(const IniFile &ini);
 // written from scratch: [disk] unlimiteddisks, diskcount, diskcustomlo,
 // diskcustomhi, diskprofile; [main] fastmethod, language; [view]
 // shortnameintable, shortnameinresult, splitter; [window] left, top, right,
-// bottom, cmd; then [disk] medium once a medium was chosen. Existing keys
-// are replaced in place.
+// bottom, cmd; then [disk] medium once a medium was chosen, [main] keeporder
+// and unixtext once set, [recent] and [folders] once they hold a value.
+// Existing keys are replaced in place.
 void WriteSettings(IniFile &ini, const TSettings &settings, const TWindowPlacement &placement);
 
 // Reads fileName (a missing file gives the defaults; an unreadable one too).

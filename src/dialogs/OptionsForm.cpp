@@ -35,6 +35,12 @@ QIcon buttonSymbol(bool done)
     return QIcon(pixmap);
 }
 
+// The third method's row in the method group; everything below moves down by it.
+constexpr int MethodRowHeight = 23;
+// The row of the text-form check box below the short names.
+constexpr int TextRowHeight = 23;
+constexpr int ExtraHeight = MethodRowHeight + TextRowHeight;
+
 template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -52,32 +58,33 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
     QFont dialogFont(QStringLiteral("MS Sans Serif"));
     dialogFont.setPointSize(8);
     setFont(dialogFont);
-    setFixedSize(313, 201);
+    setFixedSize(313, 201 + ExtraHeight);
 
     // Created in the order the language file lists the elements.
     Bevel1 = named(new QFrame(this), "Bevel1");
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Bevel1->setGeometry(0, 0, 313, 201);
+    Bevel1->setGeometry(0, 0, 313, 201 + ExtraHeight);
 
     rdgMethod = named(new TRadioGroup(this), "rdgMethod");
     rdgMethod->setTitle(QStringLiteral("Collating method"));
     rdgMethod->SetItems({QStringLiteral("Standard method (Recommended)"),
-                         QStringLiteral("Fast method (For slow machines)")});
-    rdgMethod->setGeometry(8, 8, 297, 73);
+                         QStringLiteral("Fast method (For slow machines)"),
+                         QStringLiteral("Keep order (Disks follow the list)")});
+    rdgMethod->setGeometry(8, 8, 297, 73 + MethodRowHeight);
 
     btnDone = named(new QPushButton(buttonSymbol(true), QStringLiteral("Done"), this), "btnDone");
-    btnDone->setGeometry(121, 168, 89, 25);
+    btnDone->setGeometry(121, 168 + ExtraHeight, 89, 25);
     btnDone->setDefault(true);
     btnDone->setAutoDefault(true);
     connect(btnDone, &QPushButton::clicked, this, &TOptions::btnDoneClick);
 
     btnCancel = named(new QPushButton(buttonSymbol(false), QStringLiteral("Cancel"), this), "btnCancel");
-    btnCancel->setGeometry(216, 168, 89, 25);
+    btnCancel->setGeometry(216, 168 + ExtraHeight, 89, 25);
     btnCancel->setAutoDefault(true); // Enter on the focused button cancels
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     grpShortNames = named(new QGroupBox(QStringLiteral("Short names"), this), "grpShortNames");
-    grpShortNames->setGeometry(8, 89, 297, 73);
+    grpShortNames->setGeometry(8, 89 + MethodRowHeight, 297, 73);
     chkShortNamesTable = named(new QCheckBox(QStringLiteral("Show short names in table"), grpShortNames),
                                "chkShortNamesTable");
     chkShortNamesTable->setGeometry(8, 21, 281, 17);
@@ -85,8 +92,12 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
                                 "chkShortNamesResult");
     chkShortNamesResult->setGeometry(8, 44, 281, 17);
 
+    chkUnixText = named(new QCheckBox(QStringLiteral("Save text files for Linux tools (UTF-8, LF)"), this),
+                        "chkUnixText");
+    chkUnixText->setGeometry(16, 168 + MethodRowHeight, 289, 17);
+
     m_elements = {Bevel1, rdgMethod, btnDone, btnCancel, grpShortNames, chkShortNamesTable,
-                  chkShortNamesResult};
+                  chkShortNamesResult, chkUnixText};
 
     // Focus: the method, the two buttons, then the check boxes. Within the
     // radio group the arrow keys move between the items.
@@ -94,7 +105,7 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
     QList<QWidget *> chain;
     for (QRadioButton *item : rdgMethod->findChildren<QRadioButton *>())
         chain << item;
-    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult;
+    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult << chkUnixText;
     for (QWidget *w : std::as_const(chain)) {
         if (previous)
             setTabOrder(previous, w);
@@ -111,16 +122,23 @@ QList<QObject *> TOptions::LocalizedElements() const
 
 void TOptions::FormActivate()
 {
-    rdgMethod->SetItemIndex(m_settings.FastMethod ? 1 : 0);
+    rdgMethod->SetItemIndex(m_settings.KeepOrder ? 2 : m_settings.FastMethod ? 1 : 0);
     chkShortNamesTable->setChecked(m_settings.ShortNamesInTable);
     chkShortNamesResult->setChecked(m_settings.ShortNamesInResult);
+    chkUnixText->setChecked(m_settings.UnixText);
 }
 
 void TOptions::btnDoneClick()
 {
-    m_settings.FastMethod = rdgMethod->ItemIndex() == 1;
+    // Keep order leaves the standard/fast choice as it was: it is what
+    // applies again once Keep order is switched off.
+    const int method = rdgMethod->ItemIndex();
+    m_settings.KeepOrder = method == 2;
+    if (method != 2)
+        m_settings.FastMethod = method == 1;
     m_settings.ShortNamesInTable = chkShortNamesTable->isChecked();
     m_settings.ShortNamesInResult = chkShortNamesResult->isChecked();
+    m_settings.UnixText = chkUnixText->isChecked();
     accept();
 }
 

@@ -1,6 +1,6 @@
 // The Options dialog: the collating method and where short names are shown.
 //
-// The dialog mirrors three fields of the program's settings while it is open. It loads them
+// The dialog mirrors five fields of the program's settings while it is open. It loads them
 // each time it is shown and each time it becomes the active window again, and
 // stores them only when "Done" is pressed; "Cancel", Esc and the close box
 // store nothing. Settings.ini is not written here (the main window does that
@@ -32,6 +32,8 @@ public:
     QGroupBox *grpShortNames;
     QCheckBox *chkShortNamesTable;
     QCheckBox *chkShortNamesResult;
+    // Saved text reports and list files as UTF-8 with LF line ends.
+    QCheckBox *chkUnixText;
 
     // Controls := Settings.
     void FormActivate();

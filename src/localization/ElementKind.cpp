@@ -60,8 +60,15 @@ QString ElementCaption(const QObject *element)
 {
     switch (ElementKindOf(element)) {
     case TElementKind::MenuEntry:
-    case TElementKind::Action:
-        return static_cast<const QAction *>(element)->text();
+    case TElementKind::Action: {
+        // A mnemonic the window added to the shown caption (MenuMnemonics.h)
+        // is no part of the caption.
+        const auto *action = static_cast<const QAction *>(element);
+        const QVariant shown = action->property("shownText");
+        if (shown.isValid() && shown.toString() == action->text())
+            return action->property("plainText").toString();
+        return action->text();
+    }
     case TElementKind::Tab: {
         const auto *page = static_cast<const QWidget *>(element);
         const QTabWidget *tabs = TabWidgetOfPage(page);

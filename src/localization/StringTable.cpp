@@ -97,6 +97,18 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("UnreadableReport"), QStringLiteral("Not measured in full, a folder could not be read")},
     {QStringLiteral("ProgressAdding"), QStringLiteral("Adding elements")},
     {QStringLiteral("ProgressReport"), QStringLiteral("Building the report")},
+    {QStringLiteral("SaveChanges"), QStringLiteral("The elements list has changed. Save it first?")},
+    {QStringLiteral("PinnedToDisk"), QStringLiteral("%0 elements pinned to disk %1: unchecked, the next run keeps them there")},
+    {QStringLiteral("Unpinned"), QStringLiteral("%0 elements unpinned: checked again, the next run places them")},
+    {QStringLiteral("Bytes"), QStringLiteral("bytes")},
+    {QStringLiteral("RowOversized"), QStringLiteral("Grey: does not fit on a disk beside the selected elements.")},
+    {QStringLiteral("RowMissing"), QStringLiteral("Missing: the path does not exist.")},
+    {QStringLiteral("EmptyElements"), QStringLiteral("Empty elements (on no disk)")},
+    {QStringLiteral("NoProgramFor"), QStringLiteral("No program is set to open \"%0\".")},
+    {QStringLiteral("RecentListMissing"), QStringLiteral("The list file \"%0\" no longer exists. It was removed from the recent lists.")},
+    {QStringLiteral("KeepOrderMethod"), QStringLiteral("Keep order")},
+    {QStringLiteral("InvalidDiskSize"),
+     QStringLiteral("'%0' is not a disk size. Type a byte count or a number with a unit: 700 MB, 4.7 GB, 25 GiB.")},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // the progress dialog after half a second, and Cancel, which adds nothing.
 #include "MainCommands.h"
 
+#include "DialogFolders.h"
 #include "Elements.h"
 #include "StringTable.h"
 #include "WorkRunner.h"
@@ -39,9 +40,11 @@ void TMainCommands::addPaths(const QStringList &paths)
 
 void TMainCommands::addFromFolder()
 {
-    const QString folder = m_prompts.Folder(m_window, LocalText(QStringLiteral("SelectFolder")));
+    const QString folder = m_prompts.Folder(m_window, LocalText(QStringLiteral("SelectFolder")),
+                                            DialogFolder(m_settings, DialogPurpose::Elements));
     if (folder.isEmpty())
         return;
+    RememberDialogFolder(m_settings, DialogPurpose::Elements, folder, true);
     const QString native = QDir::toNativeSeparators(folder);
     if (addThroughRunner([&](const ListLoadProgress &progress) { return m_list.AddFromFolder(native, progress); }))
         m_refresh();

@@ -24,14 +24,45 @@ void TMainCommands::setDiskFromText(const QString &text)
         NumberInput::leading(text, std::numeric_limits<int>::max(), NumberInput::Overflow::Refuse);
     if (!n)
         return;
-    if (DiskAssignment::assignDisk(m_list, int(*n)))
+    if (DiskAssignment::assignDisk(m_list, int(*n))) {
+        pinAssigned(int(*n));
         m_refresh();
+    }
 }
 
 void TMainCommands::autosetDisk()
 {
-    if (DiskAssignment::assignDisk(m_list, DiskAssignment::firstFreeDiskNumber(m_list)))
+    const int n = DiskAssignment::firstFreeDiskNumber(m_list);
+    if (DiskAssignment::assignDisk(m_list, n)) {
+        pinAssigned(n);
         m_refresh();
+    }
+}
+
+// A disk set by hand is a pin: the element is unchecked, and every collating
+// method leaves an unchecked element on the disk it has. Disk 0 takes the pin
+// away again: a pinned element is checked, so that the next run places it.
+void TMainCommands::pinAssigned(int n)
+{
+    const bool selection = m_list.GetSelectedCount() > 0;
+    int changed = 0;
+    for (int i = 0; i < m_list.Count(); ++i) {
+        TElement *e = m_list.GetElement(i);
+        if (selection ? !e->IsSelected : i != m_list.Current)
+            continue;
+        if (n > 0 && e->Checked) {
+            e->Checked = false;
+            ++changed;
+        } else if (n <= 0 && !e->Checked) {
+            e->Checked = true;
+            ++changed;
+        }
+    }
+    if (changed == 0)
+        return;
+    QString text = LocalText(n > 0 ? QStringLiteral("PinnedToDisk") : QStringLiteral("Unpinned"));
+    text.replace(QStringLiteral("%0"), QString::number(changed)).replace(QStringLiteral("%1"), QString::number(n));
+    emit statusMessage(text);
 }
 
 void TMainCommands::resetDisks()

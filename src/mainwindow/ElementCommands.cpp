@@ -1,7 +1,10 @@
 // Commands on the element list as a whole and on the selection.
 #include "MainCommands.h"
 
+#include "DialogFolders.h"
 #include "Elements.h"
+#include "OpenWithSystem.h"
+#include "Settings.h"
 #include "StringTable.h"
 
 #include <QDesktopServices>
@@ -12,11 +15,21 @@ void TMainCommands::clearList()
 {
     if (m_list.Count() == 0)
         return;
-    if (!m_prompts.YesNo(m_window, LocalText(QStringLiteral("SureClear"))))
+    // A changed list asks Save / Discard / Cancel, which answers "are you
+    // sure" as well; a saved one asks as before.
+    if (listModified()) {
+        if (!settleChanges())
+            return;
+    } else if (!m_prompts.YesNo(m_window, LocalText(QStringLiteral("SureClear")))) {
         return;
+    }
     m_list.Clear();
     m_listFileName.clear(); // the next "Save elements list" asks for a name
+    // Clearing can be undone; the empty list itself is nothing to save.
+    m_history.record(m_list);
+    m_history.markSaved();
     m_refresh();
+    emit listStateChanged(); // no file name and nothing to save: the plain title
 }
 
 void TMainCommands::removeSelected()
@@ -125,11 +138,12 @@ void TMainCommands::sortByDisk()
 }
 
 // Opens the current element with the system's default program. Groups have
-// no single thing to open; the outcome is not checked and nothing refreshes.
+// no single thing to open; nothing refreshes. Without a program for the file
+// the user is told so.
 void TMainCommands::executeCurrent()
 {
     const TElement *current = m_list.GetCurrent();
     if (!current || current->ItemCount() != 1)
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(current->Items.front().Path));
+    OpenWithSystem(QUrl::fromLocalFile(current->Items.front().Path));
 }

@@ -4,12 +4,14 @@
 
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
+#include "MenuMnemonics.h"
 #include "ResultPage.h"
 #include "SettingsPage.h"
 #include "StringTable.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 
@@ -51,7 +53,7 @@ void TMain::loadFirstLanguage()
     // window. A file error ends the tick (the command runner shows it) and the
     // built-in English stays in force for this run.
     m_languageTimer->stop();
-    SaveLanguageFile(-1);
+    saveLocalization();
     if (!m_settings.LanguageName.isEmpty())
         LoadLanguageFile(FindLanguageByFile(m_settings.LanguageName));
     else
@@ -73,14 +75,23 @@ void TMain::languageChanged(int index)
     else
         showReportPage();
     // Remembered for the next start.
-    if (const TLanguage *language = GetLanguage(index))
+    if (const TLanguage *language = GetLanguage(index)) {
         m_settings.LanguageName = language->FileName;
+        m_qtTranslation.apply(language->ISO);
+    }
+    AssignMenuMnemonics(menuBar());
+    AssignMenuMnemonics(m_contextMenu);
     Up();
 }
 
 void TMain::saveLocalization()
 {
+    // The language file holds the window's own title, not the list's name.
+    m_settingTitle = true;
+    setWindowTitle(m_baseTitle.isEmpty() ? windowTitle() : m_baseTitle);
+    m_settingTitle = false;
     SaveLanguageFile(-1);
+    updateTitle();
 }
 
 void TMain::showAdvancedMenu()

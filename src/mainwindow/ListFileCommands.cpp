@@ -2,17 +2,30 @@
 // saved is remembered, so that "Save elements list" can write it again.
 #include "MainCommands.h"
 
+#include "DialogFolders.h"
 #include "Elements.h"
 #include "FileNameCodec.h"
+#include "Settings.h"
 #include "StringTable.h"
+#include "ListFileForm.h"
 #include "WorkRunner.h"
 
 #include <atomic>
 
+QString TMainCommands::listDialogFolder() const
+{
+    return DialogFolder(m_settings, DialogPurpose::Lists);
+}
+
+void TMainCommands::setListDialogFolder(const QString &folder)
+{
+    RememberDialogFolder(m_settings, DialogPurpose::Lists, folder, true);
+}
+
 TFileDialogRequest TMainCommands::listDialogRequest() const
 {
     TFileDialogRequest request;
-    request.Folder = m_listDialogFolder;
+    request.Folder = listDialogFolder();
     request.Filter = m_listDialogFilter;
     request.DefaultSuffix = QStringLiteral("txt");
     return request;
@@ -45,7 +58,10 @@ bool TMainCommands::confirmListLosses()
 // read ends the command before the name is taken and before the refresh.
 void TMainCommands::openList()
 {
+    if (!settleChanges())
+        return;
     const QString name = m_prompts.OpenFile(m_window, listDialogRequest());
+    RememberDialogFolder(m_settings, DialogPurpose::Lists, name);
     if (!name.isEmpty())
         openListFile(name);
     else
@@ -75,6 +91,10 @@ void TMainCommands::openListFile(const QString &name)
     if (!m_runner->run(job))
         return;
     m_listFileName = name;
+    // An opened list starts a history of its own.
+    m_history.reset(m_list);
+    emit listStateChanged();
+    updateHistoryActions();
     m_refresh();
 }
 
@@ -83,7 +103,7 @@ void TMainCommands::saveListTo(const QString &name)
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressSaving"));
     job.work = [&, this] {
-        m_list.SaveToFile(name);
+        SaveListFile(m_list, name, m_settings.UnixText ? TTextForm::Utf8Lf : TTextForm::Utf16Crlf);
         return true;
     };
     m_runner->run(job);
@@ -98,6 +118,7 @@ void TMainCommands::saveList()
     if (!confirmListLosses())
         return;
     saveListTo(m_listFileName);
+    markListSaved();
 }
 
 // The name is remembered only after the file was written.
@@ -111,6 +132,8 @@ void TMainCommands::saveListAs()
     const QString name = m_prompts.SaveFile(m_window, request);
     if (name.isEmpty() || !confirmListLosses())
         return;
+    RememberDialogFolder(m_settings, DialogPurpose::Lists, name);
     saveListTo(name);
     m_listFileName = name;
+    markListSaved();
 }

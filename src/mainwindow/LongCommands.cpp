@@ -60,13 +60,16 @@ void TMainCommands::startCollating()
     std::atomic<int> disksMade{0};
     std::atomic<qint64> bytesLeft{0};
     const int limit = m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount;
-    const TCollateMethod method = m_settings.FastMethod ? &TElements::CollateFast : &TElements::CollateStandard;
+    const TCollateMethod method = m_settings.KeepOrder ? &TElements::CollateOrdered
+        : m_settings.FastMethod                         ? &TElements::CollateFast
+                                                        : &TElements::CollateStandard;
     // On a medium: planned with on-disc sizes, then every disk's exact image
     // measured from the trees captured while planning.
     const TDiscMedium *medium = FindDiscMedium(m_settings.Medium);
     const QString mediumName = medium ? LocalText(medium->Key) : QString();
     DiscContents contents;
     m_mediumReport.reset();
+    m_keptOrder = m_settings.KeepOrder;
 
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressCollating"));

@@ -15,7 +15,7 @@
 TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompts &prompts, TSettings &settings,
                              std::function<void()> refresh)
     : QObject(window), m_window(window), m_list(list), m_prompts(prompts), m_settings(settings),
-      m_refresh(std::move(refresh))
+      m_refresh(std::move(refresh)), m_history(list)
 {
     setObjectName(QStringLiteral("MainCommands"));
     m_runner = new TWorkRunner(window);
@@ -62,6 +62,11 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
     create(UnlimDisks, "actUnlimDisks", QStringLiteral("Unlimited"), "");
     create(WriteDisks, "actWriteDisks", QStringLiteral("Write disks..."), "");
     m_actions[WriteDisks]->setEnabled(false); // until a run has placed the elements
+    create(Undo, "actUndo", QStringLiteral("Undo"), "Ctrl+Z");
+    create(Redo, "actRedo", QStringLiteral("Redo"), "Ctrl+Shift+Z");
+
+    // Ctrl+Q, the desktop's quit key, beside the program's own Alt+X.
+    m_actions[Exit]->setShortcuts({m_actions[Exit]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q"))});
 
     // Check items; a trigger flips them before the handler runs.
     for (const Command c : {ShowRightPanel, ShowLeftPanel, UnlimDisks}) {
@@ -98,6 +103,9 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
     handle(SortByDisk, &TMainCommands::sortByDisk);
     handle(Execute, &TMainCommands::executeCurrent);
     handle(UnlimDisks, &TMainCommands::unlimitedDisks);
+    handle(Undo, &TMainCommands::undo);
+    handle(Redo, &TMainCommands::redo);
+    updateHistoryActions();
 }
 
 void TMainCommands::create(Command command, const char *name, const QString &caption, const char *shortcut)

@@ -13,6 +13,7 @@
 // error box.
 #pragma once
 
+#include "ListHistory.h"
 #include "MainPrompts.h"
 #include "MediumReport.h"
 
@@ -41,7 +42,7 @@ public:
         CheckAll, UncheckSelected, UncheckWithDisk, UncheckAll, GroupSelected, UngroupSelected,
         AutosetDisk, SortByName, SortBySize, SortByDisk, ShowRightPanel, ShowLeftPanel,
         ResultInBrowser, RefreshResult, Options, SaveLocalization, ShowAdvanced, About, Execute,
-        SetDisk, UnlimDisks, WriteDisks,
+        SetDisk, UnlimDisks, WriteDisks, Undo, Redo,
         CommandCount
     };
 
@@ -77,15 +78,33 @@ public:
     void setListFileName(const QString &fileName) { m_listFileName = fileName; }
     // The element-list file dialogs: the folder they open in, and their filter
     // ("Label|pattern|..."), which follows the language.
-    QString listDialogFolder() const { return m_listDialogFolder; }
-    void setListDialogFolder(const QString &folder) { m_listDialogFolder = folder; }
+    // The folder is the one last used for list files (DialogFolders.h).
+    QString listDialogFolder() const;
+    void setListDialogFolder(const QString &folder);
     QString listDialogFilter() const { return m_listDialogFilter; }
     void setListDialogFilter(const QString &filter) { m_listDialogFilter = filter; }
 
     // The last run's disks measured on its medium; nullptr after a run in bytes.
     const TMediumReport *mediumReport() const { return m_mediumReport ? &*m_mediumReport : nullptr; }
+    // Undo and redo of the list's content, and whether it changed since it
+    // was opened, saved or cleared (ListHistory.h). recordChange is called by
+    // the window's refresh after anything may have changed the list.
+    void recordChange();
+    bool listModified() const;
+    // Asks to save a changed list (Save / Discard / Cancel) before it is
+    // replaced or the window closes. True when the caller may go on: the list
+    // is unchanged, was saved, or the user discarded it. Throws TFileError
+    // when saving fails.
+    bool settleChanges();
+    // Whether the last run filled the disks in list order ("Keep order"):
+    // the report names that method.
+    bool lastRunKeptOrder() const { return m_keptOrder; }
 
 signals:
+    // The list file name or the modified state may have changed.
+    void listStateChanged();
+    // A line for the status bar about what a command did.
+    void statusMessage(const QString &text);
     // Collating left a distributable list: the result is ready to be shown.
     void collated();
 
@@ -133,6 +152,11 @@ private:
     void sortByDisk();
     void executeCurrent();
     void unlimitedDisks();
+    void pinAssigned(int n);
+    void undo();
+    void redo();
+    void updateHistoryActions();
+    void markListSaved();
 
     QWidget *m_window;
     TElements &m_list;
@@ -140,9 +164,10 @@ private:
     TSettings &m_settings;
     std::function<void()> m_refresh;
     TWorkRunner *m_runner = nullptr;
+    TListHistory m_history;
     std::array<QAction *, CommandCount> m_actions{};
     QString m_listFileName;
-    QString m_listDialogFolder;
     QString m_listDialogFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
     std::optional<TMediumReport> m_mediumReport;
+    bool m_keptOrder = false;
 };

@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "AssistantPage.h"
 #include "MainGrid.h"
+#include "RecentListsMenu.h"
 #include "ResultPage.h"
 #include "SettingsPage.h"
 #include "WorkArea.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStandardPaths>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace {
@@ -79,6 +80,12 @@ TMain::TMain(TSettings &settings, const QString &appDir, QWidget *parent)
 TMain::~TMain()
 {
     FormDestroy();
+    // A field that holds the focus reads its text when it loses it, which
+    // tearing the window down would do after the list it writes is gone:
+    // it loses it now, quietly (no message while the window closes).
+    const QSignalBlocker quiet(m_settingsPage);
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
 }
 
 void TMain::createPages()
@@ -177,7 +184,7 @@ void TMain::FormCreate()
     QFont tableFont(QStringLiteral("Tahoma"));
     tableFont.setPixelSize(11);
     m_workArea->table()->setFont(tableFont);
-    m_commands->setListDialogFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    m_recentLists->rebuild();
     setWindowTitle(QStringLiteral("Tessapart"));
     // The window opens on the Assistant tab.
     m_workArea->showPage(2);
@@ -241,6 +248,12 @@ void TMain::closeEvent(QCloseEvent *event)
         return;
     }
     // The Result tab is the one shown when the window comes back.
+    bool mayClose = false;
+    m_commands->run([this, &mayClose] { mayClose = m_commands->settleChanges(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     m_workArea->showPage(0);
     QMainWindow::closeEvent(event);
 }

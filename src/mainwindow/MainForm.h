@@ -19,6 +19,7 @@
 #include "LocalizedWindow.h"
 #include "MainCommands.h"
 #include "MainPrompts.h"
+#include "QtTranslation.h"
 #include "Settings.h"
 
 #include <QMainWindow>
@@ -33,6 +34,7 @@ class QTimer;
 class QToolBar;
 class TAbout;
 class TAssistantPage;
+class TRecentListsMenu;
 class TOptions;
 class TResultPage;
 class TSettingsPage;
@@ -101,6 +103,8 @@ private:
     QAction *menuEntry(QMenu *menu, const char *name, QAction *command, const QString &caption = QString());
     QMenu *subMenu(QMenu *parent, const char *name, const QString &caption);
     void separator(QMenu *menu, const char *name);
+    // File > "Recent lists", placed after "Open elements list..." (MainRecentLists.cpp).
+    void createRecentListsMenu(QMenu *file);
 
     // The window's own commands.
     void showRightPanel();
@@ -127,6 +131,9 @@ private:
     // What the list holds and, after a run, the disks used and the last
     // disk's fill, for the list panel of the status line.
     void showListStatus();
+    // The title: the list file's name and a modified mark before the
+    // window's own title (ListStateTitle.cpp).
+    void updateTitle();
 
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
     QString generateResult(bool html) const;
@@ -143,10 +150,16 @@ private:
     void loadFirstLanguage();
     void languageChanged(int index);
 
+    void changeEvent(QEvent *event) override;
+
     std::unique_ptr<TElements> m_elements;
     QList<QObject *> m_elementOrder;
     TWindowPlacement m_placement;
     bool m_destroyed = false;
+    // The window's own title as the language gives it; shown behind the list
+    // file's name.
+    QString m_baseTitle;
+    bool m_settingTitle = false;
 
     TMainCommands *m_commands = nullptr;
     QToolBar *m_toolBar = nullptr;
@@ -158,6 +171,8 @@ private:
     QMenu *m_advancedMenu = nullptr;
     QMenu *m_contextMenu = nullptr;
     QStatusBar *m_statusBar = nullptr;
+    TRecentListsMenu *m_recentLists = nullptr;
+    TQtTranslation m_qtTranslation; // Qt's own texts in the chosen language
     QLabel *m_selectionStatus = nullptr;
     QLabel *m_currentStatus = nullptr;
     QLabel *m_mediumStatus = nullptr;

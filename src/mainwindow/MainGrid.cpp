@@ -3,6 +3,7 @@
 #include "MainGrid.h"
 
 #include "Elements.h"
+#include "SizeFormat.h"
 
 #include <QScrollBar>
 
@@ -148,6 +149,7 @@ void TMainGrid::SetColWidth(int col, int width)
     if (col < 0 || col >= ColumnCount)
         return;
     m_colWidths[col] = width;
+    m_sizeWidthChosen = m_sizeWidthChosen || col == 1;
     viewport()->update();
 }
 
@@ -203,6 +205,11 @@ bool TMainGrid::CellAt(const QPoint &pos, int &col, int &row) const
 
 void TMainGrid::Repaint()
 {
+    // The widest size text is the one with the most digits: one pass over the list.
+    qint64 largest = 0;
+    for (int i = 0; i < m_list.Count(); ++i)
+        largest = qMax(largest, m_list.GetElement(i)->Bytes);
+    m_sizeTextWidth = viewport()->fontMetrics().horizontalAdvance(FormatSizeBytes(largest, false));
     updateScrollBar();
     viewport()->update();
 }

@@ -20,11 +20,14 @@ struct TSettings;
 class TMainGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    // Whether the keyboard-focus frame is drawn now.
+    bool showsKeyboardFocus() const { return m_keyboardFocus && hasFocus(); }
     // list and settings outlive the grid.
     TMainGrid(TElements &list, const TSettings &settings, QWidget *parent = nullptr);
 
     static constexpr int RowHeight = 16;
     static constexpr int ColumnCount = 3; // Element, Size, Disk
+    static constexpr int FocusFrameWidth = 2;
 
     // Rows including the header; Up keeps it at the element count plus one.
     int RowCount() const { return m_rowCount; }
@@ -43,6 +46,8 @@ public:
     int RowHeightOf(int row) const;
 
     int ColWidth(int col) const { return m_colWidths[col]; }
+    // A width given to the Size column (here or by dragging its border) holds
+    // from then on; until then the column widens to fit its widest number.
     void SetColWidth(int col, int width);
 
     // The cell rectangle in viewport coordinates, empty when the row is not
@@ -50,6 +55,13 @@ public:
     QRect CellRect(int col, int row) const;
     // The cell under a viewport point; false below the last row shown.
     bool CellAt(const QPoint &pos, int &col, int &row) const;
+
+    // What the Size cell of row shows: every digit when the column has room
+    // for them, else the number cut from the left behind an ellipsis.
+    QString SizeCellText(int row) const;
+    // The row's tool tip: each path in full, the size in bytes, GB and GiB,
+    // and why the row is grey or marked missing. Empty for the header.
+    QString RowToolTip(int row) const;
 
     // Brings the scroll range up to date with the list (row heights change
     // when groups open or the list changes) and repaints the visible rows.
@@ -103,6 +115,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // Focus reached by the keyboard is framed (MainGridFocus.cpp).
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Painting (MainGridPaint.cpp).
@@ -138,4 +153,7 @@ private:
     int m_resizeStartWidth = 0;
     QColor m_lineColor;    // the colour of the last frame line drawn
     bool m_syncingScrollBar = false;
+    int m_sizeTextWidth = 0; // the widest size text, measured by Repaint
+    bool m_keyboardFocus = false; // focus came by Tab or Shift+Tab: the frame shows it
+    bool m_sizeWidthChosen = false; // the Size column's width was given, by a drag or by SetColWidth
 };

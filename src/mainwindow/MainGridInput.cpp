@@ -103,6 +103,7 @@ void TMainGrid::mouseMoveEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     if (m_resizeCol >= 0 && (event->buttons() & Qt::LeftButton)) {
         m_colWidths[m_resizeCol] = qMax(0, m_resizeStartWidth - (pos.x() - m_resizeStartX));
+        m_sizeWidthChosen = m_sizeWidthChosen || m_resizeCol == 1;
         viewport()->update();
         return;
     }

@@ -9,6 +9,7 @@
 #include "SizeFormat.h"
 #include "StringTable.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QStringList>
 
@@ -65,7 +66,23 @@ void TMainGrid::adjustColumnWidths()
         w1 = qMax(cw - 40, 80);
     if (w2 > cw - w1 - 40)
         w2 = qMax(cw - w1 - 40, 40);
+    // Until the user gives it a width, the Size column widens at the Element
+    // column's cost until its widest number fits (text plus the 4 pixels kept
+    // on its right and 4 on its left); a number that still does not fit is
+    // cut from the left (SizeCellText).
+    const int sizeWanted = m_sizeTextWidth + 8;
+    if (!m_sizeWidthChosen && w1 < sizeWanted)
+        w1 = qMax(w1, qMin(sizeWanted, cw - w2 - 100));
     w0 = qMax(cw - w1 - w2, 100);
+}
+
+QString TMainGrid::SizeCellText(int row) const
+{
+    const TElement *e = m_list.GetElement(row - 1);
+    if (!e || e->Bytes < 0)
+        return QString();
+    return viewport()->fontMetrics().elidedText(FormatSizeBytes(e->Bytes, false), Qt::ElideLeft,
+                                                qMax(0, m_colWidths[1] - 4));
 }
 
 void TMainGrid::paintEvent(QPaintEvent *)
@@ -99,6 +116,12 @@ void TMainGrid::paintEvent(QPaintEvent *)
             x += m_colWidths[col];
         }
         y += h;
+    }
+    if (showsKeyboardFocus()) {
+        p.setClipping(false);
+        p.setPen(QPen(palette().color(QPalette::Highlight), FocusFrameWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
     }
 }
 
@@ -150,12 +173,23 @@ void TMainGrid::paintElementCell(QPainter &p, int col, int row, const QRect &cel
         paintElementColumn(p, cell, e);
         break;
     case 1:
-        if (e.Bytes >= 0)
-            drawRightText(p, cell, FormatSizeBytes(e.Bytes, false));
+        drawRightText(p, cell, SizeCellText(row));
         break;
     default:
-        if (e.DiskNo > 0)
+        if (e.DiskNo > 0 && !e.Checked) {
+            // A pin: a disk set by hand that collating keeps. Bold, behind a dot.
+            p.save();
+            QFont bold = p.font();
+            bold.setBold(true);
+            p.setFont(bold);
             drawRightText(p, cell, QString::number(e.DiskNo));
+            constexpr int Dot = 5;
+            p.setBrush(p.pen().color());
+            p.drawEllipse(QRect(cell.x() + 3, cell.center().y() - Dot / 2, Dot, Dot));
+            p.restore();
+        } else if (e.DiskNo > 0) {
+            drawRightText(p, cell, QString::number(e.DiskNo));
+        }
         break;
     }
 }

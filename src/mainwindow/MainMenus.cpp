@@ -3,6 +3,7 @@
 // Languages entries carry no translatable text.
 #include "ActionBinding.h"
 #include "MainForm.h"
+#include "MenuMnemonics.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -57,8 +58,12 @@ void TMain::createMenus()
     connect(command(TMainCommands::WriteDisks), &QAction::enabledChanged, writeDisks, &QAction::setEnabled);
     separator(file, "_N4");
     menuEntry(file, "mniExit", command(TMainCommands::Exit));
+    createRecentListsMenu(file);
 
     QMenu *elements = subMenu(nullptr, "mniElements", QStringLiteral("Elements"));
+    menuEntry(elements, "mniUndo", command(TMainCommands::Undo));
+    menuEntry(elements, "mniRedo", command(TMainCommands::Redo));
+    separator(elements, "_N16");
     menuEntry(elements, "mniSelectAll", command(TMainCommands::SelectAll));
     menuEntry(elements, "mniInvertSelection", command(TMainCommands::InvertSelection));
     menuEntry(elements, "mniClearSelection", command(TMainCommands::ClearSelection));
@@ -121,4 +126,6 @@ void TMain::createMenus()
     menuEntry(m_contextMenu, "MniUngroupSelected1", command(TMainCommands::UngroupSelected));
     separator(m_contextMenu, "_N15");
     menuEntry(m_contextMenu, "mniRemoveSelected1", command(TMainCommands::RemoveSelected));
+    AssignMenuMnemonics(menuBar());
+    AssignMenuMnemonics(m_contextMenu);
 }

@@ -1,5 +1,7 @@
 #include "MainPrompts.h"
 
+#include "DialogFolders.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -24,7 +26,7 @@ QString toQtFilter(const QString &filter)
 
 QString runFileDialog(QWidget *parent, const TFileDialogRequest &r, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, r.Title, r.Folder);
+    QFileDialog dialog(parent, r.Title, ExistingFolderOrDefault(r.Folder));
     dialog.setAcceptMode(mode);
     // The open dialog does not insist on an existing file either: a new name
     // becomes the list file that the next save creates.
@@ -61,8 +63,8 @@ TMainPrompts TMainPrompts::standard()
     p.SaveFile = [](QWidget *parent, const TFileDialogRequest &r) {
         return runFileDialog(parent, r, QFileDialog::AcceptSave);
     };
-    p.Folder = [](QWidget *parent, const QString &title) {
-        return QFileDialog::getExistingDirectory(parent, title, QDir::rootPath());
+    p.Folder = [](QWidget *parent, const QString &title, const QString &startFolder) {
+        return QFileDialog::getExistingDirectory(parent, title, ExistingFolderOrDefault(startFolder));
     };
     p.YesNo = [](QWidget *parent, const QString &question) {
         return runMessageBox(parent, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
@@ -70,6 +72,13 @@ TMainPrompts TMainPrompts::standard()
     };
     p.Error = [](QWidget *parent, const QString &message) {
         runMessageBox(parent, QMessageBox::Critical, message, QMessageBox::Ok);
+    };
+    p.SaveChanges = [](QWidget *parent, const QString &question) {
+        const auto answer = runMessageBox(parent, QMessageBox::Warning, question,
+                                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        return answer == QMessageBox::Save      ? TSaveChoice::Save
+               : answer == QMessageBox::Discard ? TSaveChoice::Discard
+                                                : TSaveChoice::Cancel;
     };
     return p;
 }

@@ -9,6 +9,7 @@
 #include "AssistantPage.h"
 #include "DiskAssignment.h"
 #include "MainGrid.h"
+#include "ResultPage.h"
 #include "SettingsPage.h"
 #include "StringTable.h"
 #include "WorkArea.h"
@@ -37,9 +38,14 @@ void TMain::Up()
 
     table->Repaint();
 
-    // The current element's name; the panel keeps its text when there is none.
+    // The current element's name; the panel keeps its text when there is none,
+    // unless the list is empty: then neither it nor a report of it remains.
     if (const TElement *current = list.GetCurrent())
         m_currentStatus->setText(current->GetFullName());
+    else if (list.Count() == 0) {
+        m_currentStatus->clear();
+        m_resultPage->showBlankPage();
+    }
 
     // The disk number the selection shares, ready to be changed.
     m_assistantPage->showSharedDiskNumber(DiskAssignment::sharedDiskNumber(list));
@@ -67,4 +73,6 @@ void TMain::Up()
     m_assistantPage->showFigures(figures);
 
     showListStatus();
+    // Undo, redo and the modified mark see every change here.
+    m_commands->recordChange();
 }

@@ -3,11 +3,14 @@
 #include "MainForm.h"
 
 #include "AppPaths.h"
+#include "DialogFolders.h"
 #include "FileError.h"
 #include "MediumReport.h"
+#include "OpenWithSystem.h"
 #include "ReportFile.h"
 #include "ResultPage.h"
 #include "ResultReport.h"
+#include "StringTable.h"
 #include "WorkArea.h"
 
 #include <QDesktopServices>
@@ -20,12 +23,13 @@ namespace {
 
 // The save dialogs of the report: proposed name "Result", asking before an
 // existing file is replaced.
-TFileDialogRequest resultDialog(const QString &filter, const QString &suffix)
+TFileDialogRequest resultDialog(const TSettings &settings, const QString &filter, const QString &suffix)
 {
     TFileDialogRequest request;
     request.Filter = filter;
     request.DefaultSuffix = suffix;
     request.FileName = QStringLiteral("Result");
+    request.Folder = DialogFolder(settings, DialogPurpose::Reports);
     request.ConfirmOverwrite = true;
     return request;
 }
@@ -34,7 +38,8 @@ TFileDialogRequest resultDialog(const QString &filter, const QString &suffix)
 
 QString TMain::generateResult(bool html) const
 {
-    return ::GenerateResult(*m_elements, html, m_settings.ShortNamesInResult, m_commands->mediumReport());
+    const QString method = m_commands->lastRunKeptOrder() ? LocalText(QStringLiteral("KeepOrderMethod")) : QString();
+    return ::GenerateResult(*m_elements, html, m_settings.ShortNamesInResult, m_commands->mediumReport(), method);
 }
 
 void TMain::writeResultFile(const QString &fileName, bool html) const
@@ -44,7 +49,10 @@ void TMain::writeResultFile(const QString &fileName, bool html) const
         if (report.isEmpty())
             return;
         // Whole or nothing: a failed write leaves a previous file as it was.
-        writeReportFile(fileName, reportFileBytes(report));
+        // The text form applies to the text report only: an HTML page names
+        // its own encoding.
+        const TTextForm form = !html && m_settings.UnixText ? TTextForm::Utf8Lf : TTextForm::Utf16Crlf;
+        writeReportFile(fileName, reportFileBytes(report, form));
     });
 }
 
@@ -65,24 +73,28 @@ void TMain::showResultInBrowser()
         written = true;
     });
     if (written)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+        OpenWithSystem(QUrl::fromLocalFile(fileName));
 }
 
 void TMain::saveResultAsHtml()
 {
     const QString fileName = Prompts.SaveFile(
-        this, resultDialog(QStringLiteral("HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*"),
+        this, resultDialog(m_settings, QStringLiteral("HTML files (*.htm; *.html)|*.htm; *.html|All files (*.*)|*.*"),
                            QStringLiteral("htm")));
-    if (!fileName.isEmpty())
-        writeResultFile(fileName, true);
+    if (fileName.isEmpty())
+        return;
+    RememberDialogFolder(m_settings, DialogPurpose::Reports, fileName);
+    writeResultFile(fileName, true);
 }
 
 void TMain::saveResultAsText()
 {
     const QString fileName = Prompts.SaveFile(
-        this, resultDialog(QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")));
-    if (!fileName.isEmpty())
-        writeResultFile(fileName, false);
+        this, resultDialog(m_settings, QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")));
+    if (fileName.isEmpty())
+        return;
+    RememberDialogFolder(m_settings, DialogPurpose::Reports, fileName);
+    writeResultFile(fileName, false);
 }
 
 // After a collating run that placed the elements: the report in the Result tab.

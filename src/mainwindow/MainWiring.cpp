@@ -8,13 +8,19 @@
 #include "AssistantPage.h"
 #include "MainGrid.h"
 #include "OptionsForm.h"
+#include "RecentListsMenu.h"
 #include "SettingsPage.h"
 #include "WorkArea.h"
 #include "WorkRunner.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTimer>
+
+namespace {
+constexpr int StatusMessageTimeout = 10000; // ms
+} // namespace
 
 void TMain::connectParts()
 {
@@ -39,6 +45,11 @@ void TMain::connectParts()
         command(TMainCommands::WriteDisks)->setEnabled(true);
     });
     connect(m_commands->runner(), &TWorkRunner::busyChanged, this, &TMain::setBusy);
+    connect(m_commands, &TMainCommands::listStateChanged, this, &TMain::updateTitle);
+    connect(m_commands, &TMainCommands::listStateChanged, m_recentLists,
+            [this] { m_recentLists->note(m_commands->listFileName()); });
+    connect(m_commands, &TMainCommands::statusMessage, this,
+            [this](const QString &text) { m_statusBar->showMessage(text, StatusMessageTimeout); });
 
     // The element table.
     TMainGrid *table = m_workArea->table();

@@ -2,6 +2,7 @@
 // or burn lists through the disk-writing engine, on a worker thread.
 #include "MainForm.h"
 
+#include "DialogFolders.h"
 #include "DiskLayout.h"
 #include "StringTable.h"
 #include "WriteDisksDialog.h"
@@ -19,7 +20,12 @@ void TMain::writeDisks()
     }
 
     TWriteDisksDialog dialog(disks.first().number, disks.last().number, [this] {
-        return Prompts.Folder ? Prompts.Folder(this, LocalText(QStringLiteral("WriteTarget"))) : QString();
+        if (!Prompts.Folder)
+            return QString();
+        const QString folder = Prompts.Folder(this, LocalText(QStringLiteral("WriteTarget")),
+                                              DialogFolder(m_settings, DialogPurpose::Disks));
+        RememberDialogFolder(m_settings, DialogPurpose::Disks, folder, true);
+        return folder;
     }, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

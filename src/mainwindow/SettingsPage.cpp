@@ -2,6 +2,7 @@
 
 #include "ActionBinding.h"
 #include "DiscMedium.h"
+#include "ByteSize.h"
 #include "Elements.h"
 #include "NumberInput.h"
 #include "SizeFormat.h"
@@ -12,10 +13,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -39,6 +42,39 @@ void rewriteKeepingCaret(QLineEdit *edit, const QString &text)
     for (int seen = 0; pos > 0 && seen < digitsAfter; --pos)
         seen += text.at(pos - 1).isDigit() ? 1 : 0;
     edit->setCursorPosition(pos);
+}
+
+bool isDigitsOnly(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// Whether the group separators at the start of text stand where digit
+// grouping puts them: each followed by exactly three digits, the first group
+// one to three digits long. "1,000" is grouped; "1,5" is not (a decimal comma
+// on its way to "1,5 GB", never to be read as 15).
+bool groupedWell(QStringView text)
+{
+    const QString separators = NumberInput::groupSeparators();
+    int run = 0;
+    bool first = true;
+    for (const QChar c : text) {
+        if (separators.contains(c)) {
+            if ((first && (run < 1 || run > 3)) || (!first && run != 3))
+                return false;
+            first = false;
+            run = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            ++run;
+        } else {
+            break; // the number ends: a unit follows
+        }
+    }
+    return first || run == 3;
 }
 
 } // namespace
@@ -66,12 +102,14 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     m_mediumBox->setObjectName(QStringLiteral("CDBmedium"));
     m_mediumLabel->setBuddy(m_mediumBox);
 
-    // Typing is limited to digits (and, in the size, digit-group separators);
-    // text set by the program is not checked here but by the handlers.
+    // Typing is limited to digits (and, in the size, digit-group separators,
+    // a decimal separator, blanks and a unit's letters); text set by the
+    // program is not checked here but by the handlers.
     m_countEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_countEdit));
     m_sizeEdit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(NumberInput::groupSeparators()))),
+        QRegularExpression(QStringLiteral("[0-9%1.,\\s]*[A-Za-z]{0,3}")
+                               .arg(QRegularExpression::escape(NumberInput::groupSeparators()))),
         m_sizeEdit));
     // Files dropped on the fields are the window's drop, not text.
     m_countEdit->setAcceptDrops(false);
@@ -84,6 +122,7 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     connect(m_presetBox, &QComboBox::activated, this, &TSettingsPage::presetChosen);
     connect(m_mediumBox, &QComboBox::activated, this, &TSettingsPage::mediumChosen);
     connect(m_sizeEdit, &QLineEdit::textChanged, this, &TSettingsPage::sizeTextChanged);
+    connect(m_sizeEdit, &QLineEdit::editingFinished, this, &TSettingsPage::sizeTextDone);
     connect(m_countEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         // More disks than can ever be filled is "as many as needed".
         m_settings.DiskCount =
@@ -163,6 +202,7 @@ void TSettingsPage::mediumChosen(int index)
 void TSettingsPage::showDiskSize(qint64 bytes)
 {
     m_sizeEdit->setText(FormatSizeBytes(bytes, false));
+    m_confirmedSize = bytes;
 }
 
 void TSettingsPage::showDiskCount(int count)
@@ -175,8 +215,71 @@ int TSettingsPage::presetIndex() const
     return m_presetBox->currentIndex();
 }
 
+// A size with a unit ("4.7 GB", German "4,7 GB"), read by the shared byte-size
+// reader. Its number is written without digit groups; its decimal separator
+// is "." or the locale's own. None when the text has no unit or does not read.
+std::optional<qint64> TSettingsPage::sizeWithUnit(const QString &text)
+{
+    bool hasLetter = false;
+    for (const QChar c : text)
+        hasLetter = hasLetter || c.isLetter();
+    if (!hasLetter)
+        return std::nullopt;
+    QString s = text;
+    const QString decimal = QLocale::system().decimalPoint();
+    if (decimal != QStringLiteral("."))
+        s.replace(decimal, QStringLiteral("."));
+    const ByteSizeResult r = parseByteSize(s, ZeroSize::Allowed);
+    if (!r.ok())
+        return std::nullopt;
+    return r.bytes;
+}
+
+// Typing a unit passes through texts that do not read yet ("4." on the way to
+// "4.7 GB"): they change nothing until the field is left or Enter is pressed,
+// which reads the text once more. A refused text leaves the size that held
+// before it, and says why.
+void TSettingsPage::sizeTextDone()
+{
+    if (m_sizeEdit->isReadOnly())
+        return;
+    const QString text = m_sizeEdit->text();
+    const QString plain = NumberInput::withoutGroupSeparators(text);
+    if (plain.isEmpty() || (isDigitsOnly(plain) && (!m_typedSeparator || groupedWell(text)))) {
+        m_confirmedSize = m_list.DiskCapacity; // read (or refused) as it was typed
+        return;
+    }
+    if (const std::optional<qint64> bytes = sizeWithUnit(text)) {
+        showDiskSize(*bytes); // the byte count the unit gave
+        return;
+    }
+    m_settings.CustomDiskSize = m_confirmedSize;
+    m_list.DiskCapacity = m_confirmedSize;
+    emit diskSizeChanged();
+    emit invalidNumber(LocalText(QStringLiteral("InvalidDiskSize")).replace(QStringLiteral("%0"), text.trimmed()));
+}
+
 void TSettingsPage::sizeTextChanged()
 {
+    if (const std::optional<qint64> bytes = sizeWithUnit(m_sizeEdit->text())) {
+        m_settings.CustomDiskSize = *bytes;
+        m_list.DiskCapacity = *bytes;
+        emit diskSizeChanged();
+        return;
+    }
+    // A group separator the user typed counts only where grouping puts it
+    // ("1,000"); "1,5" on the way to "1,5 GB" is left as typed and read when
+    // complete, so that it is never taken for 15.
+    const QString text = m_sizeEdit->text();
+    const QString separators = NumberInput::groupSeparators();
+    if (text.size() == m_previousSizeText.size() + 1 && text.startsWith(m_previousSizeText)
+        && separators.contains(text.back()))
+        m_typedSeparator = true;
+    if (std::none_of(text.begin(), text.end(), [&separators](QChar c) { return separators.contains(c); }))
+        m_typedSeparator = false;
+    m_previousSizeText = text;
+    if (m_typedSeparator && !groupedWell(text))
+        return;
     const QString s = NumberInput::withoutGroupSeparators(m_sizeEdit->text());
     if (s.isEmpty()) {
         m_settings.CustomDiskSize = 0;
@@ -184,6 +287,8 @@ void TSettingsPage::sizeTextChanged()
         m_sizeEdit->setText(QStringLiteral("0"));
     } else {
         const std::optional<qint64> parsed = NumberInput::whole(s, std::numeric_limits<qint64>::max());
+        if (!parsed && !isDigitsOnly(s))
+            return; // a unit or a decimal on its way: read when complete or when the field is left
         if (!parsed) {
             emit invalidNumber(QStringLiteral("'%1' is not a valid integer value").arg(s));
             return;

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -54,6 +56,8 @@ protected:
 
 private:
     void sizeTextChanged();
+    void sizeTextDone();
+    static std::optional<qint64> sizeWithUnit(const QString &text);
     void presetChosen(int index);
     void mediumChosen(int index);
     void showMedia();
@@ -70,4 +74,7 @@ private:
     QLineEdit *m_sizeEdit;
     QLabel *m_mediumLabel;
     QComboBox *m_mediumBox; // "None (bytes only)" first, then DiscMedia() in order
+    qint64 m_confirmedSize = 0; // the size that holds when a typed text is refused
+    QString m_previousSizeText; // the size field's text before its last change
+    bool m_typedSeparator = false; // the user typed a group separator into it
 };

@@ -25,6 +25,7 @@
 
 #include "FileError.h"
 #include "FileSystem.h"
+#include "ListFileForm.h"
 #include "TextCodec.h"
 #include "WholeFile.h"
 
@@ -171,16 +172,22 @@ constexpr qint64 kLoadProgressLines = 256;
 
 void TElements::SaveToFile(const QString &fileName) const
 {
-    QByteArray bytes("\xFF\xFE", 2);
-    for (int i = 0; i < Count(); ++i) {
+    SaveListFile(*this, fileName, TTextForm::Utf16Crlf);
+}
+
+void SaveListFile(const TElements &list, const QString &fileName, TTextForm form)
+{
+    const bool unix = form == TTextForm::Utf8Lf;
+    QByteArray bytes = unix ? QByteArray() : QByteArray("\xFF\xFE", 2);
+    for (int i = 0; i < list.Count(); ++i) {
         if (i > 0)
-            bytes.append(EncodeUtf16LE(QStringLiteral("\r\n")));
-        QString line = lineOf(*Items[i]);
+            bytes.append(unix ? QByteArray("\n") : EncodeUtf16LE(QStringLiteral("\r\n")));
+        QString line = lineOf(*list.Items[i]);
         // An empty last line would vanish (a file's final line break starts
         // no line): a blank keeps that element, and reads back as empty.
-        if (line.isEmpty() && i == Count() - 1)
+        if (line.isEmpty() && i == list.Count() - 1)
             line = QStringLiteral(" ");
-        bytes.append(EncodeUtf16LE(line));
+        bytes.append(unix ? line.toUtf8() : EncodeUtf16LE(line));
     }
     // The old file stays as it was unless the new one was written in full.
     const QString reason = WriteWholeFile(fileName, bytes);

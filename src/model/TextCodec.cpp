@@ -59,6 +59,14 @@ QString DecodeTextFile(const QByteArray &bytes)
     return decodeCp1252(bytes.constData(), n);
 }
 
+QByteArray EncodeUnixText(const QString &text)
+{
+    QString lf = text;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lf.replace(u'\r', u'\n');
+    return lf.toUtf8();
+}
+
 QByteArray EncodeUtf16LE(const QString &text)
 {
     QByteArray out(text.size() * 2, Qt::Uninitialized);

@@ -14,3 +14,14 @@ QString DecodeTextFile(const QByteArray &bytes);
 
 // UTF-16LE bytes of a text, without a byte-order mark.
 QByteArray EncodeUtf16LE(const QString &text);
+
+// How the program writes its text files (list files, text reports): as it
+// always did, or in the form line-oriented Unix tools read. DecodeTextFile
+// reads both.
+enum class TTextForm {
+    Utf16Crlf, // byte-order mark FF FE, UTF-16LE, CR LF line ends
+    Utf8Lf,    // UTF-8 without a byte-order mark, LF line ends
+};
+
+// UTF-8 bytes of a text whose line ends, CR LF or a lone CR, become LF.
+QByteArray EncodeUnixText(const QString &text);

@@ -65,6 +65,8 @@ protected:
     void setSettings(const Flags &f)
     {
         m_settings.FastMethod = f.fast;
+        m_settings.KeepOrder = false;
+        m_settings.UnixText = false;
         m_settings.ShortNamesInTable = f.table;
         m_settings.ShortNamesInResult = f.result;
     }
@@ -93,8 +95,8 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     TOptions d(m_settings);
     EXPECT_EQ(d.objectName(), QStringLiteral("Options"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(d.minimumSize(), QSize(313, 201));
-    EXPECT_EQ(d.maximumSize(), QSize(313, 201));
+    EXPECT_EQ(d.minimumSize(), QSize(313, 247));
+    EXPECT_EQ(d.maximumSize(), QSize(313, 247));
 
     struct Row {
         QWidget *widget;
@@ -103,13 +105,14 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
         QString text;
     };
     const Row rows[] = {
-        {d.Bevel1, "Bevel1", {0, 0, 313, 201}, {}},
-        {d.rdgMethod, "rdgMethod", {8, 8, 297, 73}, QStringLiteral("Collating method")},
-        {d.grpShortNames, "grpShortNames", {8, 89, 297, 73}, QStringLiteral("Short names")},
+        {d.Bevel1, "Bevel1", {0, 0, 313, 247}, {}},
+        {d.rdgMethod, "rdgMethod", {8, 8, 297, 96}, QStringLiteral("Collating method")},
+        {d.grpShortNames, "grpShortNames", {8, 112, 297, 73}, QStringLiteral("Short names")},
         {d.chkShortNamesTable, "chkShortNamesTable", {8, 21, 281, 17}, QStringLiteral("Show short names in table")},
         {d.chkShortNamesResult, "chkShortNamesResult", {8, 44, 281, 17}, QStringLiteral("Show short names in result")},
-        {d.btnDone, "btnDone", {121, 168, 89, 25}, QStringLiteral("Done")},
-        {d.btnCancel, "btnCancel", {216, 168, 89, 25}, QStringLiteral("Cancel")},
+        {d.chkUnixText, "chkUnixText", {16, 191, 289, 17}, QStringLiteral("Save text files for Linux tools (UTF-8, LF)")},
+        {d.btnDone, "btnDone", {121, 214, 89, 25}, QStringLiteral("Done")},
+        {d.btnCancel, "btnCancel", {216, 214, 89, 25}, QStringLiteral("Cancel")},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -123,7 +126,8 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     EXPECT_EQ(d.chkShortNamesTable->parentWidget(), d.grpShortNames);
     EXPECT_EQ(d.chkShortNamesResult->parentWidget(), d.grpShortNames);
     EXPECT_EQ(d.rdgMethod->Items(), (QStringList{QStringLiteral("Standard method (Recommended)"),
-                                                  QStringLiteral("Fast method (For slow machines)")}));
+                                                  QStringLiteral("Fast method (For slow machines)"),
+                                                  QStringLiteral("Keep order (Disks follow the list)")}));
     EXPECT_TRUE(d.btnDone->isDefault());
     EXPECT_FALSE(d.btnDone->icon().isNull());
     EXPECT_FALSE(d.btnCancel->icon().isNull());
@@ -132,7 +136,7 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     for (QObject *e : d.LocalizedElements())
         order << e->objectName();
     EXPECT_EQ(order, (QStringList{"Bevel1", "rdgMethod", "btnDone", "btnCancel", "grpShortNames",
-                                  "chkShortNamesTable", "chkShortNamesResult"}));
+                                  "chkShortNamesTable", "chkShortNamesResult", "chkUnixText"}));
 }
 
 TEST_F(OptionsTest, ShowingLoadsTheControlsFromSettings)
@@ -234,7 +238,7 @@ TEST_F(OptionsTest, TabMovesFromTheMethodToTheButtonsAndThenToTheCheckBoxes)
     auto *fast = d.rdgMethod->findChildren<QRadioButton *>().at(1);
     fast->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), fast);
-    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult};
+    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult, d.chkUnixText};
     for (const QWidget *w : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
@@ -257,11 +261,13 @@ TEST_F(OptionsTest, ItsLanguageSectionListsTheTextsInCreationOrder)
         "rdgMethod=Collating method\r\n"
         "rdgMethod_item0=Standard method (Recommended)\r\n"
         "rdgMethod_item1=Fast method (For slow machines)\r\n"
+        "rdgMethod_item2=Keep order (Disks follow the list)\r\n"
         "btnDone=Done\r\n"
         "btnCancel=Cancel\r\n"
         "grpShortNames=Short names\r\n"
         "chkShortNamesTable=Show short names in table\r\n"
-        "chkShortNamesResult=Show short names in result\r\n\r\n");
+        "chkShortNamesResult=Show short names in result\r\n"
+        "chkUnixText=Save text files for Linux tools (UTF-8, LF)\r\n\r\n");
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
 }
 
@@ -282,10 +288,37 @@ TEST_F(OptionsTest, ALanguageFileTranslatesEveryText)
     LoadLanguageFile(1);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Optionen"));
     EXPECT_EQ(d.rdgMethod->title(), QStringLiteral("Aufteilungsverfahren"));
-    EXPECT_EQ(d.rdgMethod->Items(), (QStringList{QStringLiteral("Standard"), QStringLiteral("Schnell")}));
+    // A language file from before the third method leaves it in English.
+    EXPECT_EQ(d.rdgMethod->Items(), (QStringList{QStringLiteral("Standard"), QStringLiteral("Schnell"),
+                                                  QStringLiteral("Keep order (Disks follow the list)")}));
     EXPECT_EQ(d.btnDone->text(), QStringLiteral("Fertig"));
     EXPECT_EQ(d.btnCancel->text(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(d.grpShortNames->title(), QStringLiteral("Kurze Namen"));
     EXPECT_EQ(d.chkShortNamesTable->text(), QStringLiteral("In der Tabelle"));
     EXPECT_EQ(d.chkShortNamesResult->text(), QStringLiteral("Im Ergebnis"));
+}
+
+// Keep order is the third item; choosing it leaves the standard/fast choice
+// as it was, so that switching it off again brings that method back.
+TEST_F(OptionsTest, KeepOrderAndTheUnixTextFormAreStoredOnDone)
+{
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        TOptions d(m_settings);
+        setSettings({fast, false, false});
+        showAndActivate(d);
+        d.rdgMethod->SetItemIndex(2);
+        d.chkUnixText->setChecked(true);
+        QTest::mouseClick(d.btnDone, Qt::LeftButton);
+        EXPECT_TRUE(m_settings.KeepOrder);
+        EXPECT_TRUE(m_settings.UnixText);
+        EXPECT_EQ(m_settings.FastMethod, fast);
+
+        d.show();
+        EXPECT_EQ(d.rdgMethod->ItemIndex(), 2);
+        d.rdgMethod->SetItemIndex(fast ? 1 : 0);
+        QTest::mouseClick(d.btnDone, Qt::LeftButton);
+        EXPECT_FALSE(m_settings.KeepOrder);
+        EXPECT_EQ(m_settings.FastMethod, fast);
+    }
 }

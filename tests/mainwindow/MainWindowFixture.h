@@ -49,8 +49,13 @@ protected:
             Questions << question;
             return Answer;
         };
-        m_main->Prompts.Folder = [this](QWidget *, const QString &title) {
+        m_main->Prompts.SaveChanges = [this](QWidget *, const QString &question) {
+            SaveQuestions << question;
+            return SaveAnswer;
+        };
+        m_main->Prompts.Folder = [this](QWidget *, const QString &title, const QString &startFolder) {
             FolderTitles << title;
+            FolderStarts << startFolder;
             return FolderAnswer;
         };
         m_main->Prompts.OpenFile = [this](QWidget *, const TFileDialogRequest &r) {
@@ -189,7 +194,11 @@ protected:
     QStringList Errors;
     QStringList Questions;
     bool Answer = true;
+    // "Save the changed list first?": asked and answered.
+    QStringList SaveQuestions;
+    TSaveChoice SaveAnswer = TSaveChoice::Discard;
     QStringList FolderTitles;
+    QStringList FolderStarts;
     QString FolderAnswer;
     QList<TFileDialogRequest> OpenRequests, SaveRequests;
     QString FileAnswer;

@@ -7,6 +7,7 @@
 #include "ProgramWindows.h"
 
 #include "AboutForm.h"
+#include "ElementKind.h"
 #include "FindNamed.h"
 #include "IniFile.h"
 #include "OptionsForm.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -72,6 +74,8 @@ protected:
             return m_listFile;
         };
         main->Prompts.SaveFile = [this](QWidget *, const TFileDialogRequest &) { return m_saveAs; };
+        // Leaving with a changed list discards it, as a user who saved what mattered does.
+        main->Prompts.SaveChanges = [](QWidget *, const QString &) { return TSaveChoice::Discard; };
         main->ShowWithPlacement();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -230,7 +234,13 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
               testsupport::readFile(testsupport::dataDir() + QStringLiteral("/English.ini")));
     IniFile settings;
     ASSERT_TRUE(settings.Load(path(QStringLiteral("settings.ini"))));
-    EXPECT_EQ(settings.Sections(), (QStringList{"disk", "main", "view", "window"}));
+    // The opened list is the first recent list, its folder the lists' folder.
+    EXPECT_EQ(settings.Sections(), (QStringList{"disk", "main", "view", "window", "recent", "folders"}));
+    EXPECT_EQ(settings.Keys("recent"), (QStringList{"list1"}));
+    EXPECT_EQ(settings.ReadString("recent", "list1"), path(QStringLiteral("lists/Backup.txt")));
+    EXPECT_EQ(settings.Keys("folders"), (QStringList{"lists", "reports"}));
+    EXPECT_TRUE(QFileInfo(settings.ReadString("folders", "reports")).isDir());
+    EXPECT_EQ(settings.ReadString("folders", "lists"), path(QStringLiteral("lists")));
     EXPECT_EQ(settings.Keys("disk"),
               (QStringList{"unlimiteddisks", "diskcount", "diskcustomlo", "diskcustomhi", "diskprofile"}));
     EXPECT_EQ(settings.Keys("main"), (QStringList{"fastmethod", "language"}));
@@ -251,7 +261,9 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     start();
     EXPECT_EQ(errors, QStringList());
     EXPECT_EQ(CurrentLanguage, 1);
-    EXPECT_EQ(main->findChild<QAction *>(QStringLiteral("mniFile"))->text(), QStringLiteral("Datei"));
+    // The caption the language gives; the menu shows it with an underlined letter.
+    EXPECT_EQ(ElementCaption(main->findChild<QAction *>(QStringLiteral("mniFile"))), QStringLiteral("Datei"));
+    EXPECT_EQ(main->findChild<QAction *>(QStringLiteral("mniFile"))->text(), QStringLiteral("&Datei"));
     EXPECT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentIndex(), 5);
     EXPECT_EQ(testsupport::named<QComboBox>(main.get(), "CDBdisksizes")->currentText(), QStringLiteral("Benutzerdefiniert..."));
     EXPECT_EQ(main->Elements().DiskCapacity, 10 * MiB);

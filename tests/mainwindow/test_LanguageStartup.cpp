@@ -293,10 +293,11 @@ TEST(LanguageStartup, TheShippedGermanFileTranslatesEveryTextAndEnglishRestoresA
     EXPECT_EQ(testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->itemText(5), QStringLiteral("Benutzerdefiniert..."));
     EXPECT_EQ(testsupport::named<QLabel>(p.main.get(), "StatusPanel0")->text(), QStringLiteral("Ausgewählt: 0 von 0"));
     EXPECT_EQ(testsupport::named<QLabel>(p.main.get(), "_lblDiskCount")->text(), QStringLiteral("Anzahl der Disks: 0"));
-    // The twins of the context menu follow their main-menu entries.
-    EXPECT_EQ(p.main->findChild<QAction *>(QStringLiteral("MniUngroupSelected1"))->text(),
+    // The twins of the context menu follow their main-menu entries (the
+    // captions; the texts shown add an underlined letter).
+    EXPECT_EQ(ElementCaption(p.main->findChild<QAction *>(QStringLiteral("MniUngroupSelected1"))),
               QStringLiteral("Gruppierung der ausgewählten Elemente aufheben"));
-    EXPECT_EQ(p.main->findChild<QAction *>(QStringLiteral("mniCheckCurrent1"))->text(),
+    EXPECT_EQ(ElementCaption(p.main->findChild<QAction *>(QStringLiteral("mniCheckCurrent1"))),
               QStringLiteral("Häkchen beim aktuellen Element setzen/entfernen"));
 
     // The About dialog composes its version line in the language in force.
@@ -423,7 +424,7 @@ TEST(LanguageStartup, AFileOfAnotherProgramIsListedButNeverApplied)
               (QStringList{QStringLiteral("English (English.ini) *"), QStringLiteral("Fremd (Fremd.ini)")}));
     EXPECT_EQ(CurrentLanguage, 0);
     EXPECT_EQ(p.main->windowTitle(), QStringLiteral("Tessapart"));
-    EXPECT_EQ(p.main->findChild<QAction *>(QStringLiteral("mniFile"))->text(), QStringLiteral("File"));
+    EXPECT_EQ(ElementCaption(p.main->findChild<QAction *>(QStringLiteral("mniFile"))), QStringLiteral("File"));
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Fremd.ini"));
 
     // Chosen from the menu: the check mark moves, nothing else does.

@@ -3,6 +3,8 @@
 // (read back byte for byte), ListFileName, and when the window refreshes.
 #include "MainWindowFixture.h"
 
+#include "DialogFolders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -34,12 +36,13 @@ TEST_F(ListCommandsTest, OpenAsksForAFileLoadsItAndRefreshes)
     key(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(OpenRequests.size(), 1);
     const TFileDialogRequest &r = OpenRequests.first();
-    EXPECT_EQ(r.Folder, commands()->listDialogFolder());
     EXPECT_EQ(r.Filter, Filter);
     EXPECT_EQ(r.DefaultSuffix, QStringLiteral("txt"));
     EXPECT_TRUE(r.FileName.isEmpty());
     EXPECT_FALSE(r.ConfirmOverwrite);
-    EXPECT_EQ(commands()->listDialogFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Nothing used yet: the documents folder, else home; then the chosen file's folder.
+    EXPECT_EQ(r.Folder, ExistingFolderOrDefault(QString()));
+    EXPECT_EQ(commands()->listDialogFolder(), QFileInfo(file).absolutePath());
 
     ASSERT_EQ(list().Count(), 2);
     EXPECT_EQ(list().GetElement(0)->GetPaths(), a + u';' + b);
@@ -88,7 +91,8 @@ TEST_F(ListCommandsTest, SaveAsProposesListAndRemembersTheName)
     key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(SaveRequests.size(), 1);
     const TFileDialogRequest &r = SaveRequests.first();
-    EXPECT_EQ(r.Folder, commands()->listDialogFolder());
+    EXPECT_EQ(r.Folder, ExistingFolderOrDefault(QString()));
+    EXPECT_EQ(commands()->listDialogFolder(), QFileInfo(file).absolutePath());
     EXPECT_EQ(r.Filter, Filter);
     EXPECT_EQ(r.DefaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(r.FileName, QStringLiteral("List"));

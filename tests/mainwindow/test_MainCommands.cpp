@@ -164,8 +164,10 @@ TEST_F(MainCommandsTest, ClearAsksFirst)
     shortcut(Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(Questions.isEmpty());
 
+    // A saved list: the question is "are you sure" (a changed one asks to save).
     addFiles(3);
-    commands()->setListFileName(filePath(QStringLiteral("list.txt")));
+    FileAnswer = filePath(QStringLiteral("list.txt"));
+    action("actSaveListAs")->trigger();
     Answer = false;
     named<QToolButton>("btnClearList")->click();
     ASSERT_EQ(Questions, QStringList({"Are you sure you want to clear elements list?"}));

@@ -82,9 +82,11 @@ TEST_F(PlainTextTest, ALanguageTextWithMarkupIsShownAsWritten)
 {
     m_main->Prompts = TMainPrompts::standard();
     setLocalText(QStringLiteral("SureClear"), HostileText);
+    setLocalText(QStringLiteral("SaveChanges"), HostileText);
     addFiles(1);
+    // The list has changed since it was opened: clearing asks to save it first.
     TShownBox shown;
-    answerNextBox(shown, QMessageBox::No);
+    answerNextBox(shown, QMessageBox::Cancel);
     action("actClear")->trigger();
     ASSERT_TRUE(shown.Seen);
     EXPECT_EQ(shown.Format, Qt::PlainText);

@@ -178,6 +178,9 @@ TEST_F(ResultReport, TextFormOfDisksWithGapsOversizedAndGroups)
                              + Equals43 + "\r\n"
                              + "Oversized elements:\r\n\r\n/data/Big<&>\"one.iso\r\r\n"
                                "[Summary size: 200.00 MB]\r\n"
+                             + Equals43 + "\r\n"
+                             + "Empty elements (on no disk):\r\n\r\n/data/empty\r\r\n"
+                               "[Elements count: 1]\r\n"
                              + Equals43 + "\r\n";
     EXPECT_EQ(GenerateResult(*list, false, false), expected);
 }
@@ -195,6 +198,7 @@ TEST_F(ResultReport, HtmlFormOfDisksWithGapsOversizedAndGroups)
                     "120.50 MB (120.50%)")
         + htmlBlock("Oversized elements:", htmlRow("E4EDED", "/data/Big&lt;&amp;&gt;&quot;one.iso"), "Summary size:",
                     "200.00 MB")
+        + htmlBlock("Empty elements (on no disk):", htmlRow("E4EDED", "/data/empty"), "Elements count:", "1")
         + HtmlPageEnd;
     EXPECT_EQ(GenerateResult(*list, true, false), expected);
 }
@@ -224,7 +228,8 @@ TEST_F(ResultReport, ShortNamesListEveryPathEvenWithTheSameName)
 TEST_F(ResultReport, OversizedBlockNeedsAtLeastOneByte)
 {
     // An element marked oversized that holds no byte (its size fell to 0 since)
-    // gives no block; the disk count and the total still count it.
+    // gives no oversized block; it is listed with the empty elements, and the
+    // disk count and the total still count it.
     const auto list = makeList(
         {
             {{{"/a", "a"}}, 0, DiskOversized},
@@ -234,11 +239,38 @@ TEST_F(ResultReport, OversizedBlockNeedsAtLeastOneByte)
     EXPECT_EQ(GenerateResult(*list, false, false),
               textHeader(2, "0.00 MB", "0.00 MB", 1)
                   + "Disk #1:\r\n\r\n/b\r\r\n[Summary size (occupancy percentage): 0.00 MB (25.00%)]\r\n" + Equals43
-                  + "\r\n");
+                  + "\r\nEmpty elements (on no disk):\r\n\r\n/a\r\r\n[Elements count: 1]\r\n" + Equals43 + "\r\n");
     const auto one = makeList({{{{"/big", "big"}}, 1, DiskOversized}}, 0);
     EXPECT_EQ(GenerateResult(*one, false, false),
               textHeader(1, "0.00 MB", "0.00 MB", 0) + "Oversized elements:\r\n\r\n/big\r\r\n[Summary size: 0.00 MB]\r\n"
                   + Equals43 + "\r\n");
+}
+
+TEST_F(ResultReport, CheckedEmptyElementsAreListedAfterTheOversizedOnes)
+{
+    auto list = makeList(
+        {
+            {{{"/data/z-empty", "z-empty"}}, 0, DiskEmpty},
+            {{{"/data/kept", "kept"}}, 3, 1},
+            {{{"/data/unchecked-empty", "unchecked-empty"}}, 0, DiskEmpty},
+            {{{"/data/huge", "huge"}}, 9, DiskOversized},
+            {{{"/data/a-empty", "a-empty"}, {"/data/b-empty", "b-empty"}}, 0, DiskEmpty},
+            {{{"/data/unmeasured", "unmeasured"}}, -1, 0},
+        },
+        4);
+    list->GetElement(2)->Checked = false;
+    list->CalcDisks();
+    EXPECT_EQ(GenerateResult(*list, false, false),
+              textHeader(6, "0.00 MB", "0.00 MB", 1)
+                  + "Disk #1:\r\n\r\n/data/kept\r\r\n[Summary size (occupancy percentage): 0.00 MB (75.00%)]\r\n"
+                  + Equals43 + "\r\nOversized elements:\r\n\r\n/data/huge\r\r\n[Summary size: 0.00 MB]\r\n" + Equals43
+                  + "\r\nEmpty elements (on no disk):\r\n\r\n/data/a-empty\r/data/b-empty\r/data/z-empty\r\r\n"
+                    "[Elements count: 2]\r\n"
+                  + Equals43 + "\r\n");
+
+    setText("EmptyElements", QStringLiteral("Leer <&>"));
+    EXPECT_TRUE(GenerateResult(*list, true, false)
+                    .contains(QStringLiteral("bgcolor=\"#C6D7D7\">Leer &lt;&amp;&gt;:</td></tr>")));
 }
 
 TEST_F(ResultReport, PercentagesAreRoundedToTwoDecimals)

@@ -185,6 +185,7 @@ TEST_F(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
     TMain &m = *m_main;
     chooseDiskSize(5);
     replaceSizeText(QStringLiteral("999999999999999999"));
+    QTest::keyClick(testsupport::named<QLineEdit>(&m, "CDEdisksize"), Qt::Key_Return);
     ASSERT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("999,999,999,999,999,999"));
     ASSERT_EQ(capacity(), 999999999999999999);
 
@@ -197,23 +198,72 @@ TEST_F(SettingsTab, SizeTextThatIsNoNumberIsRejectedAndChangesNothing)
     EXPECT_EQ(capacity(), 999999999999999999);
     EXPECT_EQ(m_settings.CustomDiskSize, 999999999999999999);
 
-    // Text that only the program (or a paste) can put there.
-    struct Case {
-        QString text;
-        QString message;
-    };
-    const Case cases[] = {
-        {QStringLiteral("12a4"), QStringLiteral("'12a4' is not a valid integer value")},
-        {QStringLiteral("-5"), QStringLiteral("'-5' is not a valid integer value")},
-        {QStringLiteral("1 234"), QStringLiteral("'1 234' is not a valid integer value")},
-    };
-    for (const Case &c : cases) {
+    // Text that does not read yet is read, and refused, when Enter is pressed.
+    const QString cases[] = {QStringLiteral("1 234"), QStringLiteral("4.7"), QStringLiteral("12 GX")};
+    for (const QString &text : cases) {
         Errors.clear();
-        testsupport::named<QLineEdit>(&m, "CDEdisksize")->setText(c.text);
-        ASSERT_EQ(Errors.size(), 1) << c.text.toStdString();
-        EXPECT_EQ(Errors.first(), c.message);
-        EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), c.text);
+        testsupport::named<QLineEdit>(&m, "CDEdisksize")->setText(text);
+        QTest::keyClick(testsupport::named<QLineEdit>(&m, "CDEdisksize"), Qt::Key_Return);
+        ASSERT_EQ(Errors.size(), 1) << text.toStdString();
+        EXPECT_EQ(Errors.first(), QStringLiteral("'%1' is not a disk size. Type a byte count or a number with a unit: "
+                                                 "700 MB, 4.7 GB, 25 GiB.").arg(text));
+        EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), text);
         EXPECT_EQ(capacity(), 999999999999999999);
+    }
+    Errors.clear();
+}
+
+// A size with a unit is read by the shared byte-size reader once typed; Enter
+// shows the byte count it gave. Anything else is refused with a message and
+// leaves the size typed before it.
+TEST_F(SettingsTab, SizeTakesUnitsAndRefusesEverythingElse)
+{
+    TMain &m = *m_main;
+    QLineEdit *edit = testsupport::named<QLineEdit>(&m, "CDEdisksize");
+    chooseDiskSize(5);
+    // Typing over the selected text, as a user replaces a size.
+    const auto typeOver = [edit](const QString &typed) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+    };
+    const struct {
+        QString typed;
+        qint64 bytes; // -1: refused
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("25GB"), 25000000000, QStringLiteral("25,000,000,000")},
+        {QStringLiteral("700 MB"), 700000000, QStringLiteral("700,000,000")},
+        {QStringLiteral("4.7G"), 4700000000, QStringLiteral("4,700,000,000")},
+        {QStringLiteral("25GiB"), 26843545600, QStringLiteral("26,843,545,600")},
+        {QStringLiteral("700MiB"), 734003200, QStringLiteral("734,003,200")},
+        {QStringLiteral("512 b"), 512, QStringLiteral("512")},
+        {QStringLiteral("1,000"), 1000, QStringLiteral("1,000")},
+        {QStringLiteral("25GX"), -1, QStringLiteral("25GX")},
+        {QStringLiteral("4.7"), -1, QStringLiteral("4.7")},
+        {QStringLiteral("1.2.3G"), -1, QStringLiteral("1.2.3G")},
+        {QStringLiteral("GB"), -1, QStringLiteral("GB")},
+        {QStringLiteral("1,5 GB"), -1, QStringLiteral("1,5 GB")},
+        // The digits are grouped as they are typed, before the unit comes.
+        {QStringLiteral("99999999999 GB"), -1, QStringLiteral("99,999,999,999 GB")},
+    };
+    for (const auto &c : cases) {
+        typeOver(QStringLiteral("1234"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_EQ(capacity(), 1234);
+        Errors.clear();
+        typeOver(c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        const qint64 expected = c.bytes < 0 ? 1234 : c.bytes;
+        EXPECT_EQ(capacity(), expected) << c.typed.toStdString();
+        EXPECT_EQ(m_settings.CustomDiskSize, expected) << c.typed.toStdString();
+        EXPECT_EQ(edit->text(), c.shown) << c.typed.toStdString();
+        if (c.bytes < 0) {
+            ASSERT_EQ(Errors.size(), 1) << c.typed.toStdString();
+            EXPECT_TRUE(Errors.first().startsWith(QStringLiteral("'%1' is not a disk size.").arg(c.shown)));
+        } else {
+            EXPECT_TRUE(Errors.isEmpty()) << c.typed.toStdString();
+        }
     }
     Errors.clear();
 }
@@ -239,13 +289,13 @@ TEST_F(SettingsTab, GroupSeparatorsAreIgnoredInTheSize)
     EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST_F(SettingsTab, TypingAcceptsDigitsAndGroupSeparatorsOnly)
+TEST_F(SettingsTab, TypingAcceptsANumberAndAUnitOnly)
 {
     TMain &m = *m_main;
     chooseDiskSize(5);
-    replaceSizeText(QStringLiteral("5x-6.a"));
-    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("56"));
-    EXPECT_EQ(capacity(), 56);
+    replaceSizeText(QStringLiteral("7-0;0 M!B"));
+    EXPECT_EQ(testsupport::named<QLineEdit>(&m, "CDEdisksize")->text(), QStringLiteral("700 MB"));
+    EXPECT_EQ(capacity(), 700000000);
 }
 
 TEST_F(SettingsTab, UnlimitedTogglesAndEnablesTheDiskCount)

@@ -102,6 +102,9 @@ TEST_F(StartCollating, F9MeasuresCollatesSortsAndShowsTheResult)
         "Summary size (occupancy percentage):", "0.00 MB (100.00%)",
         "Oversized elements:", f + "e11",
         "Summary size:", "0.00 MB",
+        // z0 is checked and empty: on no disk, and said so.
+        "Empty elements (on no disk):", f + "z0",
+        "Elements count:", "1",
     };
     EXPECT_EQ(lines, expectedLines) << shown.toStdString();
     EXPECT_TRUE(Errors.isEmpty());
