@@ -1,6 +1,7 @@
 // "Keep order", the third collating method, chosen in Options: disks filled
 // strictly in list order, the report naming the method, the choice kept in
 // settings.ini beside the standard/fast key.
+#include "CustomDiskSize.h"
 #include "MainWindowFixture.h"
 
 #include "IniFile.h"
@@ -21,14 +22,7 @@ protected:
         for (const auto &[name, size] : {std::pair{"a4", 4}, {"b7", 7}, {"c3", 3}, {"d6", 6}})
             list().Add(makeFile(QString::fromLatin1(name), size));
         m_main->Up();
-        named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
-        QComboBox *combo = named<QComboBox>("CDBdisksizes");
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_End);
-        QLineEdit *edit = named<QLineEdit>("CDEdisksize");
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QStringLiteral("10"));
+        typeCustomDiskSize(m_main.get(), QStringLiteral("10"));
         ASSERT_EQ(list().DiskCapacity, 10);
     }
     QMap<QString, int> disks()

@@ -2,6 +2,7 @@
 // answering, the progress dialog appears and changes, Cancel stops the work,
 // and a cancelled command leaves the list as it was.
 #include "Elements.h"
+#include "CustomDiskSize.h"
 #include "MainWindowFixture.h"
 #include "ProgressDialog.h"
 #include "Settings.h"
@@ -71,14 +72,7 @@ protected:
     // The disk size typed into the Settings tab's custom entry.
     void setDiskSize(const QString &bytes)
     {
-        named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
-        QComboBox *combo = named<QComboBox>("CDBdisksizes");
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_End);
-        QLineEdit *edit = named<QLineEdit>("CDEdisksize");
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, bytes);
+        typeCustomDiskSize(m_main.get(), bytes);
     }
 
     // Every element's sizes, disk number and flags, in list order.

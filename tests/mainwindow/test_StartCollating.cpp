@@ -1,6 +1,7 @@
 // "Start collating" end to end: real files in a temporary folder, the disk
 // size typed into the window, F9, and the result on the Result tab.
 #include "Elements.h"
+#include "CustomDiskSize.h"
 #include "MainWindowFixture.h"
 #include "Settings.h"
 
@@ -46,14 +47,7 @@ protected:
         m_main->Up();
 
         // A disk of 10 bytes: the custom entry, then the size typed in.
-        named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
-        QComboBox *combo = named<QComboBox>("CDBdisksizes");
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_End);
-        QLineEdit *edit = named<QLineEdit>("CDEdisksize");
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QStringLiteral("10"));
+        typeCustomDiskSize(m_main.get(), QStringLiteral("10"));
         ASSERT_EQ(list().DiskCapacity, 10);
     }
 

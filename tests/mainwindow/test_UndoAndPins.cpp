@@ -1,5 +1,6 @@
 // Undo and redo in the real window for every kind of change to the list, and
 // a disk typed on the Assistant tab that becomes a pin the next run keeps.
+#include "CustomDiskSize.h"
 #include "MainWindowFixture.h"
 
 #include <QComboBox>
@@ -118,14 +119,7 @@ TEST_F(UndoAndPinsTest, DiskTypedOnTheAssistantIsAPinThatCollatingKeeps)
 {
     addFiles({4, 4, 4, 4});
     // Disks of 10 bytes: the custom size typed on the Settings tab.
-    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
-    QComboBox *combo = named<QComboBox>("CDBdisksizes");
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_End);
-    QLineEdit *edit = named<QLineEdit>("CDEdisksize");
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, QStringLiteral("10"));
+    typeCustomDiskSize(m_main.get(), QStringLiteral("10"));
     ASSERT_EQ(list().DiskCapacity, 10);
     named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsAssistant"));
 
