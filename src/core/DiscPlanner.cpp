@@ -4,12 +4,11 @@
 #include "DiscContents.h"
 #include "DiscMedium.h"
 #include "DiscTreeWalk.h"
+#include "DiskLayout.h"
 #include "Elements.h"
 #include "FileAttributes.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -20,8 +19,20 @@ QList<QByteArray> elementAncestors(const TElement &e, const QString &base)
     QList<QByteArray> names;
     for (const TItem &item : e.Items)
         if (item.Attributes != 0)
-            names += FoldersBelow(base, item.Path);
+            for (const QString &folder : DiskLayout::foldersBelow(base, item.Path))
+                names << QFile::encodeName(folder);
     return names;
+}
+
+// The deepest folder that holds every path of every element of list.
+QString commonBaseFolder(const TElements &list)
+{
+    QStringList paths;
+    for (const auto &e : list.Items)
+        for (const TItem &item : e->Items)
+            if (item.Attributes != 0)
+                paths << item.Path;
+    return DiskLayout::commonFolder(paths);
 }
 
 bool holdsFolder(const TElement &e)
@@ -55,7 +66,7 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
         if (e->Bytes > 0 && holdsFolder(*e))
             withFolders.push_back(e.get());
     contents.capture(withFolders);
-    const QString base = target.Layout == TDiscLayout::KeepStructure ? CommonBaseFolder(list) : QString();
+    const QString base = target.Layout == TDiscLayout::KeepStructure ? commonBaseFolder(list) : QString();
     std::vector<qint64> costs(list.Items.size(), 0);
     for (size_t i = 0; i < list.Items.size(); ++i) {
         const TElement &e = *list.Items[i];
@@ -68,43 +79,4 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
     list.DiskCapacity = target.Medium->bytes();
     CostSwap swap(list, costs, list.DiskCapacity - DiskFixedBytes());
     return (list.*method)(maxDisks, progress);
-}
-
-QList<QByteArray> FoldersBelow(const QString &base, const QString &path)
-{
-    QList<QByteArray> names;
-    const QString folder = QFileInfo(QDir::cleanPath(path)).path();
-    QString root = QDir::cleanPath(base);
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    if (base.isEmpty() || !folder.startsWith(root))
-        return names;
-    for (const QString &part : folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        names << QFile::encodeName(part);
-    return names;
-}
-
-QString CommonBaseFolder(const TElements &list)
-{
-    QStringList common;
-    bool first = true;
-    for (const auto &e : list.Items)
-        for (const TItem &item : e->Items) {
-            if (item.Attributes == 0)
-                continue;
-            const QStringList parts = QFileInfo(QDir::cleanPath(item.Path)).path().split(QLatin1Char('/'));
-            if (first) {
-                common = parts;
-                first = false;
-                continue;
-            }
-            qsizetype n = 0;
-            while (n < common.size() && n < parts.size() && common[n] == parts[n])
-                ++n;
-            common.resize(n);
-        }
-    if (first)
-        return {};
-    const QString joined = common.join(QLatin1Char('/'));
-    return joined.isEmpty() ? QStringLiteral("/") : joined;
 }

@@ -41,9 +41,3 @@ struct TPlanTarget {
 // afterwards is the method's (largest cost first), as after a run in bytes.
 bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
                DiscContents &contents, const CollateProgress &progress = {});
-
-// The folder names between base and the element paths' own folders, for
-// TDiscLayout::KeepStructure; empty when path's folder is base.
-QList<QByteArray> FoldersBelow(const QString &base, const QString &path);
-// The deepest folder that holds every path of every element of list.
-QString CommonBaseFolder(const TElements &list);

@@ -44,6 +44,12 @@ QString relativeTo(const QString &path, const QString &base)
     return rel;
 }
 
+// The parts of the item's clean path below base: its folders, then its own name.
+QStringList componentsBelow(const QString &path, const QString &base)
+{
+    return relativeTo(path, base).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
 // The folders of one disk: for each folder (by case-folded disc path) its
 // spelling on the disk and the case-folded names already in it.
 class DiskFolders {
@@ -136,6 +142,18 @@ QString DiskLayout::commonFolder(const QStringList &paths)
     return absolute ? QLatin1Char('/') + joined : joined;
 }
 
+QStringList DiskLayout::foldersBelow(const QString &base, const QString &path)
+{
+    const QString clean = cleanPath(path);
+    const QString root = cleanPath(base);
+    if (root.isEmpty() || !(root == QLatin1String("/") || clean.startsWith(root + QLatin1Char('/'))))
+        return {};
+    QStringList components = componentsBelow(clean, root);
+    if (!components.isEmpty())
+        components.removeLast();
+    return components;
+}
+
 QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
 {
     QString base;
@@ -166,7 +184,7 @@ QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
                     continue;
                 QStringList components;
                 if (placement == Placement::KeepStructure)
-                    components = relativeTo(path, base).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                    components = componentsBelow(path, base);
                 if (components.isEmpty())
                     components = QStringList{item.Name.isEmpty() ? path : item.Name};
                 pending.append({&item, components});

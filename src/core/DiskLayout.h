@@ -32,6 +32,10 @@ public:
     // the start), without a trailing separator; "/" when only the root holds
     // them all; empty for no paths.
     static QString commonFolder(const QStringList &paths);
+    // The folders that "keep folder structure" makes between base (as
+    // commonFolder gives it) and path's own folder, top down; empty when
+    // path's folder is base or lies outside it.
+    static QStringList foldersBelow(const QString &base, const QString &path);
 
     // name made distinct from every name in taken (names case-folded, as
     // foldName gives them): name itself, else "stem (2).ext", "stem (3).ext"

@@ -7,6 +7,7 @@
 #include "DiscMedium.h"
 #include "DiscPlanner.h"
 #include "DiskImageCheck.h"
+#include "DiskLayout.h"
 #include "Elements.h"
 #include "DiscImageFormat.h"
 #include "OnDiscCost.h"
@@ -252,7 +253,7 @@ TEST(DiscPlanner, KeepStructureFitsToo)
     DiscContents contents;
     PlanDisks(list, {&m, 0, TDiscLayout::KeepStructure}, &TElements::CollateStandard, 0, contents);
     ASSERT_GE(list.UsedDiskCount, 2);
-    const QString base = CommonBaseFolder(list);
+    const QString base = DiskLayout::commonFolder(paths);
     EXPECT_EQ(base, dir.path() + QStringLiteral("/photos"));
     for (int i = 0; i < list.UsedDiskCount; ++i) {
         QStringList diskPaths, names;
@@ -266,7 +267,4 @@ TEST(DiscPlanner, KeepStructureFitsToo)
         std::printf("  keeping folders, disk %d: xorriso %lld of %lld sectors\n", i + 1, qlonglong(theirs),
                     qlonglong(m.Sectors));
     }
-    EXPECT_EQ(FoldersBelow(base, dir.path() + QStringLiteral("/photos/a/b/P.jpg")), (QList<QByteArray>{"a", "b"}));
-    EXPECT_TRUE(FoldersBelow(base, dir.path() + QStringLiteral("/photos/P.jpg")).isEmpty());
-    EXPECT_TRUE(FoldersBelow(base, dir.path() + QStringLiteral("/photosX/P.jpg")).isEmpty());
 }

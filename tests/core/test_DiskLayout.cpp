@@ -161,6 +161,23 @@ TEST(DiskLayout, CommonFolder)
         EXPECT_EQ(DiskLayout::commonFolder(paths), common) << paths.join(QLatin1Char(' ')).toStdString();
 }
 
+TEST(DiskLayout, FoldersBelow)
+{
+    const struct {
+        const char *base, *path;
+        QStringList folders;
+    } cases[] = {
+        {"/home/ann/Photos", "/home/ann/Photos/2023/Rome/P.jpg", {QStringLiteral("2023"), QStringLiteral("Rome")}},
+        {"/home/ann/Photos", "/home/ann/Photos/P.jpg", {}},
+        {"/home/ann/Photos", "/home/ann/PhotosX/a/P.jpg", {}},
+        {"/home/ann/Photos", "/home/ann/Photos/./a/../b//P.jpg", {QStringLiteral("b")}},
+        {"/", "/srv/P.jpg", {QStringLiteral("srv")}},
+        {"", "/srv/P.jpg", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DiskLayout::foldersBelow(QString::fromUtf8(c.base), QString::fromUtf8(c.path)), c.folders) << c.path;
+}
+
 TEST(DiskLayout, DistinctName)
 {
     const QSet<QString> taken{QStringLiteral("photos"), QStringLiteral("photos (2)"), QStringLiteral("a.tar.gz"),
