@@ -1,8 +1,10 @@
 #include "DiskContents.h"
 
-#include <QFile>
+#include "FileNameCodec.h"
+#include "FolderWalk.h"
+#include "FolderWalkVisitor.h"
+#include "LongPath.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -20,114 +21,225 @@ QString reasonOf(int error)
     return QString::fromLocal8Bit(strerror(error));
 }
 
-class Walker {
-public:
-    QList<DiskFile> files;
-    QString error;
-    qint64 countedBytes = 0; // what the measuring counts: every entry but folders
+QString changedMessage(const QString &path, qint64 then, qint64 now)
+{
+    return QStringLiteral("\"%1\" changed size since it was measured (%2 bytes then, %3 bytes now)")
+        .arg(path)
+        .arg(then)
+        .arg(now);
+}
 
-    bool add(const QString &source, const QString &disc, const struct stat &st)
-    {
-        DiskFile file;
-        file.sourcePath = source;
-        file.discPath = disc;
-        file.mode = st.st_mode;
-        file.uid = st.st_uid;
-        file.gid = st.st_gid;
-        file.mtime = st.st_mtim.tv_sec;
-        file.atime = st.st_atim.tv_sec;
-        file.ctime = st.st_ctim.tv_sec;
-        if (S_ISDIR(st.st_mode)) {
-            file.kind = DiskFile::Kind::Folder;
-            files.append(file);
-            return walkFolder(source, disc);
-        }
-        countedBytes += st.st_size;
-        if (S_ISLNK(st.st_mode)) {
-            file.kind = DiskFile::Kind::SymLink;
-            std::vector<char> target(size_t(st.st_size) + 1 + PATH_MAX);
-            const ssize_t n = readlink(QFile::encodeName(source).constData(), target.data(), target.size());
-            if (n < 0) {
-                error = QStringLiteral("Cannot read the link \"%1\". %2").arg(source, reasonOf(errno));
-                return false;
-            }
-            file.linkTarget = QByteArray(target.data(), n);
-            files.append(file);
-            return true;
-        }
-        if (!S_ISREG(st.st_mode))
-            return true;
-        file.kind = DiskFile::Kind::File;
-        file.size = st.st_size;
-        files.append(file);
-        return true;
+DiskFile fileOf(const QString &source, const QString &disc, const struct stat &st)
+{
+    DiskFile file;
+    file.sourcePath = source;
+    file.discPath = disc;
+    file.mode = st.st_mode;
+    file.uid = st.st_uid;
+    file.gid = st.st_gid;
+    file.mtime = st.st_mtim.tv_sec;
+    file.atime = st.st_atim.tv_sec;
+    file.ctime = st.st_ctim.tv_sec;
+    file.size = S_ISREG(st.st_mode) ? st.st_size : 0;
+    file.kind = S_ISDIR(st.st_mode) ? DiskFile::Kind::Folder
+                : S_ISLNK(st.st_mode) ? DiskFile::Kind::SymLink
+                                      : DiskFile::Kind::File;
+    return file;
+}
+
+// A folder's entries come together, each folder before them: sorting by the
+// names along the path, a separator before any byte of a name, gives the
+// pre-order with every folder's entries in ascending byte order.
+bool inTreeOrder(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = uchar(a[i]), y = uchar(b[i]);
+        if (x == y)
+            continue;
+        if (x == '/' || y == '/')
+            return x == '/';
+        return x < y;
     }
+    return a.size() < b.size();
+}
+
+// Takes the tree as the measuring walk reports it (links not followed, each
+// folder once, pseudo file systems empty, any depth) and looks each entry up
+// relative to its folder for what a disk records of it.
+class ContentsBuilder : public FolderWalkVisitor {
+public:
+    struct Top {
+        QByteArray source; // encoded
+        QString disc;
+        QList<DiskFile> *out;
+        qint64 *counted; // what the measuring counts: every entry but folders
+    };
+
+    explicit ContentsBuilder(std::vector<Top> tops) : m_tops(std::move(tops)) {}
+    ~ContentsBuilder() override { closeFolder(); }
+
+    QString error; // the first entry that could not be read
+
+    void beginPath(size_t index) override
+    {
+        m_top = &m_tops[index];
+        m_open.assign(1, Open{m_top->source, m_top->disc});
+    }
+
+    void beginFolder(const QByteArray &name) override
+    {
+        add(name, true);
+        const Open &in = m_open.back();
+        m_open.push_back(Open{in.source + '/' + name, in.disc + QLatin1Char('/') + DecodeFileName(name)});
+    }
+
+    void endFolder() override { m_open.pop_back(); }
+
+    void file(const QByteArray &name, qint64) override { add(name, false); }
 
 private:
-    bool walkFolder(const QString &source, const QString &disc)
+    struct Open {
+        QByteArray source;
+        QString disc;
+    };
+
+    void add(const QByteArray &name, bool isFolder)
     {
-        const QByteArray encoded = QFile::encodeName(source);
-        DIR *dir = opendir(encoded.constData());
-        if (!dir) {
-            error = QStringLiteral("Cannot open the folder \"%1\". %2").arg(source, reasonOf(errno));
-            return false;
+        if (!error.isEmpty())
+            return;
+        const Open &in = m_open.back();
+        const QString source = DecodeFileName(in.source + '/' + name);
+        const int folder = folderFd(in.source);
+        struct stat st;
+        if (folder < 0 || fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            error = QStringLiteral("Cannot read \"%1\". %2").arg(source, reasonOf(errno));
+            return;
         }
-        std::vector<std::string> names;
-        while (const dirent *record = readdir(dir)) {
-            const char *name = record->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            names.emplace_back(name);
+        if (S_ISDIR(st.st_mode) != isFolder) {
+            error = QStringLiteral("\"%1\" was replaced while the disk was being read").arg(source);
+            return;
         }
-        const int fd = dirfd(dir);
-        std::sort(names.begin(), names.end());
-        bool ok = true;
-        for (const std::string &name : names) {
-            struct stat st;
-            const QString childSource = source + QLatin1Char('/') + QFile::decodeName(name.c_str());
-            if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                error = QStringLiteral("Cannot read \"%1\". %2").arg(childSource, reasonOf(errno));
-                ok = false;
-                break;
+        DiskFile file = fileOf(source, in.disc + QLatin1Char('/') + DecodeFileName(name), st);
+        if (S_ISLNK(st.st_mode)) {
+            QByteArray target(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+            const ssize_t n = readlinkat(folder, name.constData(), target.data(), size_t(target.size()));
+            if (n < 0 || n == target.size()) { // a full buffer: replaced by a longer link meanwhile
+                error = QStringLiteral("Cannot read the link \"%1\". %2").arg(source, reasonOf(n < 0 ? errno : EAGAIN));
+                return;
             }
-            if (!add(childSource, disc + QLatin1Char('/') + QFile::decodeName(name.c_str()), st)) {
-                ok = false;
-                break;
-            }
+            target.truncate(n);
+            file.linkTarget = target;
         }
-        closedir(dir);
-        return ok;
+        if (!isFolder)
+            *m_top->counted += st.st_size;
+        // Sockets, pipes and devices have no content on a disc.
+        if (isFolder || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+            m_top->out->append(file);
     }
+
+    // The folder at source, held open for the entries that follow in it.
+    int folderFd(const QByteArray &source)
+    {
+        if (m_folderFd >= 0 && m_folderPath == source)
+            return m_folderFd;
+        closeFolder();
+        m_folderFd = LongPath::open(source, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        m_folderPath = source;
+        return m_folderFd;
+    }
+
+    void closeFolder()
+    {
+        if (m_folderFd >= 0)
+            close(m_folderFd);
+        m_folderFd = -1;
+    }
+
+    std::vector<Top> m_tops;
+    Top *m_top = nullptr;
+    std::vector<Open> m_open; // the folders from the top down to the one walked now
+    int m_folderFd = -1;
+    QByteArray m_folderPath;
 };
+
+void sortInTreeOrder(QList<DiskFile> &files)
+{
+    std::vector<std::pair<QByteArray, qsizetype>> keys;
+    keys.reserve(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        keys.emplace_back(EncodeFileName(files[i].discPath), i);
+    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return inTreeOrder(a.first, b.first); });
+    QList<DiskFile> sorted;
+    sorted.reserve(files.size());
+    for (const auto &key : keys)
+        sorted.append(std::move(files[key.second]));
+    files = std::move(sorted);
+}
+
+// Why the folder at path could not be read in full, as far as opening it tells.
+QString unreadableMessage(const QString &path)
+{
+    const int fd = LongPath::open(EncodeFileName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("Cannot open the folder \"%1\". %2").arg(path, reasonOf(errno));
+    close(fd);
+    return QStringLiteral("Cannot read the folder \"%1\" in full").arg(path);
+}
 
 } // namespace
 
 QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error)
 {
-    Walker walker;
-    for (const DiskEntry &entry : plan.entries) {
+    QString failure;
+    const size_t count = size_t(plan.entries.size());
+    std::vector<QList<DiskFile>> perEntry(count);
+    std::vector<qint64> counted(count, 0);
+    std::vector<ContentsBuilder::Top> tops;
+    std::vector<QString> folders;
+    for (size_t i = 0; i < count; ++i) {
+        const DiskEntry &entry = plan.entries[qsizetype(i)];
+        const QByteArray encoded = EncodeFileName(entry.sourcePath);
+        const LongPath at(encoded);
         struct stat st;
-        if (stat(QFile::encodeName(entry.sourcePath).constData(), &st) != 0) {
-            if (error)
-                *error = QStringLiteral("Cannot read \"%1\". %2").arg(entry.sourcePath, reasonOf(errno));
-            return {};
+        if (!at.isValid() || fstatat(at.folder(), at.name(), &st, 0) != 0) {
+            failure = QStringLiteral("Cannot read \"%1\". %2").arg(entry.sourcePath, reasonOf(errno));
+            break;
         }
-        walker.countedBytes = 0;
-        if (!walker.add(entry.sourcePath, entry.discPath, st)) {
-            if (error)
-                *error = walker.error;
-            return {};
+        const DiskFile file = fileOf(entry.sourcePath, entry.discPath, st);
+        if (file.kind == DiskFile::Kind::Folder) {
+            tops.push_back({encoded, entry.discPath, &perEntry[i], &counted[i]});
+            folders.push_back(entry.sourcePath);
+        } else {
+            counted[i] = st.st_size;
         }
-        if (entry.measuredBytes >= 0 && walker.countedBytes != entry.measuredBytes) {
-            if (error)
-                *error = QStringLiteral("\"%1\" changed size since it was measured (%2 bytes then, %3 bytes now)")
-                             .arg(entry.sourcePath)
-                             .arg(entry.measuredBytes)
-                             .arg(walker.countedBytes);
-            return {};
-        }
+        if (file.kind == DiskFile::Kind::Folder || S_ISREG(st.st_mode))
+            perEntry[i].append(file);
     }
-    return walker.files;
+    if (failure.isEmpty() && !folders.empty()) {
+        ContentsBuilder builder(tops);
+        const std::vector<FolderMeasure> measures = FolderWalk().measure(folders, builder);
+        failure = builder.error;
+        for (size_t k = 0; failure.isEmpty() && k < measures.size(); ++k)
+            if (!measures[k].firstUnreadable.isEmpty())
+                failure = unreadableMessage(measures[k].firstUnreadable);
+    }
+    for (size_t i = 0; failure.isEmpty() && i < count; ++i) {
+        const DiskEntry &entry = plan.entries[qsizetype(i)];
+        if (entry.measuredBytes >= 0 && counted[i] != entry.measuredBytes)
+            failure = changedMessage(entry.sourcePath, entry.measuredBytes, counted[i]);
+    }
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return {};
+    }
+    QList<DiskFile> files;
+    for (QList<DiskFile> &entryFiles : perEntry) {
+        sortInTreeOrder(entryFiles);
+        files.append(std::move(entryFiles));
+    }
+    return files;
 }
 
 qint64 DiskContents::fileBytes(const QList<DiskFile> &files)

@@ -1,9 +1,13 @@
 // Every folder, file and symbolic link that one disk holds, read from the
 // file system when the disk is about to be written.
 //
-// Symbolic links inside a folder are kept as links (never followed), as the
-// folder was measured; a path of the list that is a link is taken through it.
-// Sockets, pipes and devices have no content on a disc and are left out.
+// A folder is read by the walk that measured it (FolderWalk), so the disk
+// holds what was measured: symbolic links inside a folder are kept as links
+// (never followed); a folder met again below itself (a bind mount, a loop)
+// and a pseudo file system (proc, sysfs, ...) are empty folders; any depth
+// and any path length is read. A path of the list that is a link is taken
+// through it. Sockets, pipes and devices have no content on a disc and are
+// left out.
 #pragma once
 
 #include "DiskPlan.h"

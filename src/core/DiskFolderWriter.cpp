@@ -1,9 +1,11 @@
 #include "DiskFolderWriter.h"
 
 #include "DiskWriteControl.h"
+#include "FileNameCodec.h"
+#include "LongPath.h"
 #include "OriginalFileReader.h"
+#include "TreeRemover.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -54,13 +56,13 @@ bool DiskFolderWriter::write(const QList<DiskFile> &files, const QString &folder
                      .arg(storage.bytesAvailable());
         return false;
     }
-    if (::mkdir(QFile::encodeName(folderPath).constData(), 0777) != 0) {
+    if (::mkdir(EncodeFileName(folderPath).constData(), 0777) != 0) {
         *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(folderPath, reason());
         return false;
     }
     if (fill(files, folderPath, copies, md5s, error))
         return true;
-    QDir(folderPath).removeRecursively(); // removes links, never what they point to
+    TreeRemover::remove(folderPath); // removes links, never what they point to
     return false;
 }
 
@@ -76,7 +78,8 @@ bool DiskFolderWriter::makeParents(const QString &folderPath, const QString &dis
     if (!makeParents(folderPath, parent, folders, error))
         return false;
     const QString target = folderPath + QLatin1Char('/') + parent;
-    if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
+    const LongPath at(EncodeFileName(target));
+    if (!at.isValid() || ::mkdirat(at.folder(), at.name(), 0777) != 0) {
         *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(target, reason());
         return false;
     }
@@ -95,18 +98,18 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
         if (!makeParents(folderPath, file.discPath, folders, error))
             return false;
         const QString target = folderPath + QLatin1Char('/') + file.discPath;
-        const QByteArray encodedTarget = QFile::encodeName(target);
-        const QByteArray encodedSource = QFile::encodeName(file.sourcePath);
+        const QByteArray encodedTarget = EncodeFileName(target);
+        const LongPath at(encodedTarget);
         switch (file.kind) {
         case DiskFile::Kind::Folder:
-            if (::mkdir(encodedTarget.constData(), 0777) != 0) {
+            if (!at.isValid() || ::mkdirat(at.folder(), at.name(), 0777) != 0) {
                 *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(target, reason());
                 return false;
             }
             folders.insert(file.discPath);
             break;
         case DiskFile::Kind::SymLink:
-            if (::symlink(file.linkTarget.constData(), encodedTarget.constData()) != 0) {
+            if (!at.isValid() || ::symlinkat(file.linkTarget.constData(), at.folder(), at.name()) != 0) {
                 *error = QStringLiteral("Cannot create the link \"%1\". %2").arg(target, reason());
                 return false;
             }
@@ -114,7 +117,7 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
         case DiskFile::Kind::File: {
             QByteArray md5;
             if (copies) {
-                const int fd = ::open(encodedTarget.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                const int fd = at.isValid() ? ::openat(at.folder(), at.name(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
                 if (fd < 0) {
                     *error = QStringLiteral("Cannot create file \"%1\". %2").arg(target, reason());
                     return false;
@@ -132,11 +135,12 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
                 if (!ok)
                     return false;
             } else {
-                if (::linkat(AT_FDCWD, encodedSource.constData(), AT_FDCWD, encodedTarget.constData(), AT_SYMLINK_FOLLOW)
-                    != 0) {
+                const LongPath original(EncodeFileName(file.sourcePath));
+                if (!at.isValid() || !original.isValid()
+                    || ::linkat(original.folder(), original.name(), at.folder(), at.name(), AT_SYMLINK_FOLLOW) != 0) {
                     // Another file system, or one without hard links: point to the original instead.
-                    const QByteArray absolute = QFile::encodeName(QFileInfo(file.sourcePath).absoluteFilePath());
-                    if (::symlink(absolute.constData(), encodedTarget.constData()) != 0) {
+                    const QByteArray absolute = EncodeFileName(QFileInfo(file.sourcePath).absoluteFilePath());
+                    if (!at.isValid() || ::symlinkat(absolute.constData(), at.folder(), at.name()) != 0) {
                         *error = QStringLiteral("Cannot create the link \"%1\". %2").arg(target, reason());
                         return false;
                     }

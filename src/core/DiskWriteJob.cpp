@@ -9,6 +9,7 @@
 #include "GraftPointList.h"
 #include "ImageVerifier.h"
 #include "OriginalFileReader.h"
+#include "TreeRemover.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,7 +195,7 @@ bool DiskWriteJob::writeFolder(const DiskPlan &disk, const QList<DiskFile> &file
 {
     const QString part = result.path + QStringLiteral(".part");
     if (exists(part))
-        QDir(part).removeRecursively(); // left by an earlier job that did not end
+        TreeRemover::remove(part); // left by an earlier job that did not end
     QHash<QString, QByteArray> md5s;
     QString error;
     DiskFolderWriter writer(m_control);
@@ -208,23 +209,19 @@ bool DiskWriteJob::writeFolder(const DiskPlan &disk, const QList<DiskFile> &file
     if (replacing && std::rename(QFile::encodeName(result.path).constData(), QFile::encodeName(old).constData()) != 0) {
         result.status = DiskWriteResult::Status::Failed;
         result.message = QStringLiteral("Cannot replace \"%1\". %2").arg(result.path, reason());
-        QDir(part).removeRecursively();
+        TreeRemover::remove(part);
         return false;
     }
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(result.path).constData()) != 0) {
         result.status = DiskWriteResult::Status::Failed;
         result.message = QStringLiteral("Cannot rename \"%1\" to \"%2\". %3").arg(part, result.path, reason());
-        QDir(part).removeRecursively();
+        TreeRemover::remove(part);
         if (replacing)
             std::rename(QFile::encodeName(old).constData(), QFile::encodeName(result.path).constData());
         return false;
     }
-    if (replacing) {
-        if (QFileInfo(old).isDir() && !QFileInfo(old).isSymLink())
-            QDir(old).removeRecursively();
-        else
-            QFile::remove(old);
-    }
+    if (replacing)
+        TreeRemover::remove(old);
     if (!saveManifests(disk, files, md5s, result))
         return false;
     result.status = DiskWriteResult::Status::Written;

@@ -1,9 +1,10 @@
 #include "OriginalFileReader.h"
 
 #include "DiskWriteControl.h"
+#include "FileNameCodec.h"
+#include "LongPath.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, cons
                               QString *error)
 {
     m_control.setCurrentFile(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = LongPath::open(EncodeFileName(path), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason());
         return false;

@@ -1,8 +1,9 @@
 #include "SourceFileStream.h"
 
 #include "DiskWriteControl.h"
+#include "FileNameCodec.h"
+#include "LongPath.h"
 
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,7 +58,7 @@ int streamOpen(IsoStream *stream)
 {
     Source &s = *sourceOf(stream);
     s.control->setCurrentFile(s.path);
-    s.fd = ::open(s.encodedPath.constData(), O_RDONLY | O_CLOEXEC);
+    s.fd = LongPath::open(s.encodedPath, O_RDONLY | O_CLOEXEC);
     if (s.fd < 0) {
         s.control->fail(QStringLiteral("Cannot open file \"%1\". %2").arg(s.path, QString::fromLocal8Bit(strerror(errno))));
         return int(ISO_FILE_ACCESS_DENIED);
@@ -190,7 +191,7 @@ IsoStream *SourceFileStream::create(const QString &path, qint64 size, quint64 se
         std::free(record);
         return nullptr;
     }
-    source->encodedPath = QFile::encodeName(path);
+    source->encodedPath = EncodeFileName(path);
     source->path = path;
     source->size = size;
     source->serial = serial;
