@@ -23,7 +23,13 @@
 
 namespace {
 
-constexpr int kChunkBytes = 1 << 20; // read from libisofs and written per call
+constexpr int kChunkBytes = 4 << 20; // at most, read from libisofs and written per call
+// libisofs's writer thread hands each 2 KiB block over its FIFO and wakes a
+// reader that waits there: read block by block, the two threads take turns
+// a million times per 2 GiB. The FIFO is read only once it is half full (or
+// its input ended), in large pieces, and checked again after a short sleep.
+constexpr size_t kFifoBlocks = 8192; // 16 MiB
+constexpr int kFifoWaitMicroseconds = 2000;
 
 QString libraryReason(int code)
 {
@@ -133,13 +139,15 @@ struct BurnSourceCloser {
 };
 using BurnSourcePtr = std::unique_ptr<burn_source, BurnSourceCloser>;
 
-BurnSourcePtr startImage(IsoImage *image, QString *error)
+BurnSourcePtr startImage(IsoImage *image, size_t fifoBlocks, QString *error)
 {
     const DiscImageFormat::WriteOptions opts = DiscImageFormat::newWriteOptions();
     if (!opts) {
         *error = QStringLiteral("libisofs cannot make write options");
         return nullptr;
     }
+    if (fifoBlocks > 0)
+        iso_write_opts_set_fifo_size(opts.get(), fifoBlocks);
     burn_source *source = nullptr;
     const int code = iso_image_create_burn_source(image, opts.get(), &source);
     if (code < 0) {
@@ -163,6 +171,20 @@ bool writeAll(int fd, const unsigned char *data, size_t count)
     return true;
 }
 
+// Bytes worth one read from the FIFO: waits while it is less than half full
+// and its input still runs; then what it holds, at most kChunkBytes.
+int filledPiece(burn_source *source, const DiskWriteControl &control)
+{
+    for (;;) {
+        size_t capacity = 0, freeBytes = 0;
+        const int state = iso_ring_buffer_get_status(source, &capacity, &freeBytes);
+        const size_t filled = capacity - qMin(freeBytes, capacity);
+        if (state != 1 || filled >= capacity / 2 || control.isCancelled() || control.hasFailed())
+            return int(qBound<size_t>(2048, filled, size_t(kChunkBytes)));
+        usleep(kFifoWaitMicroseconds);
+    }
+}
+
 } // namespace
 
 qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &volumeId, QString *error)
@@ -170,7 +192,7 @@ qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &vol
     DiscImageFormat::Image image = buildTree(files, volumeId, m_control, error);
     if (!image)
         return -1;
-    BurnSourcePtr source = startImage(image.get(), error);
+    BurnSourcePtr source = startImage(image.get(), 0, error);
     if (!source)
         return -1;
     const qint64 size = source->get_size(source.get());
@@ -184,7 +206,7 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
     DiscImageFormat::Image image = buildTree(files, volumeId, m_control, error);
     if (!image)
         return false;
-    BurnSourcePtr source = startImage(image.get(), error);
+    BurnSourcePtr source = startImage(image.get(), kFifoBlocks, error);
     if (!source)
         return false;
     const qint64 size = source->get_size(source.get());
@@ -219,7 +241,7 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
         }
         if (m_control.hasFailed())
             break;
-        const int want = int(qMin<qint64>(kChunkBytes, size - written));
+        const int want = int(qMin<qint64>(filledPiece(source.get(), m_control), size - written));
         const int got = source->read_xt(source.get(), chunk.data(), want);
         if (m_control.hasFailed())
             break; // the stream's own message says which file
