@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Source {
     quint64 serial = 0;
     DiskWriteControl *control = nullptr;
     int fd = -1;
-    std::vector<char> block;
+    std::unique_ptr<char[]> block; // while open: min(kBlockBytes, size + 1) bytes, not cleared
     size_t blockPos = 0;
     size_t blockLen = 0;
     qint64 fetched = 0; // bytes read from the file so far
@@ -64,7 +64,15 @@ int streamOpen(IsoStream *stream)
         return int(ISO_FILE_ACCESS_DENIED);
     }
     posix_fadvise(s.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    s.block.resize(kBlockBytes);
+    // Most files of a disk are small: a block of their own size comes from
+    // the heap, where a full one would be mapped and faulted in per file.
+    s.block.reset(new (std::nothrow) char[size_t(qMin<qint64>(qint64(kBlockBytes), s.size + 1))]);
+    if (!s.block) {
+        ::close(s.fd);
+        s.fd = -1;
+        s.control->fail(QStringLiteral("Not enough memory to read \"%1\"").arg(s.path));
+        return int(ISO_OUT_OF_MEM);
+    }
     s.blockPos = s.blockLen = 0;
     s.fetched = 0;
     struct stat st;
@@ -81,8 +89,7 @@ int streamClose(IsoStream *stream)
     if (s.fd >= 0)
         ::close(s.fd);
     s.fd = -1;
-    s.block.clear();
-    s.block.shrink_to_fit();
+    s.block.reset();
     return ISO_SUCCESS;
 }
 
@@ -98,7 +105,7 @@ bool refill(Source &s)
     const qint64 wanted = qMin<qint64>(qint64(kBlockBytes), s.size - s.fetched + 1);
     size_t got = 0;
     while (got < size_t(wanted)) {
-        const ssize_t n = ::read(s.fd, s.block.data() + got, size_t(wanted) - got);
+        const ssize_t n = ::read(s.fd, s.block.get() + got, size_t(wanted) - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -141,7 +148,7 @@ int streamRead(IsoStream *stream, void *buf, size_t count)
                 break;
         }
         const size_t take = qMin(count - done, s.blockLen - s.blockPos);
-        memcpy(out + done, s.block.data() + s.blockPos, take);
+        memcpy(out + done, s.block.get() + s.blockPos, take);
         s.blockPos += take;
         done += take;
     }
