@@ -189,7 +189,7 @@ QString unreadableMessage(const QString &path)
 
 } // namespace
 
-QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error)
+QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error, MeasureProgress *progress)
 {
     QString failure;
     const size_t count = size_t(plan.entries.size());
@@ -218,7 +218,12 @@ QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error)
     }
     if (failure.isEmpty() && !folders.empty()) {
         ContentsBuilder builder(tops);
-        const std::vector<FolderMeasure> measures = FolderWalk().measure(folders, builder);
+        const std::vector<FolderMeasure> measures = FolderWalk(progress).measure(folders, builder);
+        if (measures.empty()) { // cancelled
+            if (error)
+                error->clear();
+            return {};
+        }
         failure = builder.error;
         for (size_t k = 0; failure.isEmpty() && k < measures.size(); ++k)
             if (!measures[k].firstUnreadable.isEmpty())

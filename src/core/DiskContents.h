@@ -18,6 +18,8 @@
 
 #include <sys/types.h>
 
+class MeasureProgress;
+
 struct DiskFile {
     enum class Kind { Folder, File, SymLink };
     Kind kind = Kind::File;
@@ -37,8 +39,9 @@ public:
     // entries in ascending byte order of their names. Empty with *error set
     // when an entry cannot be read, or when an entry's size now differs from
     // its measured size (the disk would no longer match its plan); the
-    // message names the path.
-    static QList<DiskFile> collect(const DiskPlan &plan, QString *error);
+    // message names the path. Empty with *error empty when progress, which
+    // may be null, was cancelled.
+    static QList<DiskFile> collect(const DiskPlan &plan, QString *error, MeasureProgress *progress = nullptr);
 
     // Sum of the files' sizes.
     static qint64 fileBytes(const QList<DiskFile> &files);

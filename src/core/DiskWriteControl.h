@@ -3,6 +3,8 @@
 // the bytes done. Every member is safe to use from any thread.
 #pragma once
 
+#include "MeasureProgress.h"
+
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
@@ -12,8 +14,15 @@
 
 class DiskWriteControl {
 public:
-    void cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
+    void cancel()
+    {
+        m_cancelled.store(true, std::memory_order_relaxed);
+        m_walk.cancel();
+    }
     bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
+
+    // For the walk that reads a disk's trees: cancelled with the job.
+    MeasureProgress *walkProgress() { return &m_walk; }
 
     // Keeps the first message until clearFailure (the cause, not its echoes).
     void fail(const QString &message);
@@ -36,6 +45,7 @@ public:
 
 private:
     std::atomic<bool> m_cancelled{false};
+    MeasureProgress m_walk;
     std::atomic<bool> m_failed{false};
     std::atomic<qint64> m_bytes{0};
     mutable QMutex m_mutex;

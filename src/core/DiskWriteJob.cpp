@@ -128,10 +128,10 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
     }
 
     QString error;
-    const QList<DiskFile> files = DiskContents::collect(disk, &error);
-    if (!error.isEmpty()) {
-        result.status = DiskWriteResult::Status::Failed;
-        result.message = error;
+    const QList<DiskFile> files = DiskContents::collect(disk, &error, m_control.walkProgress());
+    if (!error.isEmpty() || m_control.isCancelled()) {
+        result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
+        result.message = error.isEmpty() ? QStringLiteral("Cancelled; nothing of this disk was kept") : error;
         return result;
     }
     m_progress.diskBytesTotal = DiskContents::fileBytes(files);

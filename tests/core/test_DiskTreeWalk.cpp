@@ -1,7 +1,9 @@
 // The writers read each element's tree as measuring did: at any depth, with
 // paths of any length, each folder once, pseudo file systems empty. Checked
 // on real trees against xorriso's reading of the image and find's of folders.
+#include "DiskContents.h"
 #include "DiskWriteFixture.h"
+#include "MeasureProgress.h"
 #include "TreeRemover.h"
 #include "../model/PrintQString.h"
 
@@ -225,4 +227,21 @@ TEST(TreeRemover, RemovesLongTreesAndNeverFollowsLinks)
     EXPECT_FALSE(QFileInfo::exists(top));
     EXPECT_EQ(testsupport::readFile(kept), "stays");
     EXPECT_TRUE(TreeRemover::remove(top)); // gone already
+}
+
+// A cancelled walk gives no contents and no error: the job reports the disk
+// as cancelled, not failed.
+TEST_F(DiskTreeWalkTest, CancelledWalkGivesNothingAndNoError)
+{
+    makeFile(QStringLiteral("Tree/a.bin"), 100);
+    add({QStringLiteral("Tree")}, 1);
+    MeasureProgress progress;
+    progress.cancel();
+    QString error = QStringLiteral("unset");
+    EXPECT_TRUE(DiskContents::collect(plans().first(), &error, &progress).isEmpty());
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const QList<DiskFile> files = DiskContents::collect(plans().first(), &error);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[1].discPath, QStringLiteral("Tree/a.bin"));
+    EXPECT_EQ(files[1].size, 100);
 }
