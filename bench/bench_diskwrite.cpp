@@ -4,7 +4,10 @@
 // with and without reading the image back. Two sets of originals, made once:
 // four large files of 512 MiB (2 GiB), and 20,000 files of 1 KB to 1 MB
 // (about 0.7 GB). Rates in MiB/s of original bytes; the ratios are printed at
-// the end.
+// the end. xorriso and our writer take turns, twice each, and the faster run
+// of each counts: on a shared machine the load changes within a minute. CPU
+// seconds (every thread; a tool's as a child's) per GiB tell the work done
+// apart from the share of the cores a run got.
 #include "BenchSupport.h"
 #include "DiskContents.h"
 #include "DiskWriteJob.h"
@@ -14,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <random>
@@ -31,9 +36,9 @@ void writeRandomFile(const QString &path, qint64 size, std::mt19937_64 &random)
         return;
     std::vector<quint64> block(1 << 17); // 1 MiB
     while (size > 0) {
-        for (quint64 &word : block)
-            word = random();
         const qint64 n = qMin<qint64>(size, qint64(block.size() * sizeof(quint64)));
+        for (size_t i = 0; i < size_t(n + 7) / 8; ++i)
+            block[i] = random();
         file.write(reinterpret_cast<const char *>(block.data()), n);
         size -= n;
     }
@@ -102,11 +107,31 @@ QMap<QString, double> &rates()
     return r;
 }
 
-void finish(benchmark::State &state, const QString &name, qint64 bytes, double seconds)
+QMap<QString, double> &cpuPerGiB()
+{
+    static QMap<QString, double> c;
+    return c;
+}
+
+// CPU seconds used so far by this process's threads, or by its ended children.
+double cpuSeconds(int who)
+{
+    struct rusage usage;
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Keeps the fastest run of name.
+void finish(benchmark::State &state, const QString &name, qint64 bytes, double seconds, double cpu = 0)
 {
     const double rate = double(bytes) / 1048576.0 / seconds;
     state.counters["MiB/s"] = rate;
-    rates()[name] = rate;
+    if (rate > rates().value(name)) {
+        rates()[name] = rate;
+        if (cpu > 0)
+            cpuPerGiB()[name] = cpu / (double(bytes) / 1073741824.0);
+    }
     QDir out(workDir().path() + QStringLiteral("/out"));
     out.removeRecursively();
 }
@@ -147,56 +172,60 @@ void BM_Cat(benchmark::State &state)
     }
 }
 
-void BM_Xorriso(benchmark::State &state)
+void runXorriso(benchmark::State &state)
 {
     const Originals &o = originalsOf(state);
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!runProgram(QStringLiteral("xorriso"),
-                        QStringList{QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"),
-                                    QStringLiteral("3"), QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("--md5"),
-                                    QStringLiteral("-quiet"), QStringLiteral("-o"), outFolder() + QStringLiteral("/x.iso")}
-                            + o.files))
-            state.SkipWithError("xorriso failed");
-        finish(state, QStringLiteral("xorriso ") + setName(state), o.bytes, timer.nsecsElapsed() / 1e9);
-    }
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+    if (!runProgram(QStringLiteral("xorriso"),
+                    QStringList{QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-iso-level"),
+                                QStringLiteral("3"), QStringLiteral("-R"), QStringLiteral("-J"), QStringLiteral("--md5"),
+                                QStringLiteral("-quiet"), QStringLiteral("-o"), outFolder() + QStringLiteral("/x.iso")}
+                        + o.files))
+        state.SkipWithError("xorriso failed");
+    finish(state, QStringLiteral("xorriso ") + setName(state), o.bytes, timer.nsecsElapsed() / 1e9,
+           cpuSeconds(RUSAGE_CHILDREN) - cpu);
 }
 
-void writeImage(benchmark::State &state, bool verify)
+void writeImageOnce(benchmark::State &state, bool verify)
 {
     const Originals &o = originalsOf(state);
-    for (auto _ : state) {
-        DiskWriteOptions options;
-        options.targetFolder = outFolder();
-        options.label = QStringLiteral("BENCH");
-        options.verify = verify;
-        DiskWriteJob job(planOf(o), options);
-        QElapsedTimer timer;
-        timer.start();
-        const QList<DiskWriteResult> results = job.run();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (results.isEmpty() || (results[0].status != DiskWriteResult::Status::Verified
-                                  && results[0].status != DiskWriteResult::Status::Written))
-            state.SkipWithError(results.isEmpty() ? "no result" : results[0].message.toUtf8().constData());
-        finish(state, (verify ? QStringLiteral("ours+verify ") : QStringLiteral("ours ")) + setName(state), o.bytes,
-               seconds);
-    }
+    DiskWriteOptions options;
+    options.targetFolder = outFolder();
+    options.label = QStringLiteral("BENCH");
+    options.verify = verify;
+    DiskWriteJob job(planOf(o), options);
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = cpuSeconds(RUSAGE_SELF);
+    const QList<DiskWriteResult> results = job.run();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (results.isEmpty() || (results[0].status != DiskWriteResult::Status::Verified
+                              && results[0].status != DiskWriteResult::Status::Written))
+        state.SkipWithError(results.isEmpty() ? "no result" : results[0].message.toUtf8().constData());
+    finish(state, (verify ? QStringLiteral("ours+verify ") : QStringLiteral("ours ")) + setName(state), o.bytes,
+           seconds, cpuSeconds(RUSAGE_SELF) - cpu);
 }
 
-void BM_WriteImage(benchmark::State &state)
+// xorriso and ours in turn, twice.
+void BM_XorrisoThenOurs(benchmark::State &state)
 {
-    writeImage(state, false);
+    for (auto _ : state)
+        for (int round = 0; round < 2; ++round) {
+            runXorriso(state);
+            writeImageOnce(state, false);
+        }
 }
 
 void BM_WriteImageVerified(benchmark::State &state)
 {
-    writeImage(state, true);
+    for (auto _ : state)
+        writeImageOnce(state, true);
 }
 
 BENCHMARK(BM_Cat)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_Xorriso)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_WriteImage)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_XorrisoThenOurs)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_WriteImageVerified)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void printRatios()
@@ -214,6 +243,17 @@ void printRatios()
     ratio("ours small", "xorriso small");
     ratio("ours+verify large", "ours large"); // at least 0.5: verifying at most doubles the time
     ratio("ours+verify small", "ours small");
+    std::printf("\nCPU seconds per GiB of originals (every thread):\n");
+    for (auto it = cpuPerGiB().cbegin(); it != cpuPerGiB().cend(); ++it)
+        std::printf("%-34s %.2f\n", it.key().toUtf8().constData(), it.value());
+    const auto &c = cpuPerGiB();
+    for (const char *set : {"large", "small"}) {
+        const double ours = c.value(QStringLiteral("ours ") + QLatin1String(set));
+        const double theirs = c.value(QStringLiteral("xorriso ") + QLatin1String(set));
+        if (ours > 0 && theirs > 0)
+            std::printf("%-34s %.2f\n", (QStringLiteral("CPU ours / xorriso ") + QLatin1String(set)).toUtf8().constData(),
+                        ours / theirs);
+    }
 }
 
 } // namespace
