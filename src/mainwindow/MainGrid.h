@@ -27,7 +27,6 @@ public:
 
     static constexpr int RowHeight = 16;
     static constexpr int ColumnCount = 3; // Element, Size, Disk
-    static constexpr int FocusFrameWidth = 2;
 
     // Rows including the header; Up keeps it at the element count plus one.
     int RowCount() const { return m_rowCount; }

@@ -1,7 +1,10 @@
 #include "ReportView.h"
 
+#include "KeyboardFocusFrame.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -155,10 +158,30 @@ qsizetype TReportView::rowAt(int viewportY) const
 
 void TReportView::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(viewport());
+    paintRows(painter, event->rect());
+    if (showsKeyboardFocus())
+        TKeyboardFocusFrame::paint(painter, viewport()->rect(), palette());
+}
+
+void TReportView::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = TKeyboardFocusFrame::broughtByKeyboard(event->reason());
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TReportView::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TReportView::paintRows(QPainter &painter, const QRect &exposed) const
+{
     if (m_page.Rows.empty())
         return;
-    QPainter painter(viewport());
-    const QRect exposed = event->rect();
     const int scroll = verticalScrollBar()->value();
     // The outermost table's background: the frame around and between the blocks.
     const QRect frame(Margin, Margin - scroll, viewport()->width() - 2 * Margin, m_height - 2 * Margin);

@@ -6,7 +6,8 @@
 //
 // Whole rows are selected with the mouse (Shift extends) or Ctrl+A and copied
 // with Ctrl+C as the text of their cells, one cell a line. Long lines that do
-// not fit are shortened in the middle; the tool tip shows them whole.
+// not fit are shortened in the middle; the tool tip shows them whole. Focus
+// that Tab brought shows as the keyboard focus frame around the page.
 #pragma once
 
 #include "ReportPage.h"
@@ -31,6 +32,8 @@ public:
     // The selected rows' text; empty when none is selected.
     QString selectedText() const;
     void selectAll();
+    // Whether the keyboard focus frame is drawn now.
+    bool showsKeyboardFocus() const { return m_keyboardFocus && hasFocus(); }
 
     // The space around the frame, the frame's width between and around the
     // blocks, and the space before a cell's text, in pixels.
@@ -45,6 +48,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
@@ -55,12 +60,14 @@ private:
     int m_height = 0;       // the whole page's height
     qsizetype m_anchor = -1;
     qsizetype m_current = -1;
+    bool m_keyboardFocus = false;
 
     void layoutRows();
     void updateScrollBar();
     // The row at a viewport position; -1 outside every row.
     qsizetype rowAt(int viewportY) const;
     QRect rowRect(std::size_t row) const;
+    void paintRows(QPainter &painter, const QRect &exposed) const;
     void paintRow(QPainter &painter, std::size_t row, const QRect &rect, bool selected) const;
     // The cell whose text is shortened at a viewport position, else nothing.
     QString shortenedTextAt(const QPoint &pos) const;
