@@ -1,30 +1,30 @@
 #include "KeyboardFocusFrame.h"
 
+#include <QAbstractScrollArea>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
-TKeyboardFocusFrame::TKeyboardFocusFrame(QWidget *control) : QObject(control), m_control(control)
-{
-    setObjectName(QStringLiteral("KeyboardFocusFrame"));
+namespace {
+const QString KeeperName = QStringLiteral("KeyboardFocusFrame");
 }
 
-void TKeyboardFocusFrame::attach(QWidget *control)
+TKeyboardFocusFrame::TKeyboardFocusFrame(QWidget *control, Painting painting)
+    : QObject(control), m_control(control), m_painting(painting)
 {
-    control->installEventFilter(new TKeyboardFocusFrame(control));
+    setObjectName(KeeperName);
+}
+
+void TKeyboardFocusFrame::attach(QWidget *control, Painting painting)
+{
+    control->installEventFilter(new TKeyboardFocusFrame(control, painting));
 }
 
 bool TKeyboardFocusFrame::isShown(const QWidget *control)
 {
-    const auto *frame = control->findChild<const TKeyboardFocusFrame *>(QStringLiteral("KeyboardFocusFrame"),
-                                                                        Qt::FindDirectChildrenOnly);
-    return frame && frame->m_keyboard && control->hasFocus();
-}
-
-bool TKeyboardFocusFrame::broughtByKeyboard(Qt::FocusReason reason)
-{
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    const auto *keeper = control->findChild<const TKeyboardFocusFrame *>(KeeperName, Qt::FindDirectChildrenOnly);
+    return keeper && keeper->m_keyboard && control->hasFocus();
 }
 
 void TKeyboardFocusFrame::paint(QPainter &painter, const QRect &rect, const QPalette &palette)
@@ -37,21 +37,30 @@ void TKeyboardFocusFrame::paint(QPainter &painter, const QRect &rect, const QPal
     painter.restore();
 }
 
+void TKeyboardFocusFrame::repaint()
+{
+    m_control->update();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(m_control))
+        area->viewport()->update();
+}
+
 bool TKeyboardFocusFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_control)
         return false;
     switch (event->type()) {
-    case QEvent::FocusIn:
-        m_keyboard = broughtByKeyboard(static_cast<QFocusEvent *>(event)->reason());
-        m_control->update();
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        m_keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        repaint();
         return false;
+    }
     case QEvent::FocusOut:
         m_keyboard = false;
-        m_control->update();
+        repaint();
         return false;
     case QEvent::Paint: {
-        if (!m_keyboard || !m_control->hasFocus())
+        if (m_painting == OwnPaint || !isShown(m_control))
             return false;
         // The control paints itself first (past the filters: this is the
         // delivery), then the frame goes over it.

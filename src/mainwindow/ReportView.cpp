@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,6 +64,7 @@ TReportView::TReportView(QWidget *parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    TKeyboardFocusFrame::attach(this, TKeyboardFocusFrame::OwnPaint);
     layoutRows();
 }
 
@@ -164,18 +164,9 @@ void TReportView::paintEvent(QPaintEvent *event)
         TKeyboardFocusFrame::paint(painter, viewport()->rect(), palette());
 }
 
-void TReportView::focusInEvent(QFocusEvent *event)
+bool TReportView::showsKeyboardFocus() const
 {
-    m_keyboardFocus = TKeyboardFocusFrame::broughtByKeyboard(event->reason());
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void TReportView::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    return TKeyboardFocusFrame::isShown(this);
 }
 
 void TReportView::paintRows(QPainter &painter, const QRect &exposed) const

@@ -33,7 +33,7 @@ public:
     QString selectedText() const;
     void selectAll();
     // Whether the keyboard focus frame is drawn now.
-    bool showsKeyboardFocus() const { return m_keyboardFocus && hasFocus(); }
+    bool showsKeyboardFocus() const;
 
     // The space around the frame, the frame's width between and around the
     // blocks, and the space before a cell's text, in pixels.
@@ -48,8 +48,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
@@ -60,7 +58,6 @@ private:
     int m_height = 0;       // the whole page's height
     qsizetype m_anchor = -1;
     qsizetype m_current = -1;
-    bool m_keyboardFocus = false;
 
     void layoutRows();
     void updateScrollBar();

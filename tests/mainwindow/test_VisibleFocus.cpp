@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "AboutForm.h"
+#include "KeyboardFocusFrame.h"
 #include "OptionsForm.h"
 #include "WriteDisksDialog.h"
 
@@ -139,6 +140,37 @@ TEST_F(VisibleFocus, EveryControlTabReachesInTheWindowShowsTheFocus)
         const QList<Step> steps = walkWithTab(m_main.get());
         EXPECT_EQ(cycleFrom(controls(steps), QStringLiteral("MainGrid")), c.reached);
         expectEveryStepShowsFocus(steps);
+    }
+}
+
+// The frame the program paints where the style shows no focus follows the
+// table's rule: Tab shows it, a click does not.
+TEST_F(VisibleFocus, TheFrameShowsForTabNotForAClick)
+{
+    addFiles(2);
+    key(Qt::Key_F9);
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named("tbsResult"));
+    const struct {
+        const char *name;
+        QWidget *painted; // where the frame is drawn
+    } cases[] = {
+        {"OutWB", named<TReportView>("OutWB")->viewport()},
+        {"TrackBar1", named("TrackBar1")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *control = named(c.name);
+        const QColor highlight = control->palette().color(QPalette::Highlight);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_TRUE(TKeyboardFocusFrame::isShown(control));
+        QImage image = c.painted->grab().toImage();
+        EXPECT_EQ(image.pixelColor(1, image.height() / 2), highlight);
+        control->clearFocus();
+        control->setFocus(Qt::MouseFocusReason);
+        EXPECT_FALSE(TKeyboardFocusFrame::isShown(control));
+        image = c.painted->grab().toImage();
+        EXPECT_NE(image.pixelColor(1, image.height() / 2), highlight);
     }
 }
 
