@@ -2,6 +2,7 @@
 
 #include "AboutArtwork.h"
 #include "AppPaths.h"
+#include "KeyboardFocusFrame.h"
 #include <QCoreApplication>
 #include "StringTable.h"
 
@@ -69,6 +70,8 @@ TAbout::TAbout(const QString &programFolder, QWidget *parent)
     btnClose->setGeometry(236, 308, 176, 34);
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    // The only button is drawn as the default whether it has the focus or not.
+    TKeyboardFocusFrame::attach(btnClose);
 
     m_elements = {Image1, _lblVersion, _URL, btnClose};
     RegisterLocalizedWindow(this);

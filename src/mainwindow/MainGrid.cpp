@@ -3,6 +3,7 @@
 #include "MainGrid.h"
 
 #include "Elements.h"
+#include "KeyboardFocusFrame.h"
 #include "SizeFormat.h"
 
 #include <QScrollBar>
@@ -29,7 +30,15 @@ TMainGrid::TMainGrid(TElements &list, const TSettings &settings, QWidget *parent
     pal.setColor(QPalette::Base, Qt::white);
     viewport()->setPalette(pal);
     verticalScrollBar()->setSingleStep(1);
+    // Focus that Tab brought shows as a frame around the rows; a click shows
+    // none: the current row's lines already say where the user is.
+    TKeyboardFocusFrame::attach(this, TKeyboardFocusFrame::OwnPaint);
     updateScrollBar();
+}
+
+bool TMainGrid::showsKeyboardFocus() const
+{
+    return TKeyboardFocusFrame::isShown(this);
 }
 
 void TMainGrid::SetRowCount(int rows)

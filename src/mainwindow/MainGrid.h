@@ -21,13 +21,12 @@ class TMainGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // Whether the keyboard-focus frame is drawn now.
-    bool showsKeyboardFocus() const { return m_keyboardFocus && hasFocus(); }
+    bool showsKeyboardFocus() const;
     // list and settings outlive the grid.
     TMainGrid(TElements &list, const TSettings &settings, QWidget *parent = nullptr);
 
     static constexpr int RowHeight = 16;
     static constexpr int ColumnCount = 3; // Element, Size, Disk
-    static constexpr int FocusFrameWidth = 2;
 
     // Rows including the header; Up keeps it at the element count plus one.
     int RowCount() const { return m_rowCount; }
@@ -116,8 +115,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     // Focus reached by the keyboard is framed (MainGridFocus.cpp).
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Painting (MainGridPaint.cpp).
@@ -154,6 +151,5 @@ private:
     QColor m_lineColor;    // the colour of the last frame line drawn
     bool m_syncingScrollBar = false;
     int m_sizeTextWidth = 0; // the widest size text, measured by Repaint
-    bool m_keyboardFocus = false; // focus came by Tab or Shift+Tab: the frame shows it
     bool m_sizeWidthChosen = false; // the Size column's width was given, by a drag or by SetColWidth
 };

@@ -2,6 +2,8 @@
 // cell straight from the element list.
 #include "MainGrid.h"
 
+#include "KeyboardFocusFrame.h"
+
 #include "FileAttributes.h"
 #include "Glyphs.h"
 #include "Elements.h"
@@ -117,12 +119,8 @@ void TMainGrid::paintEvent(QPaintEvent *)
         }
         y += h;
     }
-    if (showsKeyboardFocus()) {
-        p.setClipping(false);
-        p.setPen(QPen(palette().color(QPalette::Highlight), FocusFrameWidth));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
-    }
+    if (showsKeyboardFocus())
+        TKeyboardFocusFrame::paint(p, viewport()->rect(), palette());
 }
 
 void TMainGrid::paintHeaderCell(QPainter &p, int col, const QRect &cell)

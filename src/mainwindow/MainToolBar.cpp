@@ -28,6 +28,9 @@ void TMain::createToolBar()
         b->setIconSize(QSize(32, 32));
         b->setFixedSize(42, 42);
         b->setAutoRaise(true);
+        // As in the toolbars of other programs, Tab passes the buttons by:
+        // every command has its menu entry and most a key.
+        b->setFocusPolicy(Qt::NoFocus);
         b->setText(command->text());
         SetHint(b, command->text());
         m_toolBar->addWidget(b);

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QSet>
+#include <QWidget>
 
 namespace {
 
@@ -49,9 +51,9 @@ qsizetype choose(const QString &text, const QSet<QChar> &taken)
     return -1;
 }
 
-void assign(const QList<QAction *> &actions)
+void assign(const QList<QAction *> &actions, const QSet<QChar> &reserved = {})
 {
-    QSet<QChar> taken;
+    QSet<QChar> taken = reserved;
     QList<QAction *> open;
     for (QAction *action : actions) {
         // Only the window's own entries: the Languages and Recent lists
@@ -83,11 +85,31 @@ void assign(const QList<QAction *> &actions)
     }
 }
 
+// The letters whose Alt+letter is a command's key in window: an underlined
+// letter of the menu bar claims Alt+letter as well, and a key claimed twice
+// runs neither ("E&xtras" beside Exit's Alt+X).
+QSet<QChar> altLettersOfCommands(const QWidget *window)
+{
+    QSet<QChar> letters;
+    if (!window)
+        return letters;
+    for (const QAction *action : window->actions()) {
+        for (const QKeySequence &key : action->shortcuts()) {
+            if (key.count() != 1 || key[0].keyboardModifiers() != Qt::AltModifier)
+                continue;
+            const int k = key[0].key();
+            if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+                letters.insert(QChar(k).toLower());
+        }
+    }
+    return letters;
+}
+
 } // namespace
 
 void AssignMenuMnemonics(QMenuBar *menuBar)
 {
-    assign(menuBar->actions());
+    assign(menuBar->actions(), altLettersOfCommands(menuBar->window()));
 }
 
 void AssignMenuMnemonics(QMenu *menu)

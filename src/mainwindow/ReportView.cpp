@@ -1,5 +1,7 @@
 #include "ReportView.h"
 
+#include "KeyboardFocusFrame.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
@@ -62,6 +64,7 @@ TReportView::TReportView(QWidget *parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    TKeyboardFocusFrame::attach(this, TKeyboardFocusFrame::OwnPaint);
     layoutRows();
 }
 
@@ -155,10 +158,21 @@ qsizetype TReportView::rowAt(int viewportY) const
 
 void TReportView::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(viewport());
+    paintRows(painter, event->rect());
+    if (showsKeyboardFocus())
+        TKeyboardFocusFrame::paint(painter, viewport()->rect(), palette());
+}
+
+bool TReportView::showsKeyboardFocus() const
+{
+    return TKeyboardFocusFrame::isShown(this);
+}
+
+void TReportView::paintRows(QPainter &painter, const QRect &exposed) const
+{
     if (m_page.Rows.empty())
         return;
-    QPainter painter(viewport());
-    const QRect exposed = event->rect();
     const int scroll = verticalScrollBar()->value();
     // The outermost table's background: the frame around and between the blocks.
     const QRect frame(Margin, Margin - scroll, viewport()->width() - 2 * Margin, m_height - 2 * Margin);

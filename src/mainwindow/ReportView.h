@@ -6,7 +6,8 @@
 //
 // Whole rows are selected with the mouse (Shift extends) or Ctrl+A and copied
 // with Ctrl+C as the text of their cells, one cell a line. Long lines that do
-// not fit are shortened in the middle; the tool tip shows them whole.
+// not fit are shortened in the middle; the tool tip shows them whole. Focus
+// that Tab brought shows as the keyboard focus frame around the page.
 #pragma once
 
 #include "ReportPage.h"
@@ -31,6 +32,8 @@ public:
     // The selected rows' text; empty when none is selected.
     QString selectedText() const;
     void selectAll();
+    // Whether the keyboard focus frame is drawn now.
+    bool showsKeyboardFocus() const;
 
     // The space around the frame, the frame's width between and around the
     // blocks, and the space before a cell's text, in pixels.
@@ -61,6 +64,7 @@ private:
     // The row at a viewport position; -1 outside every row.
     qsizetype rowAt(int viewportY) const;
     QRect rowRect(std::size_t row) const;
+    void paintRows(QPainter &painter, const QRect &exposed) const;
     void paintRow(QPainter &painter, std::size_t row, const QRect &rect, bool selected) const;
     // The cell whose text is shortened at a viewport position, else nothing.
     QString shortenedTextAt(const QPoint &pos) const;

@@ -84,12 +84,6 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     : QWidget(parent), m_list(list), m_settings(settings), m_presets(presets)
 {
     setObjectName(QStringLiteral("tbsSettings"));
-    m_countGroup = new QGroupBox(QStringLiteral("Disks count"), this);
-    m_countGroup->setObjectName(QStringLiteral("grpDisks"));
-    m_countEdit = new QLineEdit(m_countGroup);
-    m_countEdit->setObjectName(QStringLiteral("edtDisksCount"));
-    m_unlimitedBox = new QCheckBox(QStringLiteral("Unlimited"), m_countGroup);
-    m_unlimitedBox->setObjectName(QStringLiteral("chkUnlimDisks"));
     m_sizeGroup = new QGroupBox(QStringLiteral("Disk size"), this);
     m_sizeGroup->setObjectName(QStringLiteral("grpDiskSize"));
     m_presetBox = new QComboBox(m_sizeGroup);
@@ -101,6 +95,14 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     m_mediumBox = new QComboBox(m_sizeGroup);
     m_mediumBox->setObjectName(QStringLiteral("CDBmedium"));
     m_mediumLabel->setBuddy(m_mediumBox);
+    // Created below the size so that Tab walks the fields top to bottom, as
+    // they are placed.
+    m_countGroup = new QGroupBox(QStringLiteral("Disks count"), this);
+    m_countGroup->setObjectName(QStringLiteral("grpDisks"));
+    m_countEdit = new QLineEdit(m_countGroup);
+    m_countEdit->setObjectName(QStringLiteral("edtDisksCount"));
+    m_unlimitedBox = new QCheckBox(QStringLiteral("Unlimited"), m_countGroup);
+    m_unlimitedBox->setObjectName(QStringLiteral("chkUnlimDisks"));
 
     // Typing is limited to digits (and, in the size, digit-group separators,
     // a decimal separator, blanks and a unit's letters); text set by the

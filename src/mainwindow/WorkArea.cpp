@@ -1,5 +1,6 @@
 #include "WorkArea.h"
 
+#include "KeyboardFocusFrame.h"
 #include "MainGrid.h"
 #include "Settings.h"
 
@@ -102,6 +103,8 @@ TWorkArea::TWorkArea(TElements &list, TSettings &settings, QWidget *parent) : QW
         " background: palette(window); border-radius: 2px; }"
         "QSlider::handle:horizontal { width: 10px; margin: -6px 0px; border: 1px solid palette(dark);"
         " background: palette(button); border-radius: 2px; }"));
+    // The style sheet leaves the slider without a focus mark of the style's.
+    TKeyboardFocusFrame::attach(m_slider);
     // Every change, by mouse or by keyboard, moves the splitter in hundredths.
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
         m_settings.SplitterPos = position * 10;
@@ -145,6 +148,13 @@ QList<QObject *> TWorkArea::localizedElements() const
 void TWorkArea::addPage(QWidget *page, const QString &caption)
 {
     m_tabs->addTab(page, caption);
+    // Tab reaches the slider, at the bottom of the window, after the page's controls.
+    QWidget *last = nullptr;
+    for (QWidget *w = page->nextInFocusChain(); page->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            last = w;
+    if (last)
+        setTabOrder(last, m_slider);
 }
 
 void TWorkArea::showPage(QWidget *page)
