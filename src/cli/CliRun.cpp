@@ -180,6 +180,8 @@ void CliRun::collate()
         m_progress.step(QStringLiteral("Measuring the disk images"));
         m_mediumReport.MediumName = LocalText(m_medium->Key);
         m_mediumReport.Disks = CheckDiskImages(m_list, m_contents, m_medium->bytes(), layout);
+        m_mediumReport.Layout = layout;
+        m_mediumReport.MediumBytes = m_medium->bytes();
     }
 }
 

@@ -93,6 +93,7 @@ void ReadSettings(const IniFile &ini, TSettings &s)
     s.LanguageName = languageFileName(ini.ReadString(kMain, QStringLiteral("language")));
     const TDiscMedium *medium = FindDiscMedium(ini.ReadString(kDisk, QStringLiteral("medium")));
     s.Medium = medium ? medium->Key : QString();
+    s.KeepStructure = ini.ReadBool(kDisk, QStringLiteral("keepstructure"), false);
     s.KeepOrder = ini.ReadBool(kMain, QStringLiteral("keeporder"), false);
     s.UnixText = ini.ReadBool(kMain, QStringLiteral("unixtext"), false);
     s.RecentLists.clear();
@@ -149,6 +150,8 @@ void WriteSettings(IniFile &ini, const TSettings &s, const TWindowPlacement &p)
     writeOptional(QStringLiteral("cmd"), p.Cmd);
     if (!s.Medium.isEmpty() || ini.HasKey(kDisk, QStringLiteral("medium")))
         ini.WriteString(kDisk, QStringLiteral("medium"), s.Medium);
+    if (s.KeepStructure || ini.HasKey(kDisk, QStringLiteral("keepstructure")))
+        ini.WriteBool(kDisk, QStringLiteral("keepstructure"), s.KeepStructure);
     // Keys newer than the file format's first form: written once they hold
     // something, so that a settings file of a user who never chose them keeps
     // its bytes.

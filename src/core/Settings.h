@@ -27,6 +27,11 @@ struct TSettings {
     // planned in bytes. Kept as [disk] medium, written only once a medium
     // was chosen, so a settings file of a bytes-only user keeps its keys.
     QString Medium;
+    // The disks keep the folders above their elements (the common base
+    // folder's sub-folders) instead of holding each element at the root:
+    // planned so on a medium, and what "Write disks..." offers first. Kept as
+    // [disk] keepstructure, written only once it was set.
+    bool KeepStructure = false;
     // "Keep order" chosen in Options: disks filled strictly in list order.
     // Kept as [main] keeporder beside fastmethod, which keeps its meaning
     // (the method used when keeporder is off); written only once it was set.
@@ -79,7 +84,8 @@ TWindowPlacement ReadWindowPlacement(const IniFile &ini);
 // written from scratch: [disk] unlimiteddisks, diskcount, diskcustomlo,
 // diskcustomhi, diskprofile; [main] fastmethod, language; [view]
 // shortnameintable, shortnameinresult, splitter; [window] left, top, right,
-// bottom, cmd; then [disk] medium once a medium was chosen, [main] keeporder
+// bottom, cmd; then [disk] medium once a medium was chosen, [disk] keepstructure,
+// [main] keeporder
 // and unixtext once set, [recent] and [folders] once they hold a value.
 // Existing keys are replaced in place.
 void WriteSettings(IniFile &ini, const TSettings &settings, const TWindowPlacement &placement);

@@ -67,6 +67,9 @@ void TMainCommands::startCollating()
     // measured from the trees captured while planning.
     const TDiscMedium *medium = FindDiscMedium(m_settings.Medium);
     const QString mediumName = medium ? LocalText(medium->Key) : QString();
+    // The disks are planned and checked as "Write disks..." lays them out
+    // first: with the folders above the elements when the user keeps them.
+    const TDiscLayout layout = m_settings.KeepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
     DiscContents contents;
     m_mediumReport.reset();
     m_keptOrder = m_settings.KeepOrder;
@@ -84,11 +87,12 @@ void TMainCommands::startCollating()
         };
         if (!medium)
             return (m_list.*method)(limit, report);
-        if (!PlanDisks(m_list, {medium, m_list.DiskCapacity, TDiscLayout::AtRoot}, method, limit, contents, report))
+        if (!PlanDisks(m_list, {medium, m_list.DiskCapacity, layout}, method, limit, contents, report))
             return false;
         if (m_list.Distributable) {
             m_list.CalcDisks();
-            m_mediumReport = TMediumReport{mediumName, CheckDiskImages(m_list, contents, medium->bytes())};
+            m_mediumReport = TMediumReport{mediumName, CheckDiskImages(m_list, contents, medium->bytes(), layout),
+                                           layout, medium->bytes()};
         }
         return true;
     };

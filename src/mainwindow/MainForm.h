@@ -39,6 +39,7 @@ class TOptions;
 class TResultPage;
 class TSettingsPage;
 class TWorkArea;
+struct TWriteDisksChoice;
 
 class TMain : public QMainWindow, public TLocalizedWindow {
     Q_OBJECT
@@ -120,6 +121,9 @@ private:
     void showCollatedResult();
     // File > "Write disks...": the dialog, then the job with its progress (MainWriteDisks.cpp).
     void writeDisks();
+    // Before writing in another layout than the last run on a medium planned:
+    // false when disks no longer fit and the user chose not to write them.
+    bool confirmWriteLayout(const TWriteDisksChoice &choice);
 
     // While long work runs (MainBusy.cpp): every command, the toolbar, the
     // menus and the work area are disabled and the work area does not paint

@@ -3,10 +3,63 @@
 #include "MainForm.h"
 
 #include "DialogFolders.h"
+#include "DiscContents.h"
+#include "DiskImageCheck.h"
 #include "DiskLayout.h"
+#include "Elements.h"
+#include "MainCommands.h"
 #include "StringTable.h"
+#include "WorkRunner.h"
 #include "WriteDisksDialog.h"
 #include "WriteDisksProgress.h"
+
+#include <atomic>
+
+namespace {
+
+TDiscLayout discLayoutOf(DiskLayout::Placement placement)
+{
+    return placement == DiskLayout::Placement::KeepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
+}
+
+} // namespace
+
+// A run on a medium planned and checked its disks for one layout; written in
+// the other, a disk holds other folders and names and may no longer fit.
+// Such disks are measured again as they will be written, and the user is
+// told plainly which do not fit before anything is written. False when the
+// user chose not to write them or cancelled the measuring.
+bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
+{
+    const TMediumReport *planned = m_commands->mediumReport();
+    const TDiscLayout layout = discLayoutOf(choice.Placement);
+    if (!planned || planned->Layout == layout)
+        return true;
+    std::vector<TDiskImageSize> sizes;
+    std::atomic<bool> cancelled{false};
+    TWorkRunner::Job job;
+    job.task = LocalText(QStringLiteral("ProgressCheckingDisks"));
+    job.work = [&] {
+        DiscContents contents;
+        sizes = CheckDiskImages(*m_elements, contents, planned->MediumBytes, layout);
+        return !cancelled;
+    };
+    job.cancel = [&cancelled] { cancelled = true; };
+    if (!m_commands->runner()->run(job))
+        return false;
+    QStringList over;
+    for (const TDiskImageSize &d : sizes) {
+        const bool chosen = choice.FirstDisk <= 0 || (d.Number >= choice.FirstDisk && d.Number <= choice.LastDisk);
+        if (chosen && !d.Fits)
+            over << QString::number(d.Number);
+    }
+    if (over.isEmpty())
+        return true;
+    const QString key = layout == TDiscLayout::KeepStructure ? QStringLiteral("WriteStructureNoFit")
+                                                             : QStringLiteral("WriteAtRootNoFit");
+    return Prompts.YesNo
+           && Prompts.YesNo(this, LocalText(key, {over.join(QStringLiteral(", ")), planned->MediumName}));
+}
 
 void TMain::writeDisks()
 {
@@ -27,9 +80,15 @@ void TMain::writeDisks()
         RememberDialogFolder(m_settings, DialogPurpose::Disks, folder, true);
         return folder;
     }, this);
+    // Offered as the last run on a medium planned the disks, else as the
+    // Settings tab says.
+    const TMediumReport *planned = m_commands->mediumReport();
+    dialog.setKeepStructure(planned ? planned->Layout == TDiscLayout::KeepStructure : m_settings.KeepStructure);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TWriteDisksChoice choice = dialog.choice();
+    if (!confirmWriteLayout(choice))
+        return;
     if (choice.Placement != DiskLayout::Placement::AtRoot)
         disks = DiskLayout::plan(list, choice.Placement);
     if (choice.FirstDisk > 0)

@@ -95,6 +95,8 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     m_mediumBox = new QComboBox(m_sizeGroup);
     m_mediumBox->setObjectName(QStringLiteral("CDBmedium"));
     m_mediumLabel->setBuddy(m_mediumBox);
+    m_structureBox = new QCheckBox(QStringLiteral("Keep folder structure on the disks"), m_sizeGroup);
+    m_structureBox->setObjectName(QStringLiteral("chkDiscStructure"));
     // Created below the size so that Tab walks the fields top to bottom, as
     // they are placed.
     m_countGroup = new QGroupBox(QStringLiteral("Disks count"), this);
@@ -124,6 +126,7 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     connect(m_presetBox, &QComboBox::activated, this, &TSettingsPage::presetChosen);
     connect(m_mediumBox, &QComboBox::activated, this, &TSettingsPage::mediumChosen);
     connect(m_sizeEdit, &QLineEdit::textChanged, this, &TSettingsPage::sizeTextChanged);
+    connect(m_structureBox, &QCheckBox::toggled, this, [this](bool on) { m_settings.KeepStructure = on; });
     connect(m_sizeEdit, &QLineEdit::editingFinished, this, &TSettingsPage::sizeTextDone);
     connect(m_countEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         // More disks than can ever be filled is "as many as needed".
@@ -137,7 +140,7 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
 QList<QObject *> TSettingsPage::localizedElements() const
 {
     return {const_cast<TSettingsPage *>(this), m_countGroup, m_countEdit, m_unlimitedBox,
-            m_sizeGroup, m_presetBox, m_sizeEdit, m_mediumLabel, m_mediumBox};
+            m_sizeGroup, m_presetBox, m_sizeEdit, m_mediumLabel, m_mediumBox, m_structureBox};
 }
 
 void TSettingsPage::refresh()
@@ -147,6 +150,8 @@ void TSettingsPage::refresh()
     const bool medium = FindDiscMedium(m_settings.Medium) != nullptr;
     m_presetBox->setEnabled(!medium);
     m_sizeEdit->setReadOnly(medium || m_settings.DiskProfile != CustomPresetIndex);
+    const QSignalBlocker block(m_structureBox);
+    m_structureBox->setChecked(m_settings.KeepStructure);
 }
 
 void TSettingsPage::showPresets()
@@ -327,12 +332,13 @@ void TSettingsPage::resizeEvent(QResizeEvent *event)
 void TSettingsPage::placeControls()
 {
     const int w = width();
-    constexpr int MediumRows = 46;
+    constexpr int MediumRows = 68;
     m_sizeGroup->setGeometry(0, 0, w - 2, 81 + MediumRows);
     m_presetBox->setGeometry(8, 20, w - 18, m_presetBox->sizeHint().height());
     m_sizeEdit->setGeometry(8, 47, w - 18, 21);
     m_mediumLabel->setGeometry(8, 74, w - 18, 17);
     m_mediumBox->setGeometry(8, 93, w - 18, m_mediumBox->sizeHint().height());
+    m_structureBox->setGeometry(8, 122, w - 18, 17);
     m_countGroup->setGeometry(1, 87 + MediumRows, w - 2, 85);
     m_countEdit->setGeometry(8, 24, w - 18, 21);
     m_unlimitedBox->setGeometry(8, 56, w - 18, 17);

@@ -1,5 +1,6 @@
 // The Settings tab: the disk size (a preset or a custom byte count), the
-// real medium to plan for (none: plain bytes) and the number of disks. Typing here changes the settings and the list's disk
+// real medium to plan for (none: plain bytes), whether the disks keep the
+// folder structure, and the number of disks. Typing here changes the settings and the list's disk
 // capacity at once; the page then asks for a refresh.
 #pragma once
 
@@ -74,6 +75,7 @@ private:
     QLineEdit *m_sizeEdit;
     QLabel *m_mediumLabel;
     QComboBox *m_mediumBox; // "None (bytes only)" first, then DiscMedia() in order
+    QCheckBox *m_structureBox; // the settings' KeepStructure
     qint64 m_confirmedSize = 0; // the size that holds when a typed text is refused
     QString m_previousSizeText; // the size field's text before its last change
     bool m_typedSeparator = false; // the user typed a group separator into it

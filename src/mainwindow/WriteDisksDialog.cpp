@@ -138,3 +138,8 @@ TWriteDisksChoice TWriteDisksDialog::choice() const
     }
     return c;
 }
+
+void TWriteDisksDialog::setKeepStructure(bool on)
+{
+    m_keepStructure->setChecked(on);
+}

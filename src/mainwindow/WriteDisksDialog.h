@@ -31,6 +31,9 @@ public:
     TWriteDisksDialog(int firstDisk, int lastDisk, std::function<QString()> chooseFolder, QWidget *parent = nullptr);
 
     TWriteDisksChoice choice() const;
+    // Checks or clears "Keep folder structure" (offered first as the disks
+    // were planned).
+    void setKeepStructure(bool on);
 
 private:
     void refresh();

@@ -84,3 +84,28 @@ TEST(MediumSettings, WrittenOnlyOnceChosenAndAfterTheExistingKeys)
     ReadSettings(chosen, read);
     EXPECT_EQ(read.Medium, QString());
 }
+
+TEST(MediumSettings, KeepStructureWrittenOnlyOnceSetAndReadBack)
+{
+    TSettings s;
+    TWindowPlacement p;
+    IniFile ini;
+    WriteSettings(ini, s, p);
+    EXPECT_FALSE(ini.HasKey(QStringLiteral("disk"), QStringLiteral("keepstructure")));
+
+    s.Medium = QStringLiteral("MediumCdr80");
+    s.KeepStructure = true;
+    WriteSettings(ini, s, p);
+    EXPECT_EQ(ini.Keys(QStringLiteral("disk")), (QStringList{"unlimiteddisks", "diskcount", "diskcustomlo",
+                                                             "diskcustomhi", "diskprofile", "medium", "keepstructure"}));
+    TSettings read;
+    ReadSettings(ini, read);
+    EXPECT_TRUE(read.KeepStructure);
+
+    // Turned off again: the key stays and says so.
+    s.KeepStructure = false;
+    WriteSettings(ini, s, p);
+    ASSERT_TRUE(ini.HasKey(QStringLiteral("disk"), QStringLiteral("keepstructure")));
+    ReadSettings(ini, read);
+    EXPECT_FALSE(read.KeepStructure);
+}

@@ -70,9 +70,12 @@ TEST_F(SettingsTab, ControlsSitWhereTheyBelongAndFollowTheTabWidth)
 {
     TMain &m = *m_main;
     const int tab = testsupport::named<QWidget>(&m, "tbsSettings")->width();
-    // The medium's label and list below the size field make the size group 46 pixels taller.
-    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDiskSize")->geometry(), QRect(0, 0, tab - 2, 127));
-    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDisks")->geometry(), QRect(1, 133, tab - 2, 85));
+    // The medium's label and list and the folder-structure box below the size
+    // field make the size group 68 pixels taller.
+    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDiskSize")->geometry(), QRect(0, 0, tab - 2, 149));
+    EXPECT_EQ(testsupport::named<QGroupBox>(&m, "grpDisks")->geometry(), QRect(1, 155, tab - 2, 85));
+    EXPECT_EQ(testsupport::named<QCheckBox>(&m, "chkDiscStructure")->geometry(), QRect(8, 122, tab - 18, 17));
+    EXPECT_EQ(testsupport::named<QCheckBox>(&m, "chkDiscStructure")->parentWidget(), testsupport::named<QGroupBox>(&m, "grpDiskSize"));
     EXPECT_EQ(testsupport::named<QLabel>(&m, "lblMedium")->geometry(), QRect(8, 74, tab - 18, 17));
     EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBmedium")->pos(), QPoint(8, 93));
     EXPECT_EQ(testsupport::named<QComboBox>(&m, "CDBmedium")->parentWidget(), testsupport::named<QGroupBox>(&m, "grpDiskSize"));
