@@ -1,6 +1,7 @@
 // Language texts and file names reach the user's eyes as the characters they
 // are: the window's message boxes (the toolkit's own, as the program shows
 // them) take them as plain text, so markup is neither rendered nor clickable.
+#include "InstalledLocalization.h"
 #include "MainWindowFixture.h"
 
 #include "StringTable.h"
@@ -38,21 +39,14 @@ void answerNextBox(TShownBox &shown, QMessageBox::StandardButton button)
 
 void setLocalText(const QString &key, const QString &text)
 {
-    for (TLngItem &item : LngItems)
+    for (TLngItem &item : installedLocalization().items())
         if (item.Key == key)
             item.Text = text;
 }
 
 } // namespace
 
-class PlainTextTest : public MainWindowTest {
-protected:
-    void TearDown() override
-    {
-        LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
-        MainWindowTest::TearDown();
-    }
-};
+using PlainTextTest = MainWindowTest;
 
 TEST_F(PlainTextTest, StandardPromptsShowTheirTextAsPlainText)
 {
