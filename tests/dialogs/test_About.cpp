@@ -1,9 +1,9 @@
 // The About dialog: layout, the version in the current language, the link to
 // the program's page, closing, and its section of the language file.
-#include "InstalledLocalization.h"
 #include "AboutForm.h"
 
 #include "AboutArtwork.h"
+#include "InstalledLocalization.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
 #include "Settings.h"

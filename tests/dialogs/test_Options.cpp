@@ -1,9 +1,9 @@
 // The Options dialog: layout, loading from Settings on activation, storing on
 // "Done" only, keyboard, and its section of the language file.
-#include "InstalledLocalization.h"
 #include "OptionsForm.h"
 
 #include "IniFile.h"
+#include "InstalledLocalization.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
 #include "RadioGroup.h"

@@ -2,8 +2,8 @@
 // helpers for language files in temporary folders.
 #pragma once
 
-#include "InstalledLocalization.h"
 #include "ElementKind.h"
+#include "InstalledLocalization.h"
 #include "KTR_Local.h"
 #include "RadioGroup.h"
 #include "TestSupport.h"

@@ -1,4 +1,3 @@
-#include "InstalledLocalization.h"
 #include "LocalizationFixtures.h"
 
 #include "FileError.h"

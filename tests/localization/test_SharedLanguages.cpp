@@ -1,7 +1,6 @@
 // Language files shipped with an installation, read from a folder of their
 // own beside the user's languages folder: offered in the menu, applied from
 // where they lie, and a user's file of the same name wins.
-#include "InstalledLocalization.h"
 #include "LocalizationFixtures.h"
 
 #include <QMenu>

@@ -1,4 +1,3 @@
-#include "InstalledLocalization.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
 #include "LocalizationFixtures.h"

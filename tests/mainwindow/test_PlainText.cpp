@@ -1,9 +1,9 @@
 // Language texts and file names reach the user's eyes as the characters they
 // are: the window's message boxes (the toolkit's own, as the program shows
 // them) take them as plain text, so markup is neither rendered nor clickable.
-#include "InstalledLocalization.h"
 #include "MainWindowFixture.h"
 
+#include "InstalledLocalization.h"
 #include "StringTable.h"
 
 #include <QMessageBox>

@@ -1,10 +1,10 @@
 // Up, the window's one refresh: the table's rows and cursor, the Settings
 // tab's field states, the status line, the Assistant's disk number field,
 // disk list, disk count and figures.
-#include "InstalledLocalization.h"
 #include "MainWindowFixture.h"
 
 #include "DiskGrid.h"
+#include "InstalledLocalization.h"
 #include "StringTable.h"
 
 #include <QLineEdit>

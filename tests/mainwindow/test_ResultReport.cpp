@@ -2,9 +2,9 @@
 // byte in both forms, the placeholder routine, the list rows, the templates as
 // embedded, and a missing template. Expected sizes assume an English-style
 // locale (C, en): "." decimals, "," digit groups.
-#include "InstalledLocalization.h"
 #include "Elements.h"
 #include "FileError.h"
+#include "InstalledLocalization.h"
 #include "LanguagesMenu.h"
 #include "ResultReport.h"
 #include "StringTable.h"
