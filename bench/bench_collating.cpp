@@ -4,6 +4,7 @@
 // a list built by hand would be; Sort(3) is part of the measured run.
 #include "../tests/model/CollateReference.h"
 #include "Elements.h"
+#include "../tests/support/ListBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,19 +73,12 @@ const std::vector<qint64> &sizes(Sizes kind)
 
 void build(TElements &list, const std::vector<qint64> &bytes, qint64 capacity)
 {
-    list.Clear();
+    std::vector<testsupport::GivenElement> given(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        given[i].bytes = bytes[i];
+    testsupport::fillList(list, given, QStringLiteral("/home/user/Pictures/"), QStringLiteral("IMG_"), 6,
+                          QStringLiteral(".JPG"));
     list.DiskCapacity = capacity;
-    list.SetCount(int(bytes.size()));
-    for (int i = 0; i < int(bytes.size()); ++i) {
-        TElement *e = list.GetElement(i);
-        TItem item;
-        item.Name = QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0'));
-        item.Path = QStringLiteral("/home/user/Pictures/") + item.Name;
-        item.Bytes = bytes[i];
-        item.Attributes = 0x80;
-        e->Items = {item};
-        e->Bytes = bytes[i];
-    }
     list.Sort(smNameAsc);
 }
 

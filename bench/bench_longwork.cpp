@@ -8,8 +8,10 @@
 // The files are real: 100,000 empty files in 1,000 folders, added as
 // elements (or written to a list file), in a temporary folder.
 #include "MainForm.h"
+#include "StringTable.h"
 
 #include <QAction>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,6 +185,9 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The windows set it up from their languages folders, as the program does.
+    TLocalization localization;
+    const TLocalizationScope localizationScope(localization);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

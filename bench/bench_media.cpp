@@ -9,6 +9,7 @@
 #include "DiscPlanner.h"
 #include "DiskImageCheck.h"
 #include "Elements.h"
+#include "../tests/support/ListBuilder.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -37,18 +38,10 @@ std::vector<qint64> sizes()
 void build(TElements &list, const QString &folder)
 {
     const auto bytes = sizes();
-    list.Clear();
-    list.SetCount(kElements);
-    for (int i = 0; i < kElements; ++i) {
-        TElement *e = list.GetElement(i);
-        TItem item;
-        item.Name = QStringLiteral("file %1.dat").arg(i, 6, 10, QLatin1Char('0'));
-        item.Path = folder + QLatin1Char('/') + item.Name;
-        item.Bytes = bytes[size_t(i)];
-        item.Attributes = 0x80;
-        e->Items = {item};
-        e->Bytes = bytes[size_t(i)];
-    }
+    std::vector<testsupport::GivenElement> given(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        given[i].bytes = bytes[i];
+    testsupport::fillList(list, given, folder + QLatin1Char('/'), QStringLiteral("file "), 6, QStringLiteral(".dat"));
     list.Sort(smNameAsc);
 }
 

@@ -11,6 +11,8 @@
 #include "ResultReport.h"
 #include "../tests/support/ListBuilder.h"
 
+#include "StringTable.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -207,6 +209,9 @@ int main(int argc, char **argv)
     // Windows are drawn offscreen; must be set before the application exists.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The windows set it up from their languages folders, as the program does.
+    TLocalization localization;
+    const TLocalizationScope localizationScope(localization);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "OptionsForm.h"
 #include "Settings.h"
+#include "StringTable.h"
 #include "WindowCommandLine.h"
 
 #include <QApplication>
@@ -26,9 +27,13 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = commandLine.refuse())
         return *status;
 
-    // The settings belong to the program's run; the windows in their start-up
-    // order, the main window, then the dialogs, share them.
+    // The settings and the localization belong to the program's run; the
+    // windows in their start-up order, the main window, then the dialogs,
+    // share them. The main window sets the localization up from the
+    // languages folders.
     TSettings settings;
+    TLocalization localization;
+    const TLocalizationScope localizationScope(localization);
     TMain main(settings);
     TAbout about;
     TOptions options(settings);

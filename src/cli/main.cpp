@@ -51,7 +51,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("tessapart-cli"));
     QCoreApplication::setApplicationVersion(QString::fromUtf16(kProgramVersion));
     // The report's texts in the built-in English: no language files here.
-    LocalInitBuiltIn();
+    TLocalization localization;
+    localization.initBuiltIn();
+    const TLocalizationScope localizationScope(localization);
     try {
         return run(QCoreApplication::arguments());
     } catch (const CliUsageError &e) {

@@ -54,7 +54,7 @@ QString hintKey(const QString &key)
     return key + QStringLiteral("_hint");
 }
 
-void writeWindow(IniFile &ini, const WindowEntry &entry)
+void writeWindow(IniFile &ini, const WindowEntry &entry, const TLanguageFileOptions &options)
 {
     const QString section = entry.window->objectName();
     ini.WriteString(kForms, section, entry.window->windowTitle());
@@ -62,14 +62,14 @@ void writeWindow(IniFile &ini, const WindowEntry &entry)
         if (!e || isUntouchable(e->objectName()))
             continue;
         const TElementKind kind = ElementKindOf(e);
-        if (kind == TElementKind::Action || (kind == TElementKind::Panel && !SavePanels)
+        if (kind == TElementKind::Action || (kind == TElementKind::Panel && !options.savePanels)
             || !KindHasCaption(kind) || IsSeparatorElement(e))
             continue;
-        const QString key = ElementKey(e->objectName(), StripDigits);
+        const QString key = ElementKey(e->objectName(), options.stripDigits);
         if (key.isEmpty())
             continue;
         const QString caption = ElementCaption(e);
-        if (SkipSeparators && caption == u"-")
+        if (options.skipSeparators && caption == u"-")
             continue;
         ini.WriteString(section, key, caption);
         if (kind == TElementKind::RadioGroup) {
@@ -78,13 +78,13 @@ void writeWindow(IniFile &ini, const WindowEntry &entry)
                 ini.WriteString(section, itemKey(key, n), group->Item(n));
         }
         const QString hint = GetHint(e);
-        if (SaveHints && (kind != TElementKind::MenuEntry || SaveMenuHints)
-            && (!hint.isEmpty() || SaveEmptyHints))
+        if (options.saveHints && (kind != TElementKind::MenuEntry || options.saveMenuHints)
+            && (!hint.isEmpty() || options.saveEmptyHints))
             ini.WriteString(section, hintKey(key), hint);
     }
 }
 
-void readWindow(const IniFile &ini, const WindowEntry &entry)
+void readWindow(const IniFile &ini, const WindowEntry &entry, bool stripDigits)
 {
     const QString section = entry.window->objectName();
     if (ini.HasKey(kForms, section))
@@ -93,7 +93,7 @@ void readWindow(const IniFile &ini, const WindowEntry &entry)
         if (!e || isUntouchable(e->objectName()))
             continue;
         const TElementKind kind = ElementKindOf(e);
-        const QString key = ElementKey(e->objectName(), StripDigits);
+        const QString key = ElementKey(e->objectName(), stripDigits);
         if (key.isEmpty())
             continue;
         if (KindHasCaption(kind) && ini.HasKey(section, key))
@@ -109,32 +109,34 @@ void readWindow(const IniFile &ini, const WindowEntry &entry)
     }
 }
 
-bool isOurLanguageFile(const IniFile &ini)
+bool isOurLanguageFile(const IniFile &ini, const QString &appName)
 {
     const QString magic = QString::fromUtf16(kLanguageFileMagic);
     return ini.ReadString(kOver, kMagic).compare(magic, Qt::CaseInsensitive) == 0
-        && ini.ReadString(kOver, kApplication).compare(LocalAppName, Qt::CaseInsensitive) == 0;
+        && ini.ReadString(kOver, kApplication).compare(appName, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 void SaveLanguageFile(int index)
 {
-    if (!LocalEnabled)
+    TLocalization *localization = TLocalizationScope::current();
+    if (!localization || !localization->isEnabled())
         return;
     if (index == -1)
-        index = CurrentLanguage;
-    const TLanguage *language = GetLanguage(index);
+        index = localization->currentLanguage();
+    const TLanguage *language = localization->language(index);
     if (!language)
         return;
-    if (!QFileInfo(LanguagesDir).isDir())
-        QDir().mkdir(LanguagesDir);
-    if (!QFileInfo(LanguagesDir).isDir())
+    const QString folder = localization->languagesDir();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkdir(folder);
+    if (!QFileInfo(folder).isDir())
         return;
-    if (OnLanguageSaving) {
-        OnLanguageSaving(index);
+    if (const auto saving = localization->hooks().saving) {
+        saving(index);
         // The hook may have changed the list of languages.
-        language = GetLanguage(index);
+        language = localization->language(index);
         if (!language)
             return;
     }
@@ -142,52 +144,53 @@ void SaveLanguageFile(int index)
 
     IniFile ini;
     ini.WriteString(kOver, kMagic, QString::fromUtf16(kLanguageFileMagic));
-    ini.WriteString(kOver, kApplication, LocalAppName);
+    ini.WriteString(kOver, kApplication, localization->appName());
     ini.WriteString(kOver, QStringLiteral("Language"), target.Language);
     ini.WriteString(kOver, QStringLiteral("Author"), target.Author);
     ini.WriteString(kOver, QStringLiteral("ISO"), target.ISO);
-    for (const TLngItem &item : std::as_const(LngItems))
+    for (const TLngItem &item : std::as_const(localization->items()))
         ini.WriteString(kNonvisual, item.Key, item.Text);
     for (const WindowEntry &entry : localizedWindowsWithElements())
-        writeWindow(ini, entry);
-    ini.Save(LanguagesDir + target.FileName, IniFile::Encoding::Utf16LE);
+        writeWindow(ini, entry, localization->options());
+    ini.Save(folder + target.FileName, IniFile::Encoding::Utf16LE);
     // The written file is the user's copy now, read in place of a shipped one.
-    Languages[index].Folder = LanguagesDir;
+    localization->languages()[index].Folder = folder;
 
-    if (OnLanguageSaved)
-        OnLanguageSaved(index);
+    if (const auto saved = localization->hooks().saved)
+        saved(index);
 }
 
 void LoadLanguageFile(int index)
 {
-    if (!LocalEnabled)
+    TLocalization *localization = TLocalizationScope::current();
+    if (!localization || !localization->isEnabled())
         return;
-    const TLanguage *language = GetLanguage(index);
+    const TLanguage *language = localization->language(index);
     if (!language)
         return;
-    const QString folder = language->Folder.isEmpty() ? LanguagesDir : language->Folder;
+    const QString folder = language->Folder.isEmpty() ? localization->languagesDir() : language->Folder;
     if (!QFileInfo(folder).isDir())
         return;
     const QString fileName = folder + language->FileName;
     const QFileInfo info(fileName);
     if (!info.exists() || info.isDir())
         return;
-    if (OnLanguageLoading)
-        OnLanguageLoading(index);
+    if (const auto loading = localization->hooks().loading)
+        loading(index);
 
     IniFile ini;
-    if (!ini.Load(fileName) || !isOurLanguageFile(ini))
+    if (!ini.Load(fileName) || !isOurLanguageFile(ini, localization->appName()))
         return;
-    for (TLngItem &item : LngItems)
+    for (TLngItem &item : localization->items())
         if (ini.HasKey(kNonvisual, item.Key))
             item.Text = ini.ReadString(kNonvisual, item.Key);
     for (const WindowEntry &entry : localizedWindowsWithElements())
-        readWindow(ini, entry);
+        readWindow(ini, entry, localization->options().stripDigits);
 
-    CurrentLanguage = index;
-    if (const TLanguage *applied = GetLanguage(index))
+    localization->setCurrentLanguage(index);
+    if (const TLanguage *applied = localization->language(index))
         if (auto *entry = qobject_cast<QAction *>(applied->MenuItem.data()))
             entry->setChecked(true);
-    if (OnLanguageLoaded)
-        OnLanguageLoaded(index);
+    if (const auto loaded = localization->hooks().loaded)
+        loaded(index);
 }

@@ -16,11 +16,6 @@ namespace {
 // finds and replaces it.
 const QString kGroupName = QStringLiteral("_languagesGroup");
 
-bool endsWithSeparator(const QString &path)
-{
-    return path.endsWith(u'/') || path.endsWith(QDir::separator());
-}
-
 // Names taken from files are shown as written: a menu would take "&" for a
 // mnemonic marker and a tab for the start of a shortcut.
 QString menuCaption(const TLanguage &language)
@@ -35,8 +30,9 @@ QString menuCaption(const TLanguage &language)
 
 // Appends the language files of folder; with onlyNewNames, only those whose
 // names are not listed yet.
-void scanFolder(const QString &folder, bool onlyNewNames)
+void scanFolder(TLocalization &localization, const QString &folder, bool onlyNewNames)
 {
+    QList<TLanguage> &languages = localization.languages();
     const QDir dir(folder);
     if (!dir.exists())
         return;
@@ -45,8 +41,8 @@ void scanFolder(const QString &folder, bool onlyNewNames)
     const QStringList names = dir.entryList({QStringLiteral("*.ini")},
                                             QDir::Files | QDir::Hidden, QDir::Unsorted);
     for (const QString &name : names) {
-        if (name.compare(Languages.first().FileName, Qt::CaseInsensitive) == 0
-            || (onlyNewNames && FindLanguageByFile(name) != 0))
+        if (name.compare(languages.first().FileName, Qt::CaseInsensitive) == 0
+            || (onlyNewNames && localization.findLanguageByFile(name) != 0))
             continue;
         IniFile ini;
         if (!ini.Load(dir.filePath(name)))
@@ -56,10 +52,17 @@ void scanFolder(const QString &folder, bool onlyNewNames)
                 .compare(QString::fromUtf16(kLanguageFileMagic), Qt::CaseInsensitive)
             != 0)
             continue;
-        Languages.push_back(TLanguage{ini.ReadString(over, QStringLiteral("Language")), name,
+        languages.push_back(TLanguage{ini.ReadString(over, QStringLiteral("Language")), name,
                                       ini.ReadString(over, QStringLiteral("Author")),
                                       ini.ReadString(over, QStringLiteral("ISO")), {}, folder});
     }
+}
+
+// The installed localization once it is set up, or null.
+TLocalization *enabledLocalization()
+{
+    TLocalization *localization = TLocalizationScope::current();
+    return localization && localization->isEnabled() ? localization : nullptr;
 }
 
 } // namespace
@@ -67,44 +70,28 @@ void scanFolder(const QString &folder, bool onlyNewNames)
 void LocalInit(const QString &appName, const QString &dir, const QString &defaultLanguage,
                const QString &defaultISO, const QStringList &sharedDirs)
 {
-    LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
-    LocalAppName = appName;
-    LanguagesDir = dir;
-    if (!endsWithSeparator(LanguagesDir))
-        LanguagesDir += u'/';
-    SharedLanguagesDirs.clear();
-    for (QString shared : sharedDirs) {
-        if (!endsWithSeparator(shared))
-            shared += u'/';
-        SharedLanguagesDirs << shared;
-    }
-    Languages.clear();
-    Languages.push_back(TLanguage{defaultLanguage, defaultLanguage + QStringLiteral(".ini"), {},
-                                  defaultISO, {}, LanguagesDir});
-    CurrentLanguage = 0;
-    SaveHints = true;
-    SaveEmptyHints = false;
-    SaveMenuHints = false;
-    SavePanels = false;
-    StripDigits = true;
-    SkipSeparators = true;
-    LocalEnabled = true;
+    TLocalization *localization = TLocalizationScope::current();
+    if (!localization)
+        return;
+    localization->reset(appName, dir, defaultLanguage, defaultISO, sharedDirs);
     ScanLanguageFiles();
 }
 
 void ScanLanguageFiles()
 {
-    if (!LocalEnabled || Languages.isEmpty())
+    TLocalization *localization = enabledLocalization();
+    if (!localization || localization->languages().isEmpty())
         return;
-    Languages.resize(1);
-    scanFolder(LanguagesDir, false);
-    for (const QString &shared : std::as_const(SharedLanguagesDirs))
-        scanFolder(shared, true);
+    localization->languages().resize(1);
+    scanFolder(*localization, localization->languagesDir(), false);
+    for (const QString &shared : localization->sharedLanguagesDirs())
+        scanFolder(*localization, shared, true);
 }
 
 void BuildLanguagesMenu(QMenu *parent)
 {
-    if (!LocalEnabled || !parent)
+    TLocalization *localization = enabledLocalization();
+    if (!localization || !parent)
         return;
     // The old entries are destroyed later, not here: the menu may be rebuilt
     // from within the click handler of one of them.
@@ -123,21 +110,22 @@ void BuildLanguagesMenu(QMenu *parent)
     auto *group = new QActionGroup(parent);
     group->setObjectName(kGroupName);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (int i = 0; i < Languages.size(); ++i) {
-        auto *entry = new QAction(menuCaption(Languages.at(i)), parent);
+    QList<TLanguage> &languages = localization->languages();
+    for (int i = 0; i < languages.size(); ++i) {
+        auto *entry = new QAction(menuCaption(languages.at(i)), parent);
         entry->setData(i);
         entry->setCheckable(true);
         group->addAction(entry);
-        entry->setChecked(i == CurrentLanguage);
+        entry->setChecked(i == localization->currentLanguage());
         QObject::connect(entry, &QAction::triggered, entry, [entry] { LanguageMenuClick(entry); });
         parent->addAction(entry);
-        Languages[i].MenuItem = entry;
+        languages[i].MenuItem = entry;
     }
 }
 
 void LanguageMenuClick(QAction *entry)
 {
-    if (!LocalEnabled || !entry)
+    if (!enabledLocalization() || !entry)
         return;
     // The hook run by LoadLanguageFile may rebuild the menu.
     const QPointer<QAction> clicked(entry);

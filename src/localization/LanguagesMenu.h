@@ -7,23 +7,22 @@
 class QAction;
 class QMenu;
 
-// Sets up the state of StringTable.h with the built-in language: the default
-// string table, Languages = {defaultLanguage, defaultLanguage + ".ini",
-// no author, defaultISO}, CurrentLanguage 0, the six options at their
-// defaults, LocalEnabled true; then scans dir (stored as LanguagesDir, with a
-// separator appended when it lacks one) and the shared folders (stored as
-// SharedLanguagesDirs, likewise). Hooks are left as they are.
+// Sets up the installed localization (TLocalization::reset) with the
+// built-in language and dir as the languages folder, then scans that folder
+// and the shared ones. Hooks are left as they are. With no localization
+// installed it does nothing.
 // Throws TFileError like ScanLanguageFiles; the state is complete then, with
 // the languages found before the unreadable file.
 void LocalInit(const QString &appName, const QString &dir, const QString &defaultLanguage,
                const QString &defaultISO, const QStringList &sharedDirs = {});
 
-// Rebuilds Languages from LanguagesDir: the built-in entry, then every "*.ini"
+// Rebuilds the installed localization's languages from its languages
+// folder: the built-in entry, then every "*.ini"
 // file (not folder) in the order the folder listing returns them, except the
 // built-in language's own file (its name compared without regard to case),
 // whose Over/Magic is the language files' magic (without regard to case).
 // Over/Application is not looked at here. A missing folder lists nothing more.
-// Then the same for each of SharedLanguagesDirs, leaving out names already
+// Then the same for each shared folder, leaving out names already
 // listed (without regard to case): a user's file wins over a shipped one.
 // Throws TFileError ("Cannot open file ...") on a file that cannot be read;
 // the scan ends there and the languages found so far stay listed.

@@ -1,5 +1,7 @@
 #include "StringTable.h"
 
+#include "LocalizationScope.h"
+
 #include <QLocale>
 
 namespace {
@@ -124,111 +126,40 @@ const TLngItem kDefaultLngItems[] = {
 
 const std::span<const TLngItem> DefaultLngItems{kDefaultLngItems};
 
-QList<TLngItem> LngItems;
-QList<TLanguage> Languages;
-int CurrentLanguage = 0;
-QString LanguagesDir;
-QStringList SharedLanguagesDirs;
-QString LocalAppName;
-bool LocalEnabled = false;
-
-bool SaveHints = true;
-bool SaveEmptyHints = false;
-bool SaveMenuHints = false;
-bool SavePanels = false;
-bool StripDigits = true;
-bool SkipSeparators = true;
-
-std::function<void(int)> OnLanguageLoading;
-std::function<void(int)> OnLanguageLoaded;
-std::function<void(int)> OnLanguageSaving;
-std::function<void(int)> OnLanguageSaved;
-
-namespace {
-
-// Keys are compared folding only the letters A to Z, so that no locale rule
-// can make two different keys equal.
-char16_t foldAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
-}
-
-bool sameKey(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (foldAscii(a.at(i).unicode()) != foldAscii(b.at(i).unicode()))
-            return false;
-    return true;
-}
-
-} // namespace
-
 void LocalInitBuiltIn()
 {
-    LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
-    LocalEnabled = true;
+    if (TLocalization *localization = TLocalizationScope::current())
+        localization->initBuiltIn();
 }
 
 QString LocalText(const QString &key, const QStringList &args)
 {
-    if (!LocalEnabled)
-        return {};
-    const TLngItem *item = nullptr;
-    for (const TLngItem &i : LngItems) {
-        if (sameKey(i.Key, key)) {
-            item = &i;
-            break;
-        }
-    }
-    if (!item)
-        return key;
-
-    const QString &text = item->Text;
-    const qsizetype argCount = qMin<qsizetype>(args.size(), 10);
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'%' && i + 1 < text.size()) {
-            const int d = int(text.at(i + 1).unicode()) - int(u'0');
-            if (d >= 0 && d < argCount) {
-                out += args.at(d);
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
+    const TLocalization *localization = TLocalizationScope::current();
+    return localization ? localization->text(key, args) : QString();
 }
 
 const TLanguage *GetLanguage(int index)
 {
-    if (index < 0 || index >= Languages.size())
-        return nullptr;
-    return &Languages.at(index);
+    const TLocalization *localization = TLocalizationScope::current();
+    return localization ? localization->language(index) : nullptr;
 }
 
 int FindLanguageByFile(const QString &name)
 {
-    for (int i = 0; i < Languages.size(); ++i)
-        if (Languages.at(i).FileName.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return 0;
+    const TLocalization *localization = TLocalizationScope::current();
+    return localization ? localization->findLanguageByFile(name) : 0;
 }
 
 int FindLanguageByISO(const QString &code)
 {
-    // No code names no language: a file that states no ISO must not be taken
-    // for the system's language when the system names none either.
-    if (code.isEmpty())
-        return 0;
-    for (int i = 0; i < Languages.size(); ++i)
-        if (Languages.at(i).ISO.compare(code, Qt::CaseInsensitive) == 0)
-            return i;
-    return 0;
+    const TLocalization *localization = TLocalizationScope::current();
+    return localization ? localization->findLanguageByISO(code) : 0;
+}
+
+void SetLanguageHooks(const TLanguageHooks &hooks)
+{
+    if (TLocalization *localization = TLocalizationScope::current())
+        localization->hooks() = hooks;
 }
 
 QString SystemLanguageISO()

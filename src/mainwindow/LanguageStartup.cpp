@@ -23,15 +23,14 @@ void TMain::startLocalization()
         LocalInit(QStringLiteral("Tessapart"), m_paths.languagesDir(), QStringLiteral("English"),
                   QStringLiteral("en"), m_paths.sharedLanguagesDirs());
     });
-    OnLanguageLoading = nullptr;
     // The hooks outlive no window: a language applied after this window is
     // gone changes only the other windows.
-    OnLanguageLoaded = [self = QPointer<TMain>(this)](int index) {
+    TLanguageHooks hooks;
+    hooks.loaded = [self = QPointer<TMain>(this)](int index) {
         if (self)
             self->languageChanged(index);
     };
-    OnLanguageSaving = [](int) {};
-    OnLanguageSaved = [](int) {};
+    SetLanguageHooks(hooks);
     BuildLanguagesMenu(m_languagesMenu);
     // A language file that exists but cannot be read ends the click with the
     // error box, as every command does, instead of leaving the event loop

@@ -296,8 +296,9 @@ TEST_F(CliTest, OutputFileHoldsWhatStandardOutputWouldShow)
         EXPECT_TRUE(toFile.out.isEmpty()) << format;
         EXPECT_EQ(testsupport::readFile(path(QStringLiteral("report"))), toStdout.out) << format;
         EXPECT_EQ(dash.out, toStdout.out) << format;
-        if (qstrcmp(format, "json") != 0)
+        if (qstrcmp(format, "json") != 0) {
             EXPECT_TRUE(toStdout.out.startsWith("\xFF\xFE")) << format; // as the window saves it
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // an installation in the XDG folders, with the shipped languages beside the
 // user's.
 #include "AppPaths.h"
+#include "../model/FileSystemFaults.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -115,19 +118,33 @@ TEST_F(AppPathsTest, ASettingsFileTheUserCanWriteMakesAnInstallationPortable)
 
 TEST_F(AppPathsTest, ASettingsFileBesideAReadOnlyCopyIsReadUntilTheUserHasOwnAndNeverWritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root can write every folder; the installed test runs this case as another user";
     QDir().mkpath(path("readonly/languages"));
     writeFile(path("readonly/settings.ini"), "[disk]\ndiskcount=4\n");
     writeFile(path("readonly/languages/Deutsch.ini"), "[Over]\n");
     QFile::setPermissions(path("readonly"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const AppPaths paths(path("readonly"), kData, kDoc);
-    EXPECT_FALSE(paths.isPortable());
-    EXPECT_EQ(paths.settingsFileToRead(), path("readonly/settings.ini"));
-    EXPECT_EQ(paths.settingsFileToWrite(), path("home/config/tessapart/settings.ini"));
-    EXPECT_EQ(paths.sharedLanguagesDirs(), QStringList{path("readonly/languages/")});
-    writeFile(path("home/config/tessapart/settings.ini"), "[disk]\ndiskcount=2\n");
-    EXPECT_EQ(paths.settingsFileToRead(), path("home/config/tessapart/settings.ini"));
+    const auto readOnlyCopy = [this] {
+        const AppPaths paths(path("readonly"), kData, kDoc);
+        EXPECT_FALSE(paths.isPortable());
+        EXPECT_EQ(paths.settingsFileToRead(), path("readonly/settings.ini"));
+        EXPECT_EQ(paths.settingsFileToWrite(), path("home/config/tessapart/settings.ini"));
+        EXPECT_EQ(paths.sharedLanguagesDirs(), QStringList{path("readonly/languages/")});
+        writeFile(path("home/config/tessapart/settings.ini"), "[disk]\ndiskcount=2\n");
+        EXPECT_EQ(paths.settingsFileToRead(), path("home/config/tessapart/settings.ini"));
+    };
+    if (::geteuid() != 0) {
+        readOnlyCopy();
+    } else {
+        // Root may write every folder; the case runs in a child that has
+        // given up that right for good, and reports by its exit code.
+        EXPECT_EXIT(
+            {
+                if (!faults::dropPermissionOverridesForGood())
+                    std::_Exit(2);
+                readOnlyCopy();
+                std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
     QFile::setPermissions(path("readonly"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

@@ -2,6 +2,7 @@
 // data size, the size on the disc and the space left, a disk that does not
 // fit said plainly; without a medium the report is the bytes-only one.
 #include "Elements.h"
+#include "ListBuilder.h"
 #include "MediumReport.h"
 #include "ResultReport.h"
 #include "StringTable.h"
@@ -21,20 +22,9 @@ constexpr qint64 Cdr80 = 737280000;
 std::unique_ptr<TElements> twoDisks()
 {
     auto list = std::make_unique<TElements>();
+    testsupport::fillList(*list, {{700 * MiB, 1, true, false}, {700 * MiB, 2, true, false}},
+                          {QStringLiteral("/d/a.bin"), QStringLiteral("/d/b.bin")});
     list->DiskCapacity = Cdr80;
-    const std::pair<const char *, int> files[] = {{"/d/a.bin", 1}, {"/d/b.bin", 2}};
-    for (const auto &[path, disk] : files) {
-        auto e = std::make_unique<TElement>();
-        TItem item;
-        item.Path = QString::fromLatin1(path);
-        item.Name = item.Path.mid(3);
-        item.Bytes = 700 * MiB;
-        item.Attributes = 0x80;
-        e->Items.push_back(item);
-        e->Bytes = 700 * MiB;
-        e->DiskNo = disk;
-        list->Items.push_back(std::move(e));
-    }
     list->CalcDisks();
     return list;
 }
@@ -52,12 +42,8 @@ const QString Equals43 = QStringLiteral("=======================================
 
 class MediumReport : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The built-in English texts, as the program starts with them.
-        LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
-        LocalEnabled = true;
-    }
+    // The built-in English texts, as the program starts with them.
+    void SetUp() override { LocalInitBuiltIn(); }
 };
 
 } // namespace

@@ -63,7 +63,7 @@ std::unique_ptr<TElements> placedList(int perDisk)
 
 class ReportPage : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { LocalInitBuiltIn(); }
+    void SetUp() override { LocalInitBuiltIn(); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 
 #include "AboutArtwork.h"
+#include "InstalledLocalization.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
 #include "Settings.h"
@@ -103,7 +104,7 @@ TEST_F(AboutTest, ShowingSetsTheVersionInTheCurrentLanguage)
     testsupport::writeFile(m_dir.filePath(QStringLiteral("languages/Deutsch.ini")),
                            "\xff\xfe" + testsupport::utf16le(file));
     localInit();
-    ASSERT_EQ(Languages.size(), 2);
+    ASSERT_EQ(installedLocalization().languages().size(), 2);
     LoadLanguageFile(1);
     EXPECT_EQ(d._lblVersion->text(), QStringLiteral("Current version: 0.4.0.0")); // until shown again
     d.show();

@@ -3,6 +3,7 @@
 #include "OptionsForm.h"
 
 #include "IniFile.h"
+#include "InstalledLocalization.h"
 #include "LanguageFiles.h"
 #include "LanguagesMenu.h"
 #include "RadioGroup.h"
@@ -118,10 +119,11 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
         SCOPED_TRACE(r.name);
         EXPECT_EQ(r.widget->objectName(), QString::fromLatin1(r.name));
         EXPECT_EQ(r.widget->geometry(), r.geometry);
-        if (auto *g = qobject_cast<QGroupBox *>(r.widget))
+        if (auto *g = qobject_cast<QGroupBox *>(r.widget)) {
             EXPECT_EQ(g->title(), r.text);
-        else if (auto *b = qobject_cast<QAbstractButton *>(r.widget))
+        } else if (auto *b = qobject_cast<QAbstractButton *>(r.widget)) {
             EXPECT_EQ(b->text(), r.text);
+        }
     }
     EXPECT_EQ(d.chkShortNamesTable->parentWidget(), d.grpShortNames);
     EXPECT_EQ(d.chkShortNamesResult->parentWidget(), d.grpShortNames);
@@ -283,7 +285,7 @@ TEST_F(OptionsTest, ALanguageFileTranslatesEveryText)
         "chkShortNamesTable=In der Tabelle\r\nchkShortNamesResult=Im Ergebnis\r\n");
     testsupport::writeFile(languages + QStringLiteral("/Deutsch.ini"), "\xff\xfe" + testsupport::utf16le(file));
     LocalInit(QStringLiteral("Tessapart"), languages, QStringLiteral("English"), QStringLiteral("en"));
-    ASSERT_EQ(Languages.size(), 2);
+    ASSERT_EQ(installedLocalization().languages().size(), 2);
     TOptions d(m_settings);
     LoadLanguageFile(1);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Optionen"));

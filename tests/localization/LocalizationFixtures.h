@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ElementKind.h"
+#include "InstalledLocalization.h"
 #include "KTR_Local.h"
 #include "RadioGroup.h"
 #include "TestSupport.h"
@@ -251,7 +252,7 @@ inline bool activate(QWidget *w)
 inline QMap<QString, QString> shownTexts()
 {
     QMap<QString, QString> out;
-    for (const TLngItem &item : LngItems)
+    for (const TLngItem &item : installedLocalization().items())
         out.insert(QStringLiteral("table/") + item.Key, item.Text);
     for (QWidget *w : LocalizedWindows()) {
         const QString prefix = w->objectName() + u'/';
@@ -270,24 +271,11 @@ inline QMap<QString, QString> shownTexts()
     return out;
 }
 
-// Resets the hooks, which LocalInit leaves alone.
-inline void clearHooks()
-{
-    OnLanguageLoading = nullptr;
-    OnLanguageLoaded = nullptr;
-    OnLanguageSaving = nullptr;
-    OnLanguageSaved = nullptr;
-}
-
-// A test with its own languages folder (not yet created) and no hooks set.
+// A test with its own languages folder (not yet created); the localization
+// is fresh, with no hooks set, as for every test.
 class LanguageFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        clearHooks();
-        m_dir = m_tmp.filePath(QStringLiteral("languages")) + u'/';
-    }
-    void TearDown() override { clearHooks(); }
+    void SetUp() override { m_dir = m_tmp.filePath(QStringLiteral("languages")) + u'/'; }
 
     void init()
     {

@@ -45,17 +45,19 @@ protected:
         RegisterLocalizedWindow(main.get());
         RegisterLocalizedWindow(dialog.get());
         RegisterLocalizedWindow(empty.get());
-        OnLanguageLoading = [this](int i) { m_calls << QStringLiteral("loading %1").arg(i); };
-        OnLanguageLoaded = [this](int i) { m_calls << QStringLiteral("loaded %1").arg(i); };
-        OnLanguageSaving = [this](int i) { m_calls << QStringLiteral("saving %1").arg(i); };
-        OnLanguageSaved = [this](int i) { m_calls << QStringLiteral("saved %1").arg(i); };
+        TLanguageHooks &hooks = installedLocalization().hooks();
+        hooks.loading = [this](int i) { m_calls << QStringLiteral("loading %1").arg(i); };
+        hooks.loaded = [this](int i) { m_calls << QStringLiteral("loaded %1").arg(i); };
+        hooks.saving = [this](int i) { m_calls << QStringLiteral("saving %1").arg(i); };
+        hooks.saved = [this](int i) { m_calls << QStringLiteral("saved %1").arg(i); };
     }
     // Makes a file known as a language without the scan (which would leave
     // out a file of another magic, or stop at an unreadable one).
     int addLanguage(const QString &fileName)
     {
-        Languages.push_back({QStringLiteral("Test"), fileName, {}, QStringLiteral("xx"), {}});
-        return int(Languages.size()) - 1;
+        QList<TLanguage> &languages = installedLocalization().languages();
+        languages.push_back({QStringLiteral("Test"), fileName, {}, QStringLiteral("xx"), {}, {}});
+        return int(languages.size()) - 1;
     }
     IniFile written(const QString &name) const
     {
@@ -121,7 +123,7 @@ TEST_F(LanguageFilesTest, WrittenFileReadBackChangesNothing)
     m_calls.clear();
     LoadLanguageFile(0);
     EXPECT_EQ(shownTexts(), before);
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(m_calls, QStringList({"loading 0", "loaded 0"}));
 }
 
@@ -163,10 +165,10 @@ TEST_F(LanguageFilesTest, TranslationReachesEveryKind)
                               "_lblVersion_hint=nie",
                               "", "[Dialog]", "btnClose=Schließen", ""}));
     init();
-    ASSERT_EQ(Languages.size(), 2);
+    ASSERT_EQ(installedLocalization().languages().size(), 2);
     LoadLanguageFile(1);
 
-    EXPECT_EQ(CurrentLanguage, 1);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 1);
     EXPECT_EQ(m_calls, QStringList({"loading 1", "loaded 1"}));
     EXPECT_EQ(LocalText("SureClear"), "Wirklich leeren?");
     EXPECT_EQ(LocalText("Custom"), "Eigene...");
@@ -256,7 +258,7 @@ TEST_F(LanguageFilesTest, OnlyFilesOfThisProgramAreApplied)
         LoadLanguageFile(index);
         EXPECT_EQ(main->btnDone->text(), c.applied ? "Fertig" : "Done") << c.name;
         EXPECT_EQ(LocalText("Size"), c.applied ? "Größe" : "Size") << c.name;
-        EXPECT_EQ(CurrentLanguage, c.applied ? index : 0) << c.name;
+        EXPECT_EQ(installedLocalization().currentLanguage(), c.applied ? index : 0) << c.name;
         const QString loading = QStringLiteral("loading %1").arg(index);
         const QString loaded = QStringLiteral("loaded %1").arg(index);
         EXPECT_EQ(m_calls, c.applied ? QStringList({loading, loaded}) : QStringList({loading}))
@@ -321,14 +323,14 @@ TEST_F(LanguageFilesTest, WriterOptions)
     unstripped << "mniCheckCurrent1" << "MniUngroupSelected1";
 
     const OptionCase cases[] = {
-        {"defaults", &SaveHints, true, kDefaultMainKeys},
-        {"SavePanels", &SavePanels, true, withInserted(kDefaultMainKeys, "tlbMain", {"pnlLeft", "pnlLeft_hint"})},
-        {"SaveMenuHints", &SaveMenuHints, true,
+        {"defaults", &installedLocalization().options().saveHints, true, kDefaultMainKeys},
+        {"SavePanels", &installedLocalization().options().savePanels, true, withInserted(kDefaultMainKeys, "tlbMain", {"pnlLeft", "pnlLeft_hint"})},
+        {"SaveMenuHints", &installedLocalization().options().saveMenuHints, true,
          withInserted(withInserted(kDefaultMainKeys, "mniFile", {"mniFile_hint"}), "mniOpen", {"mniOpen_hint"})},
-        {"SaveEmptyHints", &SaveEmptyHints, true, emptyHints},
-        {"SaveHints off", &SaveHints, false, noHints},
-        {"StripDigits off", &StripDigits, false, unstripped},
-        {"SkipSeparators off", &SkipSeparators, false, withInserted(kDefaultMainKeys, "mniOpen", {"N"})},
+        {"SaveEmptyHints", &installedLocalization().options().saveEmptyHints, true, emptyHints},
+        {"SaveHints off", &installedLocalization().options().saveHints, false, noHints},
+        {"StripDigits off", &installedLocalization().options().stripDigits, false, unstripped},
+        {"SkipSeparators off", &installedLocalization().options().skipSeparators, false, withInserted(kDefaultMainKeys, "mniOpen", {"N"})},
     };
     for (const OptionCase &c : cases) {
         init();
@@ -337,7 +339,7 @@ TEST_F(LanguageFilesTest, WriterOptions)
         EXPECT_EQ(written("English.ini").Keys("Main"), c.mainKeys) << c.name;
     }
     init();
-    SkipSeparators = false;
+    installedLocalization().options().skipSeparators = false;
     SaveLanguageFile(0);
     EXPECT_EQ(written("English.ini").ReadString("Main", "N"), "-");
 }
@@ -345,7 +347,7 @@ TEST_F(LanguageFilesTest, WriterOptions)
 TEST_F(LanguageFilesTest, NothingIsWrittenWithoutAPlaceForIt)
 {
     init();
-    LocalEnabled = false;
+    installedLocalization().setEnabled(false);
     SaveLanguageFile(0);
     init();
     SaveLanguageFile(1);
@@ -390,7 +392,7 @@ TEST_F(LanguageFilesTest, NothingIsAppliedWithoutAFile)
     const auto before = shownTexts();
     LoadLanguageFile(-1);
     LoadLanguageFile(2);
-    LocalEnabled = false;
+    installedLocalization().setEnabled(false);
     LoadLanguageFile(1);
     init();
     LoadLanguageFile(0); // English.ini was never written
@@ -400,7 +402,7 @@ TEST_F(LanguageFilesTest, NothingIsAppliedWithoutAFile)
     QFile::remove(path("Deutsch.ini"));
     LoadLanguageFile(1);
     EXPECT_EQ(shownTexts(), before);
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_TRUE(m_calls.isEmpty());
 
     QDir(m_dir).removeRecursively();
@@ -424,7 +426,7 @@ TEST_F(LanguageFilesTest, UnreadableFileThrowsAndAppliesNothing)
             << e.message().toStdString();
     }
     EXPECT_EQ(shownTexts(), before);
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(m_calls, QStringList({"loading 1"}));
 }
 
@@ -484,9 +486,9 @@ TEST_F(LanguageFilesTest, BadInput)
         LoadLanguageFile(index);
         if (!c.applied) {
             EXPECT_EQ(shownTexts(), before) << c.name;
-            EXPECT_EQ(CurrentLanguage, 0) << c.name;
+            EXPECT_EQ(installedLocalization().currentLanguage(), 0) << c.name;
         } else {
-            EXPECT_EQ(CurrentLanguage, index) << c.name;
+            EXPECT_EQ(installedLocalization().currentLanguage(), index) << c.name;
         }
         const QString expected = c.btnDone ? QString::fromUtf8(c.btnDone)
                                            : QStringLiteral("a") + QChar(0) + QStringLiteral("b");

@@ -27,7 +27,7 @@ protected:
     static QStringList fileNames()
     {
         QStringList out;
-        for (const TLanguage &l : Languages)
+        for (const TLanguage &l : installedLocalization().languages())
             out << l.FileName;
         return out;
     }
@@ -53,36 +53,35 @@ protected:
 
 TEST_F(LanguagesMenuTest, InitSetsTheBuiltInState)
 {
-    LocalEnabled = false;
-    LngItems = {{QStringLiteral("Size"), QStringLiteral("changed")}};
-    CurrentLanguage = 3;
-    SaveHints = false;
-    SaveEmptyHints = SaveMenuHints = SavePanels = true;
-    StripDigits = SkipSeparators = false;
+    TLocalization &localization = installedLocalization();
+    localization.setEnabled(false);
+    localization.items() = {{QStringLiteral("Size"), QStringLiteral("changed")}};
+    localization.setCurrentLanguage(3);
+    localization.options() = {false, true, true, true, false, false};
     LocalInit(QStringLiteral("Tessapart"), m_tmp.filePath(QStringLiteral("none")),
               QStringLiteral("English"), QStringLiteral("en"));
 
-    EXPECT_TRUE(LocalEnabled);
-    EXPECT_EQ(LocalAppName, "Tessapart");
-    EXPECT_EQ(LanguagesDir, m_tmp.filePath(QStringLiteral("none/")));
-    ASSERT_EQ(LngItems.size(), qsizetype(DefaultLngItems.size()));
-    EXPECT_EQ(LngItems.at(1).Text, "Size");
-    ASSERT_EQ(Languages.size(), 1);
-    EXPECT_EQ(Languages.at(0).Language, "English");
-    EXPECT_EQ(Languages.at(0).FileName, "English.ini");
-    EXPECT_EQ(Languages.at(0).Author, "");
-    EXPECT_EQ(Languages.at(0).ISO, "en");
-    EXPECT_EQ(Languages.at(0).MenuItem, nullptr);
-    EXPECT_EQ(CurrentLanguage, 0);
-    EXPECT_TRUE(SaveHints);
-    EXPECT_FALSE(SaveEmptyHints);
-    EXPECT_FALSE(SaveMenuHints);
-    EXPECT_FALSE(SavePanels);
-    EXPECT_TRUE(StripDigits);
-    EXPECT_TRUE(SkipSeparators);
+    EXPECT_TRUE(localization.isEnabled());
+    EXPECT_EQ(localization.appName(), "Tessapart");
+    EXPECT_EQ(localization.languagesDir(), m_tmp.filePath(QStringLiteral("none/")));
+    ASSERT_EQ(localization.items().size(), qsizetype(DefaultLngItems.size()));
+    EXPECT_EQ(localization.items().at(1).Text, "Size");
+    ASSERT_EQ(localization.languages().size(), 1);
+    EXPECT_EQ(localization.languages().at(0).Language, "English");
+    EXPECT_EQ(localization.languages().at(0).FileName, "English.ini");
+    EXPECT_EQ(localization.languages().at(0).Author, "");
+    EXPECT_EQ(localization.languages().at(0).ISO, "en");
+    EXPECT_EQ(localization.languages().at(0).MenuItem, nullptr);
+    EXPECT_EQ(localization.currentLanguage(), 0);
+    EXPECT_TRUE(localization.options().saveHints);
+    EXPECT_FALSE(localization.options().saveEmptyHints);
+    EXPECT_FALSE(localization.options().saveMenuHints);
+    EXPECT_FALSE(localization.options().savePanels);
+    EXPECT_TRUE(localization.options().stripDigits);
+    EXPECT_TRUE(localization.options().skipSeparators);
 
     LocalInit(QStringLiteral("Tessapart"), m_dir, QStringLiteral("English"), QStringLiteral("en"));
-    EXPECT_EQ(LanguagesDir, m_dir) << "a separator is not added twice";
+    EXPECT_EQ(localization.languagesDir(), m_dir) << "a separator is not added twice";
 }
 
 TEST_F(LanguagesMenuTest, FirstStartWithoutFolder)
@@ -94,7 +93,7 @@ TEST_F(LanguagesMenuTest, FirstStartWithoutFolder)
     BuildLanguagesMenu(&menu);
     EXPECT_EQ(captions(menu), QStringList({"English (English.ini)"}));
     EXPECT_EQ(checkedEntry(menu), 0);
-    EXPECT_EQ(Languages.at(0).MenuItem, menu.actions().at(0));
+    EXPECT_EQ(installedLocalization().languages().at(0).MenuItem, menu.actions().at(0));
 
     SaveLanguageFile(-1);
     EXPECT_TRUE(QFileInfo(path("English.ini")).isFile());
@@ -166,8 +165,8 @@ TEST_F(LanguagesMenuTest, UnreadableFileEndsTheScan)
             << e.message().toStdString();
     }
     EXPECT_EQ(fileNames(), QStringList{"English.ini"} + order.mid(0, order.indexOf("Bad.ini")));
-    EXPECT_TRUE(LocalEnabled);
-    EXPECT_EQ(LngItems.size(), qsizetype(DefaultLngItems.size()));
+    EXPECT_TRUE(installedLocalization().isEnabled());
+    EXPECT_EQ(installedLocalization().items().size(), qsizetype(DefaultLngItems.size()));
 }
 
 TEST_F(LanguagesMenuTest, SameLanguageTwice)
@@ -191,7 +190,7 @@ TEST_F(LanguagesMenuTest, MenuEntriesAreAnExclusiveCheckableGroup)
     writeLanguage("RD.ini", overSection("R&D\tx", "rd"));
     init();
     const int rd = FindLanguageByFile("RD.ini");
-    CurrentLanguage = rd;
+    installedLocalization().setCurrentLanguage(rd);
     QMenu menu;
     menu.addAction(QStringLiteral("stale entry"));
     BuildLanguagesMenu(&menu);
@@ -204,12 +203,12 @@ TEST_F(LanguagesMenuTest, MenuEntriesAreAnExclusiveCheckableGroup)
         EXPECT_EQ(a->data().toInt(), i);
         ASSERT_NE(a->actionGroup(), nullptr);
         EXPECT_EQ(a->actionGroup()->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
-        EXPECT_EQ(Languages.at(i).MenuItem, a);
+        EXPECT_EQ(installedLocalization().languages().at(i).MenuItem, a);
     }
 
     // Rebuilding replaces the entries; the old ones go away.
     const QPointer<QAction> old = menu.actions().at(0);
-    CurrentLanguage = 0;
+    installedLocalization().setCurrentLanguage(0);
     BuildLanguagesMenu(&menu);
     ASSERT_EQ(menu.actions().size(), 3);
     EXPECT_NE(menu.actions().at(0), old.data());
@@ -218,7 +217,7 @@ TEST_F(LanguagesMenuTest, MenuEntriesAreAnExclusiveCheckableGroup)
     EXPECT_TRUE(old.isNull());
 
     BuildLanguagesMenu(nullptr);
-    LocalEnabled = false;
+    installedLocalization().setEnabled(false);
     BuildLanguagesMenu(&menu);
     EXPECT_EQ(menu.actions().size(), 3);
 }
@@ -234,33 +233,33 @@ TEST_F(LanguagesMenuTest, ClickingAnEntryAppliesItsLanguage)
     const int deutsch = FindLanguageByFile("Deutsch.ini");
     const int fremd = FindLanguageByFile("Fremd.ini");
     QList<int> loaded;
-    OnLanguageLoaded = [&loaded](int i) { loaded << i; };
+    installedLocalization().hooks().loaded = [&loaded](int i) { loaded << i; };
     QMenu menu;
     BuildLanguagesMenu(&menu);
 
     menu.actions().at(deutsch)->trigger();
     EXPECT_EQ(window.btnDone->text(), "Fertig");
-    EXPECT_EQ(CurrentLanguage, deutsch);
+    EXPECT_EQ(installedLocalization().currentLanguage(), deutsch);
     EXPECT_EQ(checkedEntry(menu), deutsch);
 
     menu.actions().at(fremd)->trigger();
     EXPECT_EQ(window.btnDone->text(), "Fertig");
-    EXPECT_EQ(CurrentLanguage, deutsch);
+    EXPECT_EQ(installedLocalization().currentLanguage(), deutsch);
     EXPECT_EQ(checkedEntry(menu), fremd);
 
     menu.actions().at(0)->trigger();
     EXPECT_EQ(window.btnDone->text(), "Done");
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(checkedEntry(menu), 0);
 
     QFile::remove(path("Deutsch.ini"));
     menu.actions().at(deutsch)->trigger();
     EXPECT_EQ(window.btnDone->text(), "Done");
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(checkedEntry(menu), deutsch);
     EXPECT_EQ(loaded, QList<int>({deutsch, 0}));
 
-    LocalEnabled = false;
+    installedLocalization().setEnabled(false);
     menu.actions().at(0)->trigger();
     EXPECT_EQ(checkedEntry(menu), 0) << "the group moves the check, the click does nothing";
     EXPECT_EQ(loaded.size(), 2);
@@ -271,27 +270,27 @@ TEST_F(LanguagesMenuTest, HookMayRebuildTheMenuDuringAClick)
     writeLanguage("Deutsch.ini", overSection("Deutsch", "de"));
     init();
     QMenu menu;
-    OnLanguageLoaded = [&menu](int) { BuildLanguagesMenu(&menu); };
+    installedLocalization().hooks().loaded = [&menu](int) { BuildLanguagesMenu(&menu); };
     BuildLanguagesMenu(&menu);
     menu.actions().at(1)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(checkedEntry(menu), 1);
-    EXPECT_EQ(Languages.at(1).MenuItem, menu.actions().at(1));
+    EXPECT_EQ(installedLocalization().languages().at(1).MenuItem, menu.actions().at(1));
 }
 
 TEST_F(LanguagesMenuTest, ScanDoesNothingBeforeInit)
 {
     writeLanguage("Deutsch.ini", overSection("Deutsch", "de"));
     init();
-    ASSERT_EQ(Languages.size(), 2);
-    LocalEnabled = false;
+    ASSERT_EQ(installedLocalization().languages().size(), 2);
+    installedLocalization().setEnabled(false);
     writeLanguage("Zweite.ini", overSection("Zweite", "zw"));
     ScanLanguageFiles();
-    EXPECT_EQ(Languages.size(), 2);
-    LocalEnabled = true;
+    EXPECT_EQ(installedLocalization().languages().size(), 2);
+    installedLocalization().setEnabled(true);
     ScanLanguageFiles();
-    EXPECT_EQ(Languages.size(), 3);
+    EXPECT_EQ(installedLocalization().languages().size(), 3);
 }
 
 TEST(AdvancedMenu, ShowAdvancedTogglesTheSubmenu)

@@ -41,7 +41,7 @@ protected:
     QStringList listed() const
     {
         QStringList out;
-        for (const TLanguage &l : Languages)
+        for (const TLanguage &l : installedLocalization().languages())
             out << l.Language + u'|' + l.FileName + u'|' + l.Folder;
         out.sort();
         return out;
@@ -53,7 +53,7 @@ protected:
 TEST_F(SharedLanguagesTest, ShippedFilesAreOfferedWithTheFolderTheyAreReadFrom)
 {
     init();
-    EXPECT_EQ(SharedLanguagesDirs, QStringList{m_shared}) << "a separator is appended";
+    EXPECT_EQ(installedLocalization().sharedLanguagesDirs(), QStringList{m_shared}) << "a separator is appended";
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("Deutsch|Deutsch.ini|") + m_shared,
                                      QStringLiteral("English|English.ini|") + m_dir,
                                      QStringLiteral("Francais|Francais.ini|") + m_shared}));
@@ -85,7 +85,7 @@ TEST_F(SharedLanguagesTest, AShippedFileIsAppliedFromItsFolderAndSavedAsTheUsers
     const int deutsch = FindLanguageByFile(QStringLiteral("Deutsch.ini"));
     ASSERT_NE(deutsch, 0);
     LoadLanguageFile(deutsch);
-    EXPECT_EQ(CurrentLanguage, deutsch);
+    EXPECT_EQ(installedLocalization().currentLanguage(), deutsch);
     EXPECT_EQ(LocalText(QStringLiteral("Custom")), QStringLiteral("Benutzerdefiniert"));
 
     const QByteArray shipped = readFile(m_shared + QStringLiteral("Deutsch.ini"));
@@ -93,7 +93,7 @@ TEST_F(SharedLanguagesTest, AShippedFileIsAppliedFromItsFolderAndSavedAsTheUsers
     EXPECT_EQ(readFile(m_shared + QStringLiteral("Deutsch.ini")), shipped) << "the shipped file stays";
     const QByteArray own = readFile(m_dir + QStringLiteral("Deutsch.ini"));
     EXPECT_TRUE(own.contains(testsupport::utf16le(QStringLiteral("Custom=Benutzerdefiniert"))));
-    EXPECT_EQ(Languages.at(deutsch).Folder, m_dir);
+    EXPECT_EQ(installedLocalization().languages().at(deutsch).Folder, m_dir);
 
     // Read from the user's copy from now on, in this run and the next.
     writeFile(m_dir + QStringLiteral("Deutsch.ini"),

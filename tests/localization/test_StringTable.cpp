@@ -1,3 +1,5 @@
+#include "LanguageFiles.h"
+#include "LanguagesMenu.h"
 #include "LocalizationFixtures.h"
 
 #include <QCoreApplication>
@@ -12,13 +14,12 @@ class StringTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fixtures::clearHooks();
         LocalInit(QStringLiteral("Tessapart"), m_dir.filePath(QStringLiteral("languages")),
                   QStringLiteral("English"), QStringLiteral("en"));
     }
     void setText(const QString &key, const QString &text)
     {
-        for (TLngItem &item : LngItems)
+        for (TLngItem &item : installedLocalization().items())
             if (item.Key == key)
                 item.Text = text;
     }
@@ -35,14 +36,14 @@ TEST_F(StringTableTest, DefaultTableStartsWithTheTwentyFourKeysInOrder)
         "ElementsSize", "TextFiles", "AllFiles", "CurrentVersion", "Selected", "Of", "Group",
         "SelectFolder", "SureClear", "SelectedSize", "CurrentSize", "TotalSize"};
     QStringList keys;
-    for (const TLngItem &item : LngItems)
+    for (const TLngItem &item : installedLocalization().items())
         keys << item.Key;
     ASSERT_EQ(keys.size(), qsizetype(DefaultLngItems.size()));
     EXPECT_EQ(keys.mid(0, expected.size()), expected);
-    EXPECT_EQ(LngItems.at(3).Text, "Custom...");
-    EXPECT_EQ(LngItems.at(7).Text, "elements");
-    EXPECT_EQ(LngItems.at(8).Text, "Summary size (occupancy percentage)");
-    EXPECT_EQ(LngItems.at(20).Text, "Are you sure you want to clear elements list?");
+    EXPECT_EQ(installedLocalization().items().at(3).Text, "Custom...");
+    EXPECT_EQ(installedLocalization().items().at(7).Text, "elements");
+    EXPECT_EQ(installedLocalization().items().at(8).Text, "Summary size (occupancy percentage)");
+    EXPECT_EQ(installedLocalization().items().at(20).Text, "Are you sure you want to clear elements list?");
 }
 
 struct LocalTextCase {
@@ -85,34 +86,34 @@ TEST_F(StringTableTest, KeysMatchFoldingOnlyAsciiLetters)
 {
     // Only A to Z fold: a key that matches only under a locale's rules is
     // not found, and comes back as given.
-    LngItems.push_back({QStringLiteral("Größe"), QStringLiteral("size")});
+    installedLocalization().items().push_back({QStringLiteral("Größe"), QStringLiteral("size")});
     EXPECT_EQ(LocalText(QStringLiteral("GRÖSSE")), "GRÖSSE");
     EXPECT_EQ(LocalText(QStringLiteral("gRöße")), "size");
     EXPECT_EQ(LocalText(QStringLiteral("GRößE")), "size");
-    LngItems.push_back({QStringLiteral("Ärger"), QStringLiteral("anger")});
+    installedLocalization().items().push_back({QStringLiteral("Ärger"), QStringLiteral("anger")});
     EXPECT_EQ(LocalText(QStringLiteral("ärger")), "ärger");
 }
 
 TEST_F(StringTableTest, FirstMatchingEntryWins)
 {
-    LngItems.push_back({QStringLiteral("size"), QStringLiteral("second")});
+    installedLocalization().items().push_back({QStringLiteral("size"), QStringLiteral("second")});
     EXPECT_EQ(LocalText(QStringLiteral("SIZE")), "Size");
 }
 
 TEST_F(StringTableTest, NothingBeforeInitialization)
 {
-    LocalEnabled = false;
+    installedLocalization().setEnabled(false);
     EXPECT_EQ(LocalText(QStringLiteral("SureClear")), "");
     EXPECT_EQ(LocalText(QStringLiteral("NoSuchKey")), "");
 }
 
 TEST_F(StringTableTest, LanguageLookups)
 {
-    Languages = {
-        {"English", "English.ini", "", "en", {}},
-        {"Deutsch", "Deutsch.ini", "A", "de", {}},
-        {"Deutsch (AT)", "Austria.ini", "B", "DE", {}},
-        {"Nameless", "Nameless.ini", "", "", {}},
+    installedLocalization().languages() = {
+        {"English", "English.ini", "", "en", {}, {}},
+        {"Deutsch", "Deutsch.ini", "A", "de", {}, {}},
+        {"Deutsch (AT)", "Austria.ini", "B", "DE", {}, {}},
+        {"Nameless", "Nameless.ini", "", "", {}, {}},
     };
     EXPECT_EQ(GetLanguage(-1), nullptr);
     EXPECT_EQ(GetLanguage(4), nullptr);
@@ -130,6 +131,76 @@ TEST_F(StringTableTest, LanguageLookups)
 }
 
 // Run in a child process whose environment chooses the system locale.
+// The lookups read the localization a guard installed; an inner guard hides
+// the outer one for its lifetime, and without any the lookups find nothing.
+TEST(LocalizationScope, LookupsFollowTheInstalledLocalization)
+{
+    TLocalization outer;
+    outer.initBuiltIn();
+    outer.items()[1].Text = QStringLiteral("outer");
+    TLocalization inner;
+    inner.reset(QStringLiteral("Tessapart"), QStringLiteral("/nonexistent"), QStringLiteral("Deutsch"),
+                QStringLiteral("de"), {});
+    inner.items()[1].Text = QStringLiteral("inner");
+    TLocalization *const installedByTestMain = TLocalizationScope::current();
+    {
+        const TLocalizationScope outerScope(outer);
+        EXPECT_EQ(LocalText(QStringLiteral("Size")), "outer");
+        EXPECT_EQ(GetLanguage(0), nullptr) << "initBuiltIn lists no languages";
+        {
+            const TLocalizationScope innerScope(inner);
+            EXPECT_EQ(TLocalizationScope::current(), &inner);
+            EXPECT_EQ(LocalText(QStringLiteral("Size")), "inner");
+            EXPECT_EQ(FindLanguageByISO(QStringLiteral("DE")), 0);
+            ASSERT_NE(GetLanguage(0), nullptr);
+            EXPECT_EQ(GetLanguage(0)->FileName, "Deutsch.ini");
+        }
+        EXPECT_EQ(TLocalizationScope::current(), &outer);
+        EXPECT_EQ(LocalText(QStringLiteral("Size")), "outer");
+    }
+    EXPECT_EQ(TLocalizationScope::current(), installedByTestMain);
+    EXPECT_EQ(outer.items()[1].Text, "outer") << "each instance keeps its own table";
+    EXPECT_EQ(inner.items()[1].Text, "inner");
+}
+
+// Until it is set up, an installed localization gives empty texts and the
+// language files and the menu leave everything as it is.
+TEST(LocalizationScope, NotSetUpDoesNothing)
+{
+    TLocalization other;
+    const TLocalizationScope scope(other);
+    QTemporaryDir dir;
+    QMenu menu;
+    EXPECT_EQ(LocalText(QStringLiteral("Size")), "");
+    EXPECT_EQ(GetLanguage(0), nullptr);
+    EXPECT_EQ(FindLanguageByFile(QStringLiteral("English.ini")), 0);
+    BuildLanguagesMenu(&menu);
+    EXPECT_TRUE(menu.actions().isEmpty());
+    ScanLanguageFiles();
+    LoadLanguageFile(0);
+    SaveLanguageFile(-1);
+    EXPECT_FALSE(other.isEnabled());
+    EXPECT_TRUE(other.languages().isEmpty());
+    EXPECT_TRUE(other.items().isEmpty());
+}
+
+// Every test starts with a localization of its own that is not set up: what
+// an earlier test set up or changed does not reach it.
+TEST(FreshLocalization, ChangedByTheFirstTest)
+{
+    LocalInitBuiltIn();
+    installedLocalization().items()[1].Text = QStringLiteral("changed");
+    EXPECT_EQ(LocalText(QStringLiteral("Size")), "changed");
+}
+
+TEST(FreshLocalization, NotSeenByTheNextTest)
+{
+    EXPECT_FALSE(installedLocalization().isEnabled());
+    EXPECT_EQ(LocalText(QStringLiteral("Size")), "");
+    LocalInitBuiltIn();
+    EXPECT_EQ(LocalText(QStringLiteral("Size")), "Size");
+}
+
 TEST(SystemLanguage, ReportsTheExpectedCode)
 {
     const QByteArray expected = qgetenv("TESSAPART_EXPECT_ISO");

@@ -192,9 +192,11 @@ TEST_F(DesktopConventions, MenusGetDistinctMnemonicsWithoutChangingTheirCaptions
                 check(a->menu()->actions());
         }
         for (const QString &text : std::as_const(without))
-            for (const QChar c : text)
-                if (c.isLetterOrNumber())
+            for (const QChar c : text) {
+                if (c.isLetterOrNumber()) {
                     EXPECT_TRUE(letters.contains(c.toLower())) << text.toStdString();
+                }
+            }
     };
     check(m_main->menuBar()->actions());
     check(named<QMenu>("PopupMenu")->actions());

@@ -2,6 +2,7 @@
 // folder, open a list of real files and folders, choose a disk size and a
 // limit, collate with each method, switch the language, save the result as
 // text, exit; then read what it left on disk and start it again.
+#include "InstalledLocalization.h"
 #include "MainForm.h"
 #include "MainWindowParts.h"
 #include "ProgramWindows.h"
@@ -260,7 +261,7 @@ TEST_F(EndToEnd, CollateTranslateSaveAndComeBack)
     // The next start comes back in German with the same choices.
     start();
     EXPECT_EQ(errors, QStringList());
-    EXPECT_EQ(CurrentLanguage, 1);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 1);
     // The caption the language gives; the menu shows it with an underlined letter.
     EXPECT_EQ(ElementCaption(main->findChild<QAction *>(QStringLiteral("mniFile"))), QStringLiteral("Datei"));
     EXPECT_EQ(main->findChild<QAction *>(QStringLiteral("mniFile"))->text(), QStringLiteral("&Datei"));

@@ -1,6 +1,7 @@
 // The main window and the localization: the English file written at every
 // start, the language chosen at start, applying a language to every window
 // and back, and what the window composes itself after a language change.
+#include "InstalledLocalization.h"
 #include "MainForm.h"
 #include "MainWindowParts.h"
 #include "ProgramWindows.h"
@@ -187,7 +188,7 @@ QString versionShownByAbout(const Program &p)
 
 // Checks that every window, element and string-table entry named by the
 // file shows the file's text, and that every key of the file names something.
-void expectShowsFile(const Program &p, const QString &fileName)
+void expectShowsFile(const QString &fileName)
 {
     IniFile ini;
     ASSERT_TRUE(ini.Load(fileName));
@@ -247,7 +248,7 @@ TEST(LanguageStartup, TheEnglishFileWrittenAtStartIsTheDefaultFile)
                                         .toStdString();
     EXPECT_EQ(p.languageEntries(), QStringList{QStringLiteral("English (English.ini) *")});
     // The system speaks Russian, no file does: English, and it is remembered.
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("English.ini"));
 
     // A second start rewrites the file, whatever a translator did to it.
@@ -277,18 +278,18 @@ TEST(LanguageStartup, TheShippedGermanFileTranslatesEveryTextAndEnglishRestoresA
     EXPECT_EQ(de.ReadString("Over", "ISO"), QStringLiteral("de"));
 
     int applied = 0;
-    const auto hook = OnLanguageLoaded;
-    OnLanguageLoaded = [&](int index) {
+    const auto hook = installedLocalization().hooks().loaded;
+    installedLocalization().hooks().loaded = [&](int index) {
         ++applied;
         hook(index);
     };
     p.languageEntry(QStringLiteral("Deutsch (Deutsch.ini)"))->trigger();
     EXPECT_EQ(applied, 1);
-    EXPECT_EQ(CurrentLanguage, 1);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 1);
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Deutsch.ini"));
     EXPECT_EQ(p.languageEntries(),
               (QStringList{QStringLiteral("English (English.ini)"), QStringLiteral("Deutsch (Deutsch.ini) *")}));
-    expectShowsFile(p, shippedGerman());
+    expectShowsFile(shippedGerman());
     EXPECT_EQ(testsupport::named<TMainCommands>(p.main.get(), "MainCommands")->listDialogFilter(), QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"));
     EXPECT_EQ(testsupport::named<QComboBox>(p.main.get(), "CDBdisksizes")->itemText(5), QStringLiteral("Benutzerdefiniert..."));
     EXPECT_EQ(testsupport::named<QLabel>(p.main.get(), "StatusPanel0")->text(), QStringLiteral("Ausgewählt: 0 von 0"));
@@ -305,12 +306,12 @@ TEST(LanguageStartup, TheShippedGermanFileTranslatesEveryTextAndEnglishRestoresA
 
     p.languageEntry(QStringLiteral("English (English.ini)"))->trigger();
     EXPECT_EQ(applied, 2);
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("English.ini"));
-    expectShowsFile(p, expectedEnglish());
+    expectShowsFile(expectedEnglish());
     EXPECT_EQ(differences(allTexts(p), english), QStringList());
     EXPECT_EQ(versionShownByAbout(p), QStringLiteral("Current version: 0.4.0.0"));
-    OnLanguageLoaded = hook;
+    installedLocalization().hooks().loaded = hook;
 }
 
 TEST(LanguageStartup, SaveLocalizationRewritesTheFileInForceFromTheScreen)
@@ -322,7 +323,7 @@ TEST(LanguageStartup, SaveLocalizationRewritesTheFileInForceFromTheScreen)
     testsupport::writeFile(p.path(QStringLiteral("languages/Deutsch.ini")), german);
     testsupport::writeFile(p.path(QStringLiteral("settings.ini")), "[main]\r\nlanguage=deutsch.INI\r\n");
     p.start();
-    ASSERT_EQ(CurrentLanguage, 1);
+    ASSERT_EQ(installedLocalization().currentLanguage(), 1);
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Deutsch.ini"));
 
     testsupport::named<QAction>(p.main.get(), "actSaveLocalization")->trigger();
@@ -348,7 +349,7 @@ TEST(LanguageStartup, TheLanguageIsChosenByTheRememberedFileOrElseByTheSystemLan
     struct Case {
         const char *settings;    // content of settings.ini, none when empty
         QStringList files;       // languages/<name>.ini with ISO after the colon
-        int applied;             // CurrentLanguage after the start
+        int applied;             // the current language after the start
         const char *remembered;  // LanguageName after the start and at exit
     };
     const Case cases[] = {
@@ -370,11 +371,11 @@ TEST(LanguageStartup, TheLanguageIsChosenByTheRememberedFileOrElseByTheSystemLan
                           languageFile(name, iso, "Tessapart", "[Nonvisual]\r\nSelected=" + name + "\r\n"));
         }
         p.start();
-        ASSERT_EQ(Languages.size(), c.files.size() + 1);
+        ASSERT_EQ(installedLocalization().languages().size(), c.files.size() + 1);
         // Which file the folder listing returns first is the system's affair.
         const QString expected = QString::fromLatin1(c.remembered);
-        EXPECT_EQ(GetLanguage(CurrentLanguage)->FileName, expected);
-        EXPECT_EQ(CurrentLanguage == 0, c.applied == 0);
+        EXPECT_EQ(GetLanguage(installedLocalization().currentLanguage())->FileName, expected);
+        EXPECT_EQ(installedLocalization().currentLanguage() == 0, c.applied == 0);
         EXPECT_EQ(p.settings.LanguageName, expected);
         EXPECT_EQ(LocalText(QStringLiteral("Selected")),
                   c.applied == 0 ? QStringLiteral("Selected") : expected.section(u'.', 0, 0));
@@ -404,7 +405,7 @@ TEST(LanguageStartup, AnUnwritableLanguagesFolderShowsTheErrorAndKeepsEnglish)
     ASSERT_EQ(p.errors.size(), 1);
     EXPECT_TRUE(p.errors.first().startsWith(QStringLiteral("Cannot create file \"%1/English.ini\". ").arg(languages)))
         << p.errors.first().toStdString();
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(p.main->windowTitle(), QStringLiteral("Tessapart"));
     // The language step was skipped: what settings.ini said stays remembered.
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Deutsch.ini"));
@@ -422,7 +423,7 @@ TEST(LanguageStartup, AFileOfAnotherProgramIsListedButNeverApplied)
     EXPECT_EQ(p.errors, QStringList());
     EXPECT_EQ(p.languageEntries(),
               (QStringList{QStringLiteral("English (English.ini) *"), QStringLiteral("Fremd (Fremd.ini)")}));
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(p.main->windowTitle(), QStringLiteral("Tessapart"));
     EXPECT_EQ(ElementCaption(p.main->findChild<QAction *>(QStringLiteral("mniFile"))), QStringLiteral("File"));
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("Fremd.ini"));
@@ -433,7 +434,7 @@ TEST(LanguageStartup, AFileOfAnotherProgramIsListedButNeverApplied)
     p.languageEntry(QStringLiteral("Fremd (Fremd.ini)"))->trigger();
     EXPECT_EQ(p.languageEntries(),
               (QStringList{QStringLiteral("English (English.ini)"), QStringLiteral("Fremd (Fremd.ini) *")}));
-    EXPECT_EQ(CurrentLanguage, 0);
+    EXPECT_EQ(installedLocalization().currentLanguage(), 0);
     EXPECT_EQ(p.settings.LanguageName, QStringLiteral("English.ini"));
     EXPECT_EQ(differences(allTexts(p), before), QStringList());
 }

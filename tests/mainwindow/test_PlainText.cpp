@@ -3,6 +3,7 @@
 // them) take them as plain text, so markup is neither rendered nor clickable.
 #include "MainWindowFixture.h"
 
+#include "InstalledLocalization.h"
 #include "StringTable.h"
 
 #include <QMessageBox>
@@ -38,21 +39,14 @@ void answerNextBox(TShownBox &shown, QMessageBox::StandardButton button)
 
 void setLocalText(const QString &key, const QString &text)
 {
-    for (TLngItem &item : LngItems)
+    for (TLngItem &item : installedLocalization().items())
         if (item.Key == key)
             item.Text = text;
 }
 
 } // namespace
 
-class PlainTextTest : public MainWindowTest {
-protected:
-    void TearDown() override
-    {
-        LngItems = QList<TLngItem>(DefaultLngItems.begin(), DefaultLngItems.end());
-        MainWindowTest::TearDown();
-    }
-};
+using PlainTextTest = MainWindowTest;
 
 TEST_F(PlainTextTest, StandardPromptsShowTheirTextAsPlainText)
 {

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "DiskGrid.h"
+#include "InstalledLocalization.h"
 #include "StringTable.h"
 
 #include <QLineEdit>
@@ -36,8 +37,7 @@ TEST_F(RefreshTest, StatusPanelFitsItsText)
 TEST_F(RefreshTest, TextsComeFromTheStringTable)
 {
     addFiles(2);
-    const QList<TLngItem> saved = LngItems;
-    for (TLngItem &item : LngItems) {
+    for (TLngItem &item : installedLocalization().items()) {
         if (item.Key == QLatin1String("Selected"))
             item.Text = QStringLiteral("Markiert");
         else if (item.Key == QLatin1String("Of"))
@@ -46,10 +46,8 @@ TEST_F(RefreshTest, TextsComeFromTheStringTable)
             item.Text = QStringLiteral("Anzahl");
     }
     m_main->Up();
-    const QString status = statusSelected(), disks = named<QLabel>("_lblDiskCount")->text();
-    LngItems = saved;
-    EXPECT_EQ(status, QStringLiteral("Markiert: 0 von 2"));
-    EXPECT_EQ(disks, QStringLiteral("Anzahl: 0"));
+    EXPECT_EQ(statusSelected(), QStringLiteral("Markiert: 0 von 2"));
+    EXPECT_EQ(named<QLabel>("_lblDiskCount")->text(), QStringLiteral("Anzahl: 0"));
 }
 
 TEST_F(RefreshTest, SecondStatusPanelShowsTheCurrentElementAndKeepsItsText)

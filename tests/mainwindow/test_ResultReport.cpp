@@ -4,6 +4,7 @@
 // locale (C, en): "." decimals, "," digit groups.
 #include "Elements.h"
 #include "FileError.h"
+#include "InstalledLocalization.h"
 #include "LanguagesMenu.h"
 #include "ResultReport.h"
 #include "StringTable.h"
@@ -135,21 +136,16 @@ QString htmlBlock(const QString &title, const QString &rows, const QString &titl
 
 class ResultReport : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    // Each test starts from the built-in texts.
+    void SetUp() override
     {
         QTemporaryDir none;
         LocalInit(QStringLiteral("Tessapart"), none.filePath(QStringLiteral("languages")), QStringLiteral("English"),
                   QStringLiteral("en"));
     }
-    void TearDown() override
-    {
-        // Texts changed by a test go back to the built-in ones.
-        for (qsizetype i = 0; i < LngItems.size(); ++i)
-            LngItems[i].Text = DefaultLngItems[std::size_t(i)].Text;
-    }
     static void setText(const char *key, const QString &text)
     {
-        for (TLngItem &item : LngItems) {
+        for (TLngItem &item : installedLocalization().items()) {
             if (item.Key == QLatin1String(key))
                 item.Text = text;
         }
@@ -386,8 +382,9 @@ TEST_F(ResultReport, TemplatesAreUtf16WithCrLfAndNoByteOrderMark)
         EXPECT_EQ(testsupport::utf16le(text), bytes) << name;
         // Every line feed follows a carriage return.
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\n')
+            if (text[i] == u'\n') {
                 EXPECT_TRUE(i > 0 && text[i - 1] == u'\r') << name << " at " << i;
+            }
         }
     }
     EXPECT_EQ(LoadReportTemplate(QStringLiteral("TEXT_ELEM")),

@@ -127,7 +127,7 @@ TEST_F(WriteDisks, ImagesOfARealRunReadBackByXorriso)
     EXPECT_EQ(summary, QStringLiteral("2 of 2 disks written to %1. 2 verified.").arg(m_target.path()));
 
     QMap<QString, QByteArray> read;
-    for (const QString image : {QStringLiteral("TEST_01.iso"), QStringLiteral("TEST_02.iso")}) {
+    for (const QString &image : {QStringLiteral("TEST_01.iso"), QStringLiteral("TEST_02.iso")}) {
         const QString path = m_target.filePath(image);
         ASSERT_TRUE(QFile::exists(path)) << image.toStdString();
         QByteArray out;

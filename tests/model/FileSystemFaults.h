@@ -104,4 +104,23 @@ private:
     bool m_changed = false;
 };
 
+// For the rest of the process: root's overrides of read, write and search
+// permissions gone from the permitted capabilities as well. access(), which
+// tells whether a file may be written, takes a root user's permitted
+// capabilities, so PermissionsApply does not reach it. There is no way
+// back: only for a child process, such as a death test's, that ends with
+// the case. False when the capabilities could not be changed.
+inline bool dropPermissionOverridesForGood()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    constexpr quint32 overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+    data[0].effective &= ~overrides;
+    data[0].permitted &= ~overrides;
+    data[0].inheritable &= ~overrides;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 } // namespace faults

@@ -5,6 +5,7 @@
 #include "CollateReference.h"
 #include "CompletionSearch.h"
 #include "Elements.h"
+#include "ListBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,20 +81,14 @@ std::vector<Given> randomList(std::mt19937_64 &rng, const Profile &p, qint64 cap
 
 std::vector<TElement *> build(TElements &list, qint64 capacity, const std::vector<Given> &given)
 {
-    list.DiskCapacity = capacity;
-    list.SetCount(int(given.size()));
-    std::vector<TElement *> out;
-    for (int i = 0; i < int(given.size()); ++i) {
-        TElement *e = list.GetElement(i);
-        TItem item;
-        item.Path = given[i].name;
-        item.Name = given[i].name;
-        e->Items = {item};
-        e->Bytes = given[i].bytes;
-        e->Checked = given[i].checked;
-        e->DiskNo = given[i].disk;
-        out.push_back(e);
+    std::vector<testsupport::GivenElement> elements;
+    QStringList names;
+    for (const Given &g : given) {
+        elements.push_back({g.bytes, g.disk, g.checked, false});
+        names << g.name;
     }
+    const std::vector<TElement *> out = testsupport::fillList(list, elements, names);
+    list.DiskCapacity = capacity;
     return out;
 }
 

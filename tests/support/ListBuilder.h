@@ -5,6 +5,7 @@
 #include "Elements.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -18,13 +19,10 @@ struct GivenElement {
 };
 
 // Replaces the list's elements by one single-path element per given entry,
-// named prefix + the index with at least width digits + suffix ("/d/e0",
-// "/d/e1", ...).
+// at the path of the same index and named by the path's last component.
 // Returns the elements in list order.
 inline std::vector<TElement *> fillList(TElements &list, const std::vector<GivenElement> &given,
-                                        const QString &folder = QStringLiteral("/d/"),
-                                        const QString &prefix = QStringLiteral("e"), int width = 1,
-                                        const QString &suffix = QString())
+                                        const QStringList &paths)
 {
     list.Clear();
     list.SetCount(int(given.size()));
@@ -33,8 +31,8 @@ inline std::vector<TElement *> fillList(TElements &list, const std::vector<Given
     for (int i = 0; i < int(given.size()); ++i) {
         TElement *e = list.GetElement(i);
         TItem item;
-        item.Name = prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')) + suffix;
-        item.Path = folder + item.Name;
+        item.Path = paths.at(i);
+        item.Name = item.Path.mid(item.Path.lastIndexOf(u'/') + 1);
         item.Bytes = given[size_t(i)].bytes;
         item.Attributes = 0x80;
         e->Items = {item};
@@ -45,6 +43,20 @@ inline std::vector<TElement *> fillList(TElements &list, const std::vector<Given
         out.push_back(e);
     }
     return out;
+}
+
+// The same with the paths folder + prefix + the index with at least width
+// digits + suffix ("/d/e0", "/d/e1", ...).
+inline std::vector<TElement *> fillList(TElements &list, const std::vector<GivenElement> &given,
+                                        const QString &folder = QStringLiteral("/d/"),
+                                        const QString &prefix = QStringLiteral("e"), int width = 1,
+                                        const QString &suffix = QString())
+{
+    QStringList paths;
+    paths.reserve(qsizetype(given.size()));
+    for (int i = 0; i < int(given.size()); ++i)
+        paths << folder + prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')) + suffix;
+    return fillList(list, given, paths);
 }
 
 } // namespace testsupport
