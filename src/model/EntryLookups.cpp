@@ -17,6 +17,9 @@ namespace {
 // Fewer names than this are looked up one by one: a batch costs a wake-up
 // of the kernel's helper thread, worth it only over several names.
 constexpr int kMinBatch = 8;
+// Making a ring costs about as much as a hundred single lookups: it is made
+// once this many names were asked for, so that a small walk never pays it.
+constexpr qint64 kRingAfter = 128;
 constexpr unsigned kStatxMask = STATX_TYPE | STATX_SIZE;
 // Calls of a batch that may fail (other than by a signal) before the ring is
 // given up and the rest looked up one by one.
@@ -205,7 +208,8 @@ void EntryLookups::lookUpOne(int folder, const char *name, EntryLookup &result)
 void EntryLookups::lookUp(int folder, const char *const *names, int count, EntryLookup *results)
 {
     bool done[kBatch];
-    if (count >= kMinBatch && ringReady()) {
+    m_asked += count;
+    if (count >= kMinBatch && m_asked >= kRingAfter && ringReady()) {
         if (!m_ring->lookUp(folder, names, count, results, done))
             m_ringFailed = true; // the ring is kept (its buffer may still be written) but not used again
     } else {

@@ -2,8 +2,10 @@
 // in batches through an io_uring ring (statx), one system call per batch
 // instead of one per name, and the kernel's helper threads run them beside
 // the caller. Where a ring cannot be made (an old kernel, a sandbox that
-// forbids io_uring) or a batch is small, each name is looked up on its own
-// (fstatat). Either way links are not followed and the results are the same.
+// forbids io_uring), before a hundred or so names were asked for (a ring
+// costs about as much to make) or for a small batch, each name is looked up
+// on its own (fstatat). Either way links are not followed and the results are
+// the same.
 //
 // One object per thread: a ring is used by the thread that made it.
 #pragma once
@@ -43,5 +45,6 @@ private:
 
     bool m_batched;
     bool m_ringFailed = false;
+    qint64 m_asked = 0; // names asked for so far
     std::unique_ptr<Ring> m_ring;
 };

@@ -88,18 +88,23 @@ TEST_F(EntryLookupsTest, BatchesFindWhatSingleLookupsFind)
         {"to-folder", 0, false, 3},  {"dangling", 0, false, 4},  {"self", 0, false, 4},
         {"pipe", 0, false, 0},       {"missing", ENOENT, false, 0}, {"file1/below", ENOTDIR, false, 0},
     };
+    // Enough names that the ring is worth making.
     std::vector<const char *> names;
     std::vector<EntryLookup> expected;
-    for (const Expected &e : table) {
-        names.push_back(e.name);
-        expected.push_back(EntryLookup{e.error, e.isFolder, e.size});
-    }
+    for (int round = 0; round < 16; ++round)
+        for (const Expected &e : table) {
+            names.push_back(e.name);
+            expected.push_back(EntryLookup{e.error, e.isFolder, e.size});
+        }
     const QByteArray wanted = describe(names, expected);
     bool usedRing = false;
     EXPECT_EQ(lookUpAll(m_root, names, true, &usedRing), wanted);
     EXPECT_EQ(lookUpAll(m_root, names, false), wanted);
     // A small batch is looked up one by one.
-    EXPECT_EQ(lookUpAll(m_root, {names.begin(), names.begin() + 3}, true), wanted.left(wanted.indexOf("big")));
+    bool smallUsedRing = true;
+    EXPECT_EQ(lookUpAll(m_root, {names.begin(), names.begin() + 3}, true, &smallUsedRing),
+              wanted.left(wanted.indexOf("big")));
+    EXPECT_FALSE(smallUsedRing);
     if (!usedRing)
         GTEST_SKIP() << "io_uring is not available here: only single lookups were checked";
 }
@@ -111,8 +116,9 @@ TEST_F(EntryLookupsTest, AFolderThatCannotBeSearchedRefusesEveryLookup)
     ASSERT_TRUE(QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                   | QFile::ReadOther));
     std::vector<const char *> names;
-    for (const char *name : {"file0", "file1", "file2", "file3", "file4", "file5", "sub", "to-file", "missing"})
-        names.push_back(name);
+    for (int round = 0; round < 16; ++round)
+        for (const char *name : {"file0", "file1", "file2", "file3", "file4", "file5", "sub", "to-file", "missing"})
+            names.push_back(name);
     const QByteArray seen = asUnprivileged([&] {
         return lookUpAll(m_root, names, true) + "--\n" + lookUpAll(m_root, names, false);
     });
