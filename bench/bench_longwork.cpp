@@ -2,11 +2,17 @@
 // 100,000 elements: a 10 ms timer ticks on the window's thread, and the
 // longest gap between two ticks is the longest time the window did not
 // answer. Each command runs once per benchmark iteration through its action,
-// as the user starts it; counters: gap_ms (longest gap), wall_ms, cpu_ms (the
+// as the user starts it; counters: gap_ms (longest gap), gap_end_ms (when it
+// ended, from the command's start), wall_ms, cpu_ms (the
 // whole process, both threads) and cpu_per_wall.
 //
-// The files are real: 100,000 empty files in 1,000 folders, added as
-// elements (or written to a list file), in a temporary folder.
+// The files are real: 100,000 small files in 1,000 folders, added as
+// elements (or written to a list file), in a temporary folder. The
+// MillionFiles benchmarks measure the ten top folders of a tree of 1,000,000
+// sparse files (BenchTrees.h; set TESSAPART_BENCH_DIR to make it once and
+// keep it); select them with --benchmark_filter=MillionFiles.
+#include "BenchTrees.h"
+#include "FileSystem.h"
 #include "MainForm.h"
 #include "StringTable.h"
 
@@ -92,7 +98,7 @@ std::unique_ptr<TMain> makeWindow()
 // Runs command while a 10 ms timer ticks; sets the counters.
 void measure(benchmark::State &state, const std::function<void()> &prepare, const std::function<void()> &command)
 {
-    double gapMs = 0, wallMs = 0, cpuMs = 0;
+    double gapMs = 0, gapEndMs = 0, wallMs = 0, cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         prepare();
@@ -102,12 +108,16 @@ void measure(benchmark::State &state, const std::function<void()> &prepare, cons
         QElapsedTimer clock;
         qint64 lastTick = 0;
         qint64 longest = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
+        qint64 longestEnd = 0;
+        const auto tick = [&](qint64 now) {
+            if (now - lastTick > longest) {
+                longest = now - lastTick;
+                longestEnd = now;
+            }
             lastTick = now;
-        });
+        };
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { tick(clock.nsecsElapsed()); });
         ticker.start(10);
         const double cpu0 = processCpuMs();
         clock.start();
@@ -115,13 +125,15 @@ void measure(benchmark::State &state, const std::function<void()> &prepare, cons
         // Whatever the command left for the event loop (the report's layout, repaints).
         QApplication::processEvents();
         const qint64 end = clock.nsecsElapsed();
-        longest = std::max(longest, end - lastTick);
+        tick(end);
         cpuMs = processCpuMs() - cpu0;
         wallMs = end / 1e6;
         gapMs = longest / 1e6;
+        gapEndMs = longestEnd / 1e6;
         ticker.stop();
     }
     state.counters["gap_ms"] = gapMs;
+    state.counters["gap_end_ms"] = gapEndMs; // when the longest gap ended, from the command's start
     state.counters["wall_ms"] = wallMs;
     state.counters["cpu_ms"] = cpuMs;
     state.counters["cpu_per_wall"] = wallMs > 0 ? cpuMs / wallMs : 0;
@@ -173,6 +185,35 @@ void BM_Drop(benchmark::State &state)
     measure(state, [&] { w->Elements().Clear(); }, [&] { w->addPaths(fixture().paths); });
 }
 
+// The ten top folders of the tree of a million files, as the list; the
+// first call reads the tree once, so that every measure finds a warm cache.
+void addMillionTree(TMain &w)
+{
+    static const QString root = [] {
+        const QString made = benchtrees::millionTree();
+        GetFolderSize(made);
+        return made;
+    }();
+    w.Elements().Clear();
+    for (const QString &top : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        w.Elements().Add(root + u'/' + top);
+    w.Elements().DiskCapacity = 734003200;
+    w.Up();
+}
+
+void BM_GetSizesMillionFiles(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { addMillionTree(*w); }, [&] { trigger(*w, "actGetSize"); });
+}
+
+// Measuring dominates; the collating of ten elements is short.
+void BM_CollateToReportShownMillionFiles(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { addMillionTree(*w); }, [&] { trigger(*w, "actStart"); });
+}
+
 } // namespace
 
 BENCHMARK(BM_GetSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -180,6 +221,8 @@ BENCHMARK(BM_CollateToReportShown)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_OpenList)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveListAs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drop)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetSizesMillionFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollateToReportShownMillionFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

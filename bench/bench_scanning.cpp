@@ -3,6 +3,7 @@
 // ratios are printed at the end (below 1 = faster than du). The tree of a
 // million files is made only when one of its benchmarks is selected
 // (--benchmark_filter=Million).
+#include "BenchTrees.h"
 #include "Elements.h"
 #include "FileSystem.h"
 #include "FolderWalk.h"
@@ -16,70 +17,27 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 
 namespace {
 
-// TESSAPART_BENCH_DIR names a folder to keep the trees in between runs (a
-// tree found complete there is used again); otherwise a temporary folder.
-QString workDir()
-{
-    static QTemporaryDir temporary;
-    const QString kept = qEnvironmentVariable("TESSAPART_BENCH_DIR");
-    return kept.isEmpty() ? temporary.path() : kept;
-}
+using benchtrees::createFile;
+using benchtrees::workDir;
 
-void createFile(const QString &path, off_t size)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0644);
-    if (fd >= 0) {
-        if (size > 0 && ftruncate(fd, size) != 0)
-            perror("ftruncate");
-        ::close(fd);
-    }
-}
-
-// files * 1,000 files in folders of 100 (ten top folders), sparse files of
-// random length; made once per run.
-QString makeTree(const QString &name, int folders)
-{
-    const QString r = workDir() + u'/' + name;
-    if (QFile::exists(r + QStringLiteral("/complete")))
-        return r;
-    std::mt19937 random(1);
-    for (int f = 0; f < folders; ++f) {
-        const QString folder = r + QStringLiteral("/top%1/folder%2").arg(f / (folders / 10)).arg(f);
-        QDir().mkpath(folder);
-        for (int i = 0; i < 100; ++i)
-            createFile(folder + QStringLiteral("/file%1.bin").arg(i), off_t(random() % 1000000));
-    }
-    createFile(r + QStringLiteral("/complete"), 0);
-    return r;
-}
-
-// 100,000 files in 1,000 folders.
 const QString &tree()
 {
-    static const QString root = makeTree(QStringLiteral("tree"), 1000);
-    return root;
+    return benchtrees::hundredThousandTree();
 }
 
 bool g_millionMade = false;
 
-// 1,000,000 files in 10,000 folders.
 const QString &millionTree()
 {
-    static const QString root = [] {
-        g_millionMade = true;
-        return makeTree(QStringLiteral("million"), 10000);
-    }();
-    return root;
+    g_millionMade = true;
+    return benchtrees::millionTree();
 }
 
 // One folder holding 100,000 entries directly.

@@ -149,14 +149,16 @@ void CliRun::pinPlan()
                         .arg(plural(pinned, "element", "elements")));
 }
 
-// CalcSizes, one element at a time so that the progress can follow.
+// CalcSizes, one element at a time so that the progress can follow. The
+// paths were looked up just before, in buildList: a file's length is taken
+// from that lookup; folders are walked.
 void CliRun::measure()
 {
     const int total = m_list.Count();
     for (int i = 0; i < total; ++i) {
         TElement *e = m_list.GetElement(i);
         m_progress.measuring(i + 1, total, e->Items.empty() ? QString() : e->Items.front().Path);
-        e->CalcSize();
+        e->CalcSize(TFileLengths::FromLastLookup);
     }
     if (m_list.SortMode == smSizeDesc || m_list.SortMode == smSizeAsc)
         m_list.Sort(m_list.SortMode);

@@ -6,8 +6,32 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <memory>
+
+namespace {
+
+// How much lower than the window's thread the work runs (nice steps). On a
+// busy machine the window's thread then gets the core first when its timers
+// and events are due, and the work takes what the window leaves: it still
+// gets every core the window does not use. Threads the work starts (the
+// parallel folder walk) inherit it.
+constexpr int kWorkNiceSteps = 5;
+
+void lowerThisThread()
+{
+    const pid_t self = gettid();
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, id_t(self));
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, id_t(self), qMin(current + kWorkNiceSteps, 19));
+}
+
+} // namespace
 
 TWorkRunner::TWorkRunner(QWidget *window)
     : QObject(window)
@@ -30,6 +54,7 @@ bool TWorkRunner::run(const Job &job)
     bool result = false;
     std::exception_ptr failure;
     std::unique_ptr<QThread> worker(QThread::create([&] {
+        lowerThisThread();
         try {
             result = job.work();
         } catch (...) {

@@ -117,11 +117,13 @@ void TElement::setPieces(const QList<QStringView> &pieces)
         if (const auto entry = LookupEntry(item.Path)) {
             item.Name = entry->Name;
             item.Attributes = entry->Attributes;
+            item.FoundBytes = FoundBytesOf(*entry);
         } else {
             Checked = false;
             Missing = true;
             item.Name = lastComponent(item.Path);
             item.Attributes = 0;
+            item.FoundBytes = -1;
         }
     }
 }
@@ -129,7 +131,7 @@ void TElement::setPieces(const QList<QStringView> &pieces)
 void TElement::SetFromEntry(const QString &path, const TEntry &entry)
 {
     Clear();
-    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes});
+    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes, FoundBytesOf(entry)});
 }
 
 QString TElement::GetFullName() const

@@ -31,7 +31,14 @@ struct TItem {
     QString Name;         // entry name as stored on disk, or the last path component when not found
     qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
     quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
+    qint64 FoundBytes = -1; // the length the last lookup found for a non-folder; -1 for a folder or nothing found
 };
+
+// Where measuring takes a file's length from: a new lookup, or the one made
+// when the path was last looked up (reading a list, adding, Refresh), which
+// saves a file-system call per file where the lookup was just made. Folders
+// are walked and paths not found looked up again either way.
+enum class TFileLengths : quint8 { LookUpAgain, FromLastLookup };
 
 // A path of an element that the list file cannot carry (Element is its index).
 struct TListFileLoss {
@@ -86,7 +93,7 @@ public:
     int IndexOf(const QString &path) const;
 
     // File-system side (measuring and re-reading).
-    void CalcSize();
+    void CalcSize(TFileLengths lengths = TFileLengths::LookUpAgain);
     void Refresh();
     bool RemoveMissingItems();
     bool RemoveEmptyItems();

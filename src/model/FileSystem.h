@@ -10,6 +10,8 @@
 // is measured, links are never followed; they count with their own length.
 #pragma once
 
+#include "FileAttributes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -22,6 +24,12 @@ struct TEntry {
     quint32 Attributes = 0;  // never 0 for an entry that exists
     qint64 Size = 0;         // length of a file; 0 for a folder
 };
+
+// What TItem::FoundBytes keeps of an entry: a non-folder's length, -1 for a folder.
+inline qint64 FoundBytesOf(const TEntry &entry)
+{
+    return entry.Attributes & faDirectory ? -1 : entry.Size;
+}
 
 // The single entry that path names. Not found: the path is empty, ends with
 // "/", holds a zero character, names nothing, or is a link whose target is gone.

@@ -1,5 +1,6 @@
 #include "FolderWalk.h"
 
+#include "EntryLookups.h"
 #include "FileNameCodec.h"
 #include "FolderWalkVisitor.h"
 #include "MeasureProgress.h"
@@ -27,8 +28,6 @@ namespace {
 // are closed on the way down and reopened through "..". Bounds the open
 // descriptors at about threads * (kHeldLevels + 2).
 constexpr size_t kHeldLevels = 16;
-// Between two looks at the cancel flag, at most this many entries are looked up.
-constexpr int kCancelCheckEntries = 256;
 constexpr qint64 kPublishNanoseconds = 50'000'000;
 
 struct FolderId {
@@ -119,8 +118,8 @@ class Engine;
 // One thread's depth-first walk of the tasks it takes.
 class Walker {
 public:
-    Walker(Engine &engine, MeasureProgress *progress, FolderWalkVisitor *visitor)
-        : m_engine(engine), m_progress(progress), m_visitor(visitor)
+    Walker(Engine &engine, MeasureProgress *progress, FolderWalkVisitor *visitor, bool batchedLookups)
+        : m_engine(engine), m_progress(progress), m_visitor(visitor), m_lookups(batchedLookups)
     {
     }
     void run(Task task);
@@ -152,6 +151,11 @@ private:
     Root *m_root = nullptr;
     std::vector<Frame> m_frames;
     std::vector<char> m_buffer = std::vector<char>(256 * 1024);
+    EntryLookups m_lookups;
+    std::vector<const char *> m_names;     // of one read of the folder, into m_buffer
+    std::vector<bool> m_listedFolder;      // the listing calls the name of that index a folder
+    const char *m_pending[EntryLookups::kBatch];
+    EntryLookup m_results[EntryLookups::kBatch];
     qint64 m_bytes = 0;      // of m_root, not yet added
     qint64 m_files = 0;
     qint64 m_shownBytes = 0; // not yet given to the progress
@@ -162,8 +166,8 @@ private:
 class Engine {
 public:
     // With a visitor, threads must be 1: the calls follow one depth-first walk.
-    Engine(MeasureProgress *progress, int threads, FolderWalkVisitor *visitor)
-        : m_progress(progress), m_visitor(visitor), m_threads(threads)
+    Engine(MeasureProgress *progress, int threads, FolderWalkVisitor *visitor, bool batchedLookups)
+        : m_progress(progress), m_visitor(visitor), m_threads(threads), m_batchedLookups(batchedLookups)
     {
     }
     ~Engine()
@@ -193,7 +197,7 @@ public:
 
     void work()
     {
-        Walker walker(*this, m_progress, m_visitor);
+        Walker walker(*this, m_progress, m_visitor, m_batchedLookups);
         Task task;
         while (take(task)) {
             walker.run(std::move(task));
@@ -239,6 +243,7 @@ private:
     MeasureProgress *m_progress;
     FolderWalkVisitor *m_visitor;
     const int m_threads;
+    const bool m_batchedLookups;
     std::mutex m_lock; // guards m_queue and m_outstanding
     std::condition_variable m_wake;
     std::deque<Task> m_queue;
@@ -323,7 +328,6 @@ bool Walker::enter(int fd, const NodePtr &node, dev_t parentDev, bool checkType)
 void Walker::readEntries(Frame &frame)
 {
     bool complete = true;
-    int sinceCheck = 0;
     for (;;) {
         const ssize_t got = getdents64(frame.fd, m_buffer.data(), m_buffer.size());
         if (got == 0)
@@ -333,31 +337,44 @@ void Walker::readEntries(Frame &frame)
             complete = errno == ENOENT;
             break;
         }
+        // The names of this read, in order; those the listing does not call
+        // folders are looked up, a batch at a time.
+        m_names.clear();
+        m_listedFolder.clear();
         for (ssize_t at = 0; at < got;) {
             const auto *record = reinterpret_cast<const dirent64 *>(m_buffer.data() + at);
             at += record->d_reclen;
-            const char *name = record->d_name;
-            if (isDotOrDotDot(name))
+            if (isDotOrDotDot(record->d_name))
                 continue;
-            if (record->d_type == DT_DIR) {
-                frame.subfolders.emplace_back(name);
-                continue;
+            m_names.push_back(record->d_name);
+            m_listedFolder.push_back(record->d_type == DT_DIR);
+        }
+        for (size_t first = 0; first < m_names.size(); first += EntryLookups::kBatch) {
+            if (cancelled())
+                return;
+            const size_t end = qMin(first + size_t(EntryLookups::kBatch), m_names.size());
+            int pending = 0;
+            for (size_t i = first; i < end; ++i)
+                if (!m_listedFolder[i])
+                    m_pending[pending++] = m_names[i];
+            m_lookups.lookUp(frame.fd, m_pending, pending, m_results);
+            const EntryLookup *result = m_results;
+            for (size_t i = first; i < end; ++i) {
+                const char *name = m_names[i];
+                if (m_listedFolder[i]) {
+                    frame.subfolders.emplace_back(name);
+                    continue;
+                }
+                const EntryLookup &found = *result++;
+                if (found.error != 0) {
+                    if (found.error != ENOENT) // not removed meanwhile: a folder that cannot be searched
+                        complete = false;
+                } else if (found.isFolder) {
+                    frame.subfolders.emplace_back(name);
+                } else {
+                    addFile(name, found.size);
+                }
             }
-            if (++sinceCheck == kCancelCheckEntries) {
-                sinceCheck = 0;
-                if (cancelled())
-                    return;
-            }
-            struct stat st;
-            if (fstatat(frame.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT) // not removed meanwhile: a folder that cannot be searched
-                    complete = false;
-                continue;
-            }
-            if (S_ISDIR(st.st_mode))
-                frame.subfolders.emplace_back(name);
-            else
-                addFile(name, st.st_size);
         }
     }
     if (!complete)
@@ -548,7 +565,7 @@ std::vector<FolderMeasure> FolderWalk::measure(const std::vector<QString> &folde
 std::vector<FolderMeasure> FolderWalk::run(const std::vector<QString> &folders, int threads, FolderWalkVisitor *visitor)
 {
     std::vector<std::unique_ptr<Root>> roots;
-    Engine engine(m_progress, threads, visitor);
+    Engine engine(m_progress, threads, visitor, m_batchedLookups);
     for (const QString &folder : folders) {
         roots.push_back(std::make_unique<Root>());
         Root &root = *roots.back();

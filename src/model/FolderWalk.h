@@ -1,6 +1,6 @@
 // Measures folders with every core. Each folder is read once (getdents64 in
-// large batches) and its non-folders looked up relative to its descriptor
-// (fstatat); independent subtrees are walked by several threads at once: a
+// large batches) and its non-folders looked up relative to its descriptor,
+// many at once (EntryLookups.h); independent subtrees are walked by several threads at once: a
 // thread that finds others idle hands them subfolders from the bottom of its
 // branch, the largest pieces of work it holds.
 //
@@ -41,6 +41,10 @@ public:
     // goes and may cancel it; it must outlive measure().
     explicit FolderWalk(MeasureProgress *progress = nullptr, int threads = 0);
 
+    // false: each entry is looked up with its own system call, as a
+    // reference for the batched lookups (EntryLookups.h) that are the default.
+    void setBatchedLookups(bool batched) { m_batchedLookups = batched; }
+
     // One result per folder, in order; a path that is not a folder (or
     // names nothing) measures 0 with nothing unreadable. Empty when the
     // progress was cancelled. The folder paths themselves may be links.
@@ -55,4 +59,5 @@ private:
 
     MeasureProgress *m_progress;
     int m_threads;
+    bool m_batchedLookups = true;
 };

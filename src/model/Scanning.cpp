@@ -38,7 +38,8 @@ bool removeFromAll(TElements &list, bool (TElement::*removal)())
 // one parallel walk. Nothing is written before everything is measured, so a
 // cancelled run leaves the elements as they were. Paths that are not found
 // keep their last measure (and add nothing).
-bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *progress)
+bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *progress,
+                     TFileLengths lengths = TFileLengths::LookUpAgain)
 {
     struct Found {
         TElement *element;
@@ -57,6 +58,12 @@ bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *p
                 if (progress->isCancelled())
                     return false;
                 progress->setCurrentPath(item.Path);
+            }
+            if (lengths == TFileLengths::FromLastLookup && item.FoundBytes >= 0) {
+                if (progress)
+                    progress->add(1, item.FoundBytes);
+                found.push_back({element, &item, item.FoundBytes, QString()});
+                continue;
             }
             const auto entry = LookupEntry(item.Path);
             if (!entry)
@@ -97,9 +104,9 @@ bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *p
 
 } // namespace
 
-void TElement::CalcSize()
+void TElement::CalcSize(TFileLengths lengths)
 {
-    measureElements({this}, nullptr);
+    measureElements({this}, nullptr, lengths);
 }
 
 void TElement::Refresh()
@@ -108,8 +115,10 @@ void TElement::Refresh()
     for (TItem &item : Items) {
         if (const auto entry = LookupEntry(item.Path)) {
             item.Attributes = entry->Attributes;
+            item.FoundBytes = FoundBytesOf(*entry);
         } else {
             item.Attributes = 0;
+            item.FoundBytes = -1;
             Missing = true;
         }
     }

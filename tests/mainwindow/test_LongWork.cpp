@@ -22,10 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -154,6 +158,26 @@ TEST_F(LongWork, QuickWorkShowsNoDialogAndPassesErrorsOn)
     EXPECT_THROW(runner()->run(job), std::runtime_error);
     EXPECT_FALSE(runner()->busy());
     EXPECT_TRUE(action("actGetSize")->isEnabled());
+}
+
+// The work runs a few nice steps below the window's thread, and so do the
+// threads it starts (the parallel walk's), so that the window is served first.
+TEST_F(LongWork, WorkRunsBelowTheWindowsPriority)
+{
+    const int window = getpriority(PRIO_PROCESS, id_t(gettid()));
+    int worker = window;
+    int started = window;
+    TWorkRunner::Job job;
+    job.work = [&] {
+        worker = getpriority(PRIO_PROCESS, id_t(gettid()));
+        std::thread helper([&] { started = getpriority(PRIO_PROCESS, id_t(gettid())); });
+        helper.join();
+        return true;
+    };
+    EXPECT_TRUE(runner()->run(job));
+    EXPECT_EQ(worker, qMin(window + 5, 19));
+    EXPECT_EQ(started, worker);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), window);
 }
 
 // "Get elements size" on a tree, cancelled at once: every size as before.

@@ -443,14 +443,15 @@ TEST_F(FileSystemTest, UnreadableFoldersCountZeroAndTheFirstIsNamed)
 
 // Many folders, so that idle threads are handed subtrees; links to files, to
 // folders outside and above, dangling and looping; folders unreadable to the
-// measuring user. Every thread count gives what one thread gives.
+// measuring user. Every thread count gives what one thread gives, with
+// batched lookups and with one lookup at a time.
 TEST_F(FileSystemTest, ParallelWalkMeasuresWhatASerialWalkMeasures)
 {
     qint64 expected = 0;
     qint64 files = 0;
     for (int top = 0; top < 6; ++top)
         for (int sub = 0; sub < 12; ++sub)
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 9; ++i) { // enough to be looked up as a batch
                 const int size = top * 1000 + sub * 10 + i;
                 writeFile(at(QStringLiteral("t/top%1/sub%2/deeper/f%3").arg(top).arg(sub).arg(i)),
                           QByteArray(size, 'x'));
@@ -483,12 +484,16 @@ TEST_F(FileSystemTest, ParallelWalkMeasuresWhatASerialWalkMeasures)
     const QString t = at(u"t"_qs);
     const QByteArray unprivileged = asUnprivileged([&] {
         QByteArray out;
-        for (int threads : {1, 2, 3, 8})
-            out += describe(FolderWalk(nullptr, threads).measure({t, t}).back()) + '\n';
+        for (const bool batched : {true, false})
+            for (int threads : {1, 2, 3, 8}) {
+                FolderWalk walk(nullptr, threads);
+                walk.setBatchedLookups(batched);
+                out += describe(walk.measure({t, t}).back()) + '\n';
+            }
         return out;
     });
     const QByteArray once = describe(FolderMeasure{expected, files, at(u"t/closed"_qs), 1}) + '\n';
-    EXPECT_EQ(unprivileged, once + once + once + once);
+    EXPECT_EQ(unprivileged, once.repeated(8));
     setMode(at(u"t/closed"_qs), folderMode);
 }
 

@@ -71,22 +71,83 @@ TEST_F(ScanningTest, CalcSizeMeasuresFilesAndFolders)
         {"empty;hollow", 0, {0, 0}},
         {"f;file100;f/sub/c", 140, {35, 100, 5}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.paths);
-        QStringList full;
-        for (const QString &piece : QString::fromUtf8(c.paths).split(u';'))
-            full << m_root + u'/' + piece;
-        TElement element;
-        element.SetPaths(full.join(u';'));
-        const bool checked = element.Checked;
-        const bool missing = element.Missing;
-        element.CalcSize();
-        EXPECT_EQ(element.Bytes, c.bytes);
-        for (size_t i = 0; i < c.itemBytes.size(); ++i)
-            EXPECT_EQ(element.Items[i].Bytes, c.itemBytes[i]);
-        EXPECT_EQ(element.Checked, checked);
-        EXPECT_EQ(element.Missing, missing);
+    for (const TFileLengths lengths : {TFileLengths::LookUpAgain, TFileLengths::FromLastLookup}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.paths);
+            SCOPED_TRACE(int(lengths));
+            QStringList full;
+            for (const QString &piece : QString::fromUtf8(c.paths).split(u';'))
+                full << m_root + u'/' + piece;
+            TElement element;
+            element.SetPaths(full.join(u';'));
+            const bool checked = element.Checked;
+            const bool missing = element.Missing;
+            element.CalcSize(lengths);
+            EXPECT_EQ(element.Bytes, c.bytes);
+            for (size_t i = 0; i < c.itemBytes.size(); ++i)
+                EXPECT_EQ(element.Items[i].Bytes, c.itemBytes[i]);
+            EXPECT_EQ(element.Checked, checked);
+            EXPECT_EQ(element.Missing, missing);
+        }
     }
+}
+
+// What changes between the lookup and the measure shows where each length
+// comes from: files from the lookup, folders and paths not found from the
+// file system as it is now.
+TEST_F(ScanningTest, MeasuringFromTheLastLookupTakesFileLengthsFromIt)
+{
+    file("grows", 10);
+    file("target", 7);
+    QFile::link(at("target"), at("link"));
+    file("folder/a", 3);
+    TElement element;
+    element.SetPaths(at("grows") + u';' + at("link") + u';' + at("folder") + u';' + at("later"));
+    ASSERT_TRUE(element.Missing);
+    file("grows", 1000);
+    file("target", 70);
+    file("folder/b", 30);
+    file("later", 5);
+
+    TElement trusting;
+    trusting.Items = element.Items;
+    trusting.CalcSize(TFileLengths::FromLastLookup);
+    EXPECT_EQ(trusting.Bytes, 10 + 7 + 33 + 5);
+    const std::vector<qint64> lookedUp{10, 7, 33, 5};
+    for (size_t i = 0; i < lookedUp.size(); ++i)
+        EXPECT_EQ(trusting.Items[i].Bytes, lookedUp[i]) << i;
+
+    element.CalcSize(TFileLengths::LookUpAgain);
+    EXPECT_EQ(element.Bytes, 1000 + 70 + 33 + 5);
+
+    // Refresh is a lookup too; a file gone since is not trusted.
+    element.Refresh();
+    file("grows", 20);
+    ASSERT_TRUE(QFile::remove(at("target")));
+    element.CalcSize(TFileLengths::FromLastLookup);
+    EXPECT_EQ(element.Bytes, 1000 + 70 + 33 + 5);
+    element.Refresh();
+    EXPECT_EQ(element.Items[1].FoundBytes, -1);
+    element.CalcSize(TFileLengths::FromLastLookup);
+    EXPECT_EQ(element.Bytes, 20 + 33 + 5);
+    EXPECT_EQ(element.Items[1].Bytes, 70); // not found: keeps its last measure, adds nothing
+}
+
+// Adding a folder's entries looks each up once; measuring then trusts that.
+TEST_F(ScanningTest, EntriesAddedFromAFolderKeepTheLengthsFound)
+{
+    file("from/one", 11);
+    file("from/sub/two", 22);
+    m_list.AddFromFolder(at("from"));
+    ASSERT_EQ(m_list.Count(), 2);
+    file("from/one", 111);
+    file("from/sub/three", 3);
+    for (const auto &element : m_list.Items)
+        element->CalcSize(TFileLengths::FromLastLookup);
+    std::map<QString, qint64> measured;
+    for (const auto &element : m_list.Items)
+        measured[element->Items.front().Name] = element->Bytes;
+    EXPECT_EQ(measured, (std::map<QString, qint64>{{QStringLiteral("one"), 11}, {QStringLiteral("sub"), 25}}));
 }
 
 TEST_F(ScanningTest, CalcSizeKeepsTheLastMeasureOfAVanishedPath)
