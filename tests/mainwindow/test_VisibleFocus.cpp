@@ -130,7 +130,7 @@ TEST_F(VisibleFocus, EveryControlTabReachesInTheWindowShowsTheFocus)
     } cases[] = {
         {"tbsResult", "MainGrid qt_tabwidget_tabbar OutWB TrackBar1"},
         {"tbsSettings",
-         "MainGrid qt_tabwidget_tabbar CDBdisksizes CDEdisksize CDBmedium edtDisksCount chkUnlimDisks TrackBar1"},
+         "MainGrid qt_tabwidget_tabbar CDBdisksizes CDEdisksize CDBmedium chkDiscStructure edtDisksCount chkUnlimDisks TrackBar1"},
         {"tbsAssistant", "MainGrid qt_tabwidget_tabbar btnAutosetDisk btnSetDisk edtSetDisk TrackBar1"},
     };
     for (const auto &c : cases) {
