@@ -4,6 +4,7 @@
 #include "Elements.h"
 #include "MainWindowFixture.h"
 #include "Settings.h"
+#include "WriteDisksDriver.h"
 #include "WriteDisksProgress.h"
 
 #include <QDir>
@@ -52,25 +53,9 @@ protected:
         ASSERT_TRUE(m_target.isValid());
     }
 
-    // Runs the command; at each turn of the event loop while a dialog is
-    // open, step is called with the active modal widget until it answers true.
     void writeWith(const std::function<bool(QWidget *)> &onDialog, const std::function<bool(QWidget *)> &onProgress)
     {
-        bool dialogDone = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            if (!dialogDone && modal->objectName() == QStringLiteral("WriteDisksDialog"))
-                dialogDone = onDialog(modal);
-            else if (modal->objectName() == QStringLiteral("WriteDisksProgress") && onProgress(modal))
-                poll.stop();
-        });
-        poll.start();
-        action("actWriteDisks")->trigger();
-        poll.stop();
+        driveWriteDisks(action("actWriteDisks"), onDialog, onProgress);
     }
 
     // Fills in the target folder and starts.

@@ -8,6 +8,7 @@
 #include "Elements.h"
 #include "MainWindowFixture.h"
 #include "Settings.h"
+#include "WriteDisksDriver.h"
 #include "WriteDisksProgress.h"
 
 #include <QCheckBox>
@@ -77,29 +78,23 @@ protected:
     bool writeLists(bool keep)
     {
         bool offered = false;
-        bool dialogDone = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            if (!dialogDone && modal->objectName() == QStringLiteral("WriteDisksDialog")) {
-                auto *structure = testsupport::named<QCheckBox>(modal, "chkKeepStructure");
+        driveWriteDisks(
+            action("actWriteDisks"),
+            [&](QWidget *dialog) {
+                auto *structure = testsupport::named<QCheckBox>(dialog, "chkKeepStructure");
                 offered = structure->isChecked();
                 structure->setChecked(keep);
-                testsupport::named<QRadioButton>(modal, "rbtLists")->setChecked(true);
-                testsupport::named<QLineEdit>(modal, "edtTarget")->setText(m_target.path());
-                testsupport::named<QPushButton>(modal, "btnWrite")->click();
-                dialogDone = true;
-            } else if (modal->objectName() == QStringLiteral("WriteDisksProgress")
-                       && static_cast<TWriteDisksProgress *>(modal)->finished()) {
-                testsupport::named<QPushButton>(modal, "btnCancelWrite")->click(); // now "Close"
-            }
-        });
-        poll.start();
-        action("actWriteDisks")->trigger();
-        poll.stop();
+                testsupport::named<QRadioButton>(dialog, "rbtLists")->setChecked(true);
+                testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(m_target.path());
+                testsupport::named<QPushButton>(dialog, "btnWrite")->click();
+                return true;
+            },
+            [](QWidget *progress) {
+                if (!static_cast<TWriteDisksProgress *>(progress)->finished())
+                    return false;
+                testsupport::named<QPushButton>(progress, "btnCancelWrite")->click(); // now "Close"
+                return true;
+            });
         return offered;
     }
 

@@ -1,0 +1,32 @@
+// Drives File > "Write disks..." as a user would: the command is triggered
+// and, at each turn of the event loop while a modal widget is open,
+// onDialog is given the Write disks dialog until it answers true, then
+// onProgress the progress dialog until it answers true.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+inline void driveWriteDisks(QAction *writeDisks, const std::function<bool(QWidget *)> &onDialog,
+                            const std::function<bool(QWidget *)> &onProgress)
+{
+    bool dialogDone = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!dialogDone && modal->objectName() == QStringLiteral("WriteDisksDialog"))
+            dialogDone = onDialog(modal);
+        else if (modal->objectName() == QStringLiteral("WriteDisksProgress") && onProgress(modal))
+            poll.stop();
+    });
+    poll.start();
+    writeDisks->trigger();
+    poll.stop();
+}
