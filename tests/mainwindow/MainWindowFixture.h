@@ -96,6 +96,15 @@ protected:
     TMainGrid *grid() { return named<TMainGrid>("MainGrid"); }
     QWidget *viewport() { return named<TMainGrid>("MainGrid")->viewport(); }
 
+    // Puts the shipped Deutsch.ini into the program's languages folder and
+    // starts a new window there, which finds it.
+    void restartWithShippedGerman()
+    {
+        testsupport::writeFile(m_dir.filePath(QStringLiteral("app/languages/Deutsch.ini")),
+                               testsupport::readFile(testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"))));
+        m_main = std::make_unique<TMain>(m_settings, m_dir.filePath(QStringLiteral("app")));
+    }
+
     QString filePath(const QString &name) const { return m_dir.filePath(QStringLiteral("files/") + name); }
 
     // Creates a file of the given size in the files folder and returns its path.

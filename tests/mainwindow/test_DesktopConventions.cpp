@@ -144,12 +144,7 @@ TEST(DialogWindows, OptionsAndAboutHaveNoMinimizeOrMaximize)
 // German too; English brings Qt's English back.
 TEST_F(DesktopConventions, QtsOwnTextsFollowTheChosenLanguage)
 {
-    const QString languages = m_dir.filePath(QStringLiteral("app/languages"));
-    testsupport::writeFile(languages + QStringLiteral("/Deutsch.ini"),
-                           testsupport::readFile(testsupport::dataDir()
-                                                 + QStringLiteral("/../../resources/languages/Deutsch.ini")));
-    // A window started now finds the file.
-    m_main = std::make_unique<TMain>(m_settings, m_dir.filePath(QStringLiteral("app")));
+    restartWithShippedGerman();
     QTest::qWait(20);
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     EXPECT_EQ(cancel(), QStringLiteral("Cancel"));

@@ -133,8 +133,7 @@ protected:
         m_listFile = path(QStringLiteral("lists/Backup.txt"));
         testsupport::writeFile(m_listFile, "\xff\xfe" + testsupport::utf16le(lines.join(QStringLiteral("\r\n"))));
         testsupport::writeFile(path(QStringLiteral("languages/Deutsch.ini")),
-                               testsupport::readFile(testsupport::dataDir()
-                                                     + QStringLiteral("/../../resources/languages/Deutsch.ini")));
+                               testsupport::readFile(testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"))));
     }
 
     QStringList errors;

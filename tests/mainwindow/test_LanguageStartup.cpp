@@ -74,7 +74,7 @@ const bool kRussianSystem = [] {
 
 QString shippedGerman()
 {
-    return testsupport::dataDir() + QStringLiteral("/../../resources/languages/Deutsch.ini");
+    return testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"));
 }
 
 QString expectedEnglish()

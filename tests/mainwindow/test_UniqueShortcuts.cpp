@@ -108,12 +108,7 @@ class UniqueShortcuts : public MainWindowTest {};
 
 TEST_F(UniqueShortcuts, NoKeyIsClaimedTwiceInEnglishOrGerman)
 {
-    const QString languages = m_dir.filePath(QStringLiteral("app/languages"));
-    testsupport::writeFile(languages + QStringLiteral("/Deutsch.ini"),
-                           testsupport::readFile(testsupport::dataDir()
-                                                 + QStringLiteral("/../../resources/languages/Deutsch.ini")));
-    // A window started now finds the file, with its dialogs as the program makes them.
-    m_main = std::make_unique<TMain>(m_settings, m_dir.filePath(QStringLiteral("app")));
+    restartWithShippedGerman(); // with its dialogs as the program makes them
     TAbout about;
     TOptions options(m_settings);
     m_main->SetDialogs(&about, &options);

@@ -42,6 +42,11 @@ QString dataDir()
     return QStringLiteral(TESSAPART_TEST_DATA);
 }
 
+QString shippedLanguageFile(const QString &name)
+{
+    return dataDir() + QStringLiteral("/../../resources/languages/") + name;
+}
+
 int runTool(const QString &program, const QStringList &arguments, QByteArray *output, const QString &workingFolder)
 {
     QProcess process;

@@ -15,6 +15,8 @@ QByteArray readFile(const QString &path);
 QByteArray utf16le(const QString &text);
 // The folder of test fixtures kept in the repository (tests/data).
 QString dataDir();
+// A language file shipped with the program (resources/languages), by name.
+QString shippedLanguageFile(const QString &name);
 // Runs another program (xorriso, md5sum) with arguments, never through a
 // shell: its exit code (-1 when it crashed or ran for more than five
 // minutes), its output and errors merged in *output.
