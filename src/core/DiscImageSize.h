@@ -12,8 +12,11 @@
 
 // Sectors of the image that holds every top-level node of trees at its root
 // (folders with their whole tree), without the pad of `xorriso -as mkisofs`:
-// what `xorriso -as mkisofs -iso-level 3 -R -J --md5 -no-pad -print-size`
-// says for the same files. Names that clash at the root are given as
+// the length of the image `xorriso -as mkisofs -iso-level 3 -R -J --md5
+// -no-pad` writes from the same files. Its -print-size says less: it sizes an
+// image that will not be written, which records no MD5 of the files (one
+// checksum-array sector instead of one per 128 files, and no checksum index
+// in the files' records). Names that clash at the root are given as
 // "name (2)", "name (3)" and so on, in the order of trees and their nodes.
 // -1 when libisofs refuses the tree (a name longer than 255 bytes, no memory).
 qint64 ExactImageSectors(const std::vector<const DiscTree *> &trees);

@@ -13,7 +13,7 @@
 struct TMediumReport {
     QString MediumName;                // the medium's name in the current language
     std::vector<TDiskImageSize> Disks; // CheckDiskImages of the plan
-    TDiscLayout Layout = TDiscLayout::AtRoot; // how the plan and the check placed the paths
+    TDiscLayout Layout = TDiscLayout::AtRoot; // how Disks placed the paths: as planned, or as last written
     qint64 MediumBytes = 0;            // what the medium holds
 
     const TDiskImageSize *find(int diskNumber) const;

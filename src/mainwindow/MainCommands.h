@@ -86,6 +86,16 @@ public:
 
     // The last run's disks measured on its medium; nullptr after a run in bytes.
     const TMediumReport *mediumReport() const { return m_mediumReport ? &*m_mediumReport : nullptr; }
+    // The last run's disks measured again in the layout they are written in:
+    // from now on the report and the status line show those sizes. Nothing
+    // changes after a run in bytes.
+    void setMeasuredLayout(std::vector<TDiskImageSize> disks, TDiscLayout layout)
+    {
+        if (!m_mediumReport)
+            return;
+        m_mediumReport->Disks = std::move(disks);
+        m_mediumReport->Layout = layout;
+    }
     // Undo and redo of the list's content, and whether it changed since it
     // was opened, saved or cleared (ListHistory.h). recordChange is called by
     // the window's refresh after anything may have changed the list.

@@ -119,10 +119,15 @@ private:
     void saveLocalization();
     void showAdvancedMenu();
     void showCollatedResult();
+    // The status line's medium panel: whether every disk of the last run on
+    // a medium fits, in red when not; empty after a run in bytes (MainResult.cpp).
+    void showMediumStatus();
     // File > "Write disks...": the dialog, then the job with its progress (MainWriteDisks.cpp).
     void writeDisks();
-    // Before writing in another layout than the last run on a medium planned:
-    // false when disks no longer fit and the user chose not to write them.
+    // Before writing in another layout than the last run on a medium was
+    // measured in: false when disks no longer fit and the user chose not to
+    // write them. Else the disks' sizes in the written layout replace the
+    // measured ones, in the report and the status line.
     bool confirmWriteLayout(const TWriteDisksChoice &choice);
 
     // While long work runs (MainBusy.cpp): every command, the toolbar, the

@@ -97,15 +97,20 @@ void TMain::saveResultAsText()
     writeResultFile(fileName, false);
 }
 
-// After a collating run that placed the elements: the report in the Result tab.
-// On a medium, the status line says whether every disk fits, in red when not.
-void TMain::showCollatedResult()
+void TMain::showMediumStatus()
 {
     const TMediumReport *medium = m_commands->mediumReport();
     m_mediumStatus->setText(medium ? MediumFitStatus(*medium) : QString());
     const bool fits = !medium || std::all_of(medium->Disks.begin(), medium->Disks.end(),
                                              [](const TDiskImageSize &d) { return d.Fits; });
     m_mediumStatus->setStyleSheet(fits ? QString() : QStringLiteral("color: #C00000; font-weight: bold"));
+}
+
+// After a collating run that placed the elements: the report in the Result tab.
+// On a medium, the status line says whether every disk fits, in red when not.
+void TMain::showCollatedResult()
+{
+    showMediumStatus();
     showReportPage();
     m_workArea->showPage(0);
     Up();

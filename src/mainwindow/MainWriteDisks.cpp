@@ -28,7 +28,9 @@ TDiscLayout discLayoutOf(DiskLayout::Placement placement)
 // the other, a disk holds other folders and names and may no longer fit.
 // Such disks are measured again as they will be written, and the user is
 // told plainly which do not fit before anything is written. False when the
-// user chose not to write them or cancelled the measuring.
+// user chose not to write them or cancelled the measuring; else what is
+// shown becomes what is written: a disk written over its medium is never
+// shown as fitting.
 bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
 {
     const TMediumReport *planned = m_commands->mediumReport();
@@ -53,12 +55,17 @@ bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
         if (chosen && !d.Fits)
             over << QString::number(d.Number);
     }
-    if (over.isEmpty())
-        return true;
-    const QString key = layout == TDiscLayout::KeepStructure ? QStringLiteral("WriteStructureNoFit")
-                                                             : QStringLiteral("WriteAtRootNoFit");
-    return Prompts.YesNo
-           && Prompts.YesNo(this, LocalText(key, {over.join(QStringLiteral(", ")), planned->MediumName}));
+    if (!over.isEmpty()) {
+        const QString key = layout == TDiscLayout::KeepStructure ? QStringLiteral("WriteStructureNoFit")
+                                                                 : QStringLiteral("WriteAtRootNoFit");
+        if (!Prompts.YesNo
+            || !Prompts.YesNo(this, LocalText(key, {over.join(QStringLiteral(", ")), planned->MediumName})))
+            return false;
+    }
+    m_commands->setMeasuredLayout(std::move(sizes), layout);
+    showMediumStatus();
+    showReportPage();
+    return true;
 }
 
 void TMain::writeDisks()
@@ -80,8 +87,8 @@ void TMain::writeDisks()
         RememberDialogFolder(m_settings, DialogPurpose::Disks, folder, true);
         return folder;
     }, this);
-    // Offered as the last run on a medium planned the disks, else as the
-    // Settings tab says.
+    // Offered as the last run on a medium measured the disks (as planned, or
+    // as last written), else as the Settings tab says.
     const TMediumReport *planned = m_commands->mediumReport();
     dialog.setKeepStructure(planned ? planned->Layout == TDiscLayout::KeepStructure : m_settings.KeepStructure);
     if (dialog.exec() != QDialog::Accepted)

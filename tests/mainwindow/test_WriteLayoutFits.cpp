@@ -1,13 +1,15 @@
 // Disks planned on a medium and written with "Keep folder structure": the
 // folders above the elements take room the at-root plan never counted. The
 // Settings tab plans with the structure kept, "Write disks..." offers the
-// plan's layout, and writing in the other layout measures the disks again
-// and says plainly which no longer fit. xorriso, reading the written burn
-// lists, is the independent measure.
+// plan's layout, and writing in the other layout measures the disks again,
+// says plainly which no longer fit and, once written, shows them as written.
+// xorriso, reading the written burn lists, is the independent measure.
 #include "DiscMedium.h"
 #include "Elements.h"
 #include "MainWindowFixture.h"
+#include "ReportView.h"
 #include "Settings.h"
+#include "SizeFormat.h"
 #include "WriteDisksDriver.h"
 #include "WriteDisksProgress.h"
 
@@ -31,18 +33,36 @@ namespace {
 
 constexpr qint64 Cdr74Sectors = 333000;
 
-// Sectors `xorriso -as mkisofs -print-size` gives for the burn list (with its
-// 150-sector pad); -1 when xorriso fails.
-qint64 xorrisoSectors(const QString &burnList)
+enum class Xorriso {
+    PrintSize, // -print-size: its estimate
+    Written,   // the image written to /dev/null: its real length
+};
+
+// Sectors of the image `xorriso -as mkisofs -iso-level 3 -R -J --md5` makes
+// from the burn list, with its 150-sector pad; -1 when xorriso fails.
+qint64 xorrisoSectors(const QString &burnList, Xorriso how)
 {
+    QStringList args{"-as", "mkisofs", "-iso-level", "3", "-R", "-J", "--md5", "-graft-points", "-path-list", burnList};
+    if (how == Xorriso::PrintSize)
+        args << "-print-size" << "-quiet";
+    else
+        args << "-o" << "/dev/null";
     QProcess p;
-    p.start(QStringLiteral("xorriso"),
-            {"-as", "mkisofs", "-iso-level", "3", "-R", "-J", "--md5", "-graft-points", "-path-list", burnList,
-             "-print-size", "-quiet"});
+    p.start(QStringLiteral("xorriso"), args);
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return -1;
     bool ok = false;
-    const qint64 sectors = p.readAllStandardOutput().trimmed().toLongLong(&ok);
+    qint64 sectors = -1;
+    if (how == Xorriso::PrintSize) {
+        sectors = p.readAllStandardOutput().trimmed().toLongLong(&ok);
+    } else {
+        // "ISO image produced: N sectors" among its messages
+        const QByteArray text = p.readAllStandardError() + p.readAllStandardOutput();
+        const QByteArray key = "ISO image produced: ";
+        const qsizetype at = text.indexOf(key);
+        if (at >= 0)
+            sectors = text.mid(at + key.size()).split(' ').value(0).toLongLong(&ok);
+    }
     return ok ? sectors : -1;
 }
 
@@ -108,6 +128,9 @@ protected:
         return lists;
     }
 
+    QString shownReport() { return named<TReportView>("OutWB")->toPlainText(); }
+    QString mediumStatus() { return named<QLabel>("StatusPanelMedium")->text(); }
+
     QTemporaryDir m_target;
 };
 
@@ -116,14 +139,19 @@ protected:
 TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
 {
     key(Qt::Key_F9);
-    const TMediumReport *planned = commands()->mediumReport();
-    ASSERT_NE(planned, nullptr);
-    ASSERT_EQ(planned->Disks.size(), 1u);
-    EXPECT_TRUE(planned->Disks[0].Fits);
-    EXPECT_EQ(planned->Layout, TDiscLayout::AtRoot);
+    const TMediumReport *report = commands()->mediumReport();
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->Disks.size(), 1u);
+    const TDiskImageSize planned = report->Disks[0];
+    EXPECT_TRUE(planned.Fits);
+    EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
+    const QString plannedReport = shownReport();
+    EXPECT_TRUE(plannedReport.contains(QStringLiteral("Space left on the medium:"))) << plannedReport.toStdString();
+    EXPECT_EQ(mediumStatus(), QStringLiteral("All 1 disks fit on CD-R 74 min"));
 
     // The dialog offers the plan's layout; kept anyway, the disk no longer
-    // fits, and the user is told so before anything is written.
+    // fits, and the user is told so before anything is written. "No" writes
+    // nothing and changes nothing.
     Answer = false;
     EXPECT_FALSE(writeLists(true));
     ASSERT_EQ(Questions.size(), 1);
@@ -131,24 +159,50 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
         QStringLiteral("With the folder structure kept, disks 1 do not fit on CD-R 74 min: they were planned without it.")))
         << Questions[0].toStdString();
     EXPECT_TRUE(QDir(m_target.path()).isEmpty());
+    ASSERT_EQ(commands()->mediumReport(), report);
+    EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
+    EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
+    EXPECT_EQ(shownReport(), plannedReport);
+    EXPECT_EQ(mediumStatus(), QStringLiteral("All 1 disks fit on CD-R 74 min"));
 
-    // Written all the same, xorriso agrees: the disk is larger than the medium.
+    // Written all the same, the report and the status line show the disk as
+    // written: larger than the medium by as much as xorriso's image of the
+    // burn list is.
     Answer = true;
-    writeLists(true);
+    EXPECT_FALSE(writeLists(true));
     EXPECT_EQ(Questions.size(), 2);
     const QStringList lists = burnLists();
     ASSERT_EQ(lists.size(), 1);
-    EXPECT_GT(xorrisoSectors(lists[0]), Cdr74Sectors);
+    const qint64 kept = xorrisoSectors(lists[0], Xorriso::Written);
+    EXPECT_GT(kept, Cdr74Sectors);
+    EXPECT_EQ(report->Layout, TDiscLayout::KeepStructure);
+    ASSERT_EQ(report->Disks.size(), 1u);
+    const TDiskImageSize &written = report->Disks[0];
+    EXPECT_FALSE(written.Fits);
+    EXPECT_EQ(written.DiscBytes, kept * 2048);
+    EXPECT_EQ(written.FreeBytes, (Cdr74Sectors - kept) * 2048);
+    EXPECT_EQ(written.DataBytes, planned.DataBytes);
+    const QString keptReport = shownReport();
+    EXPECT_EQ(keptReport.count(QStringLiteral("Does not fit on the medium, too large by:")), 1) << keptReport.toStdString();
+    EXPECT_FALSE(keptReport.contains(QStringLiteral("Space left on the medium")));
+    EXPECT_TRUE(keptReport.contains(FormatSizeMB(-written.FreeBytes, true)));
+    EXPECT_TRUE(keptReport.contains(FormatSizeMB(written.DiscBytes, true)));
+    EXPECT_EQ(mediumStatus(), QStringLiteral("1 of 1 disks do not fit on CD-R 74 min"));
 
-    // At the root, as planned, nothing is asked.
+    // Written at the root again, as planned: it fits, nothing is asked, and
+    // the report is back to the planned sizes, which are xorriso's.
     QDir(m_target.path()).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(m_target.path()));
-    writeLists(false);
+    EXPECT_TRUE(writeLists(false)); // offered as last written
     EXPECT_EQ(Questions.size(), 2);
     ASSERT_EQ(burnLists().size(), 1);
-    const qint64 atRoot = xorrisoSectors(burnLists()[0]);
-    EXPECT_GT(atRoot, 0);
+    const qint64 atRoot = xorrisoSectors(burnLists()[0], Xorriso::Written);
     EXPECT_LE(atRoot, Cdr74Sectors);
+    EXPECT_EQ(atRoot * 2048, planned.DiscBytes);
+    EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
+    EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
+    EXPECT_EQ(shownReport(), plannedReport);
+    EXPECT_EQ(mediumStatus(), QStringLiteral("All 1 disks fit on CD-R 74 min"));
 }
 
 TEST_F(WriteLayoutFits, PlannedWithStructureEveryWrittenDiskFits)
@@ -166,8 +220,12 @@ TEST_F(WriteLayoutFits, PlannedWithStructureEveryWrittenDiskFits)
     ASSERT_EQ(planned->Disks.size(), 2u);
 
     // Offered kept, written without a question, and each disk's burn list
-    // makes an image no larger than the medium, nor than the report shows
-    // (which may count a few sectors more: never less).
+    // makes an image of exactly the size the report shows, within the medium.
+    // xorriso's -print-size says less: it sizes an image that will not be
+    // written, and such an image gets no MD5 of its files, so it counts one
+    // sector for the checksum array where the written image has one for
+    // every 128 files (and the two need the checksum index in each file's
+    // record, which here fits in the sector of the file's own folder).
     EXPECT_TRUE(writeLists(true));
     EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'\n').toStdString();
     const QStringList lists = burnLists();
@@ -175,11 +233,13 @@ TEST_F(WriteLayoutFits, PlannedWithStructureEveryWrittenDiskFits)
     for (int i = 0; i < 2; ++i) {
         const TDiskImageSize &disk = planned->Disks[size_t(i)];
         EXPECT_TRUE(disk.Fits) << disk.Number;
-        const qint64 sectors = xorrisoSectors(lists[i]);
-        EXPECT_GT(sectors, 0);
+        const qint64 sectors = xorrisoSectors(lists[i], Xorriso::Written);
         EXPECT_LE(sectors, Cdr74Sectors);
-        EXPECT_LE(sectors * 2048, disk.DiscBytes) << lists[i].toStdString();
-        EXPECT_LE(disk.DiscBytes - sectors * 2048, 32 * 2048) << lists[i].toStdString();
+        EXPECT_EQ(sectors * 2048, disk.DiscBytes) << lists[i].toStdString();
+        const qint64 files = testsupport::readFile(lists[i]).count('\n');
+        const qint64 checksumSectors = (files + 2 + 127) / 128;
+        EXPECT_EQ(xorrisoSectors(lists[i], Xorriso::PrintSize), sectors - (checksumSectors - 1))
+            << lists[i].toStdString();
     }
 
     // Remembered in settings.ini.
