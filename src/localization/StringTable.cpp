@@ -113,13 +113,15 @@ const TLngItem kDefaultLngItems[] = {
      QStringLiteral("'%0' is not a disk size. Type a byte count or a number with a unit: 700 MB, 4.7 GB, 25 GiB.")},
     {QStringLiteral("ProgressCheckingDisks"), QStringLiteral("Measuring the disks as they will be written")},
     {QStringLiteral("WriteStructureNoFit"),
-     QStringLiteral("With the folder structure kept, disks %0 do not fit on %1: they were planned without it. "
+     QStringLiteral("With the folder structure kept, not every disk fits on %1: the disks were planned without it. "
+                    "Disks that do not fit: %0. "
                     "To plan them with it, check \"Keep folder structure on the disks\" on the Settings tab and "
-                    "start collating again. Write them anyway?")},
+                    "start collating again. Write anyway?")},
     {QStringLiteral("WriteAtRootNoFit"),
-     QStringLiteral("Without the folder structure, disks %0 do not fit on %1: they were planned with it. "
+     QStringLiteral("Without the folder structure, not every disk fits on %1: the disks were planned with it. "
+                    "Disks that do not fit: %0. "
                     "To plan them without it, clear \"Keep folder structure on the disks\" on the Settings tab and "
-                    "start collating again. Write them anyway?")},
+                    "start collating again. Write anyway?")},
 };
 
 } // namespace

@@ -6,7 +6,9 @@
 // xorriso, reading the written burn lists, is the independent measure.
 #include "DiscMedium.h"
 #include "Elements.h"
+#include "LanguageFiles.h"
 #include "MainWindowFixture.h"
+#include "StringTable.h"
 #include "ReportView.h"
 #include "Settings.h"
 #include "SizeFormat.h"
@@ -70,26 +72,35 @@ class WriteLayoutFits : public MainWindowTest {
 protected:
     void SetUp() override
     {
+        // The shipped German beside English, chosen only where a test says.
+        testsupport::writeFile(m_dir.filePath(QStringLiteral("app/languages/Deutsch.ini")),
+                               testsupport::readFile(testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"))));
         MainWindowTest::SetUp();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
         ASSERT_TRUE(m_target.isValid());
         named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tbsSettings"));
-        // 1,400 files of 480,000 bytes (sparse), each three folders deep in
-        // folders of its own: one CD-R 74 min at the root, two with the
-        // 4,200 folders above them.
-        for (int i = 0; i < 1400; ++i) {
-            const QString folder = filePath(QStringLiteral("data/d%1/sub/leaf").arg(i, 4, 10, QLatin1Char('0')));
-            ASSERT_TRUE(QDir().mkpath(folder));
-            QFile f(folder + QStringLiteral("/f%1.bin").arg(i, 4, 10, QLatin1Char('0')));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(480000));
-            list().Add(f.fileName());
-        }
+        // 1,400 files: one CD-R 74 min at the root, two with the 4,200
+        // folders above them.
+        addLeafFiles(0, 1400);
         // CD-R 74 min, chosen with the keyboard.
         QComboBox *box = named<QComboBox>("CDBmedium");
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Home);
         QTest::keyClick(box, Qt::Key_Down);
         ASSERT_EQ(m_settings.Medium, QStringLiteral("MediumCdr74"));
+    }
+
+    // Files of 480,000 bytes (sparse), each three folders deep in folders of
+    // its own, numbered from first.
+    void addLeafFiles(int first, int count)
+    {
+        for (int i = first; i < first + count; ++i) {
+            const QString folder = filePath(QStringLiteral("data/d%1/sub/leaf").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile f(folder + QStringLiteral("/f%1.bin").arg(i, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(480000));
+            list().Add(f.fileName());
+        }
     }
 
     // Runs "Write disks..." making burn lists into the target folder, with
@@ -155,9 +166,10 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     Answer = false;
     EXPECT_FALSE(writeLists(true));
     ASSERT_EQ(Questions.size(), 1);
-    EXPECT_TRUE(Questions[0].startsWith(
-        QStringLiteral("With the folder structure kept, disks 1 do not fit on CD-R 74 min: they were planned without it.")))
-        << Questions[0].toStdString();
+    EXPECT_EQ(Questions[0],
+              QStringLiteral("With the folder structure kept, not every disk fits on CD-R 74 min: the disks were planned "
+                             "without it. Disks that do not fit: 1. To plan them with it, check \"Keep folder structure "
+                             "on the disks\" on the Settings tab and start collating again. Write anyway?"));
     EXPECT_TRUE(QDir(m_target.path()).isEmpty());
     ASSERT_EQ(commands()->mediumReport(), report);
     EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
@@ -203,6 +215,34 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
     EXPECT_EQ(shownReport(), plannedReport);
     EXPECT_EQ(mediumStatus(), QStringLiteral("All 1 disks fit on CD-R 74 min"));
+}
+
+// Every disk that no longer fits is named, after the same caption as one
+// disk alone, in English and in the shipped German.
+TEST_F(WriteLayoutFits, EveryDiskThatNoLongerFitsIsNamed)
+{
+    addLeafFiles(1400, 1400); // two full disks at the root
+    key(Qt::Key_F9);
+    const TMediumReport *planned = commands()->mediumReport();
+    ASSERT_NE(planned, nullptr);
+    ASSERT_EQ(planned->Disks.size(), 2u);
+
+    Answer = false;
+    writeLists(true);
+    LoadLanguageFile(FindLanguageByFile(QStringLiteral("Deutsch.ini")));
+    writeLists(true);
+    LoadLanguageFile(0);
+    ASSERT_EQ(Questions.size(), 2);
+    EXPECT_TRUE(Questions[0].startsWith(QStringLiteral(
+        "With the folder structure kept, not every disk fits on CD-R 74 min: the disks were planned without it. "
+        "Disks that do not fit: 1, 2. To plan them with it,")))
+        << Questions[0].toStdString();
+    EXPECT_TRUE(Questions[1].startsWith(QStringLiteral(
+        "Mit beibehaltener Ordnerstruktur passt nicht jede Disk auf CD-R 74 min: Die Disks wurden ohne sie geplant. "
+        "Disks, die nicht passen: 1, 2. Um sie mit ihr zu planen,")))
+        << Questions[1].toStdString();
+    EXPECT_TRUE(QDir(m_target.path()).isEmpty());
+    EXPECT_EQ(planned->Layout, TDiscLayout::AtRoot);
 }
 
 TEST_F(WriteLayoutFits, PlannedWithStructureEveryWrittenDiskFits)
