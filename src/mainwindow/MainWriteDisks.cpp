@@ -33,9 +33,9 @@ TDiscLayout discLayoutOf(DiskLayout::Placement placement)
 // shown as fitting.
 bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
 {
-    const TMediumReport *planned = m_commands->mediumReport();
+    const TMediumReport *measured = m_commands->mediumReport();
     const TDiscLayout layout = discLayoutOf(choice.Placement);
-    if (!planned || planned->Layout == layout)
+    if (!measured || measured->Layout == layout)
         return true;
     std::vector<TDiskImageSize> sizes;
     std::atomic<bool> cancelled{false};
@@ -43,7 +43,7 @@ bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
     job.task = LocalText(QStringLiteral("ProgressCheckingDisks"));
     job.work = [&] {
         DiscContents contents;
-        sizes = CheckDiskImages(*m_elements, contents, planned->MediumBytes, layout);
+        sizes = CheckDiskImages(*m_elements, contents, measured->MediumBytes, layout);
         return !cancelled;
     };
     job.cancel = [&cancelled] { cancelled = true; };
@@ -59,7 +59,7 @@ bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
         const QString key = layout == TDiscLayout::KeepStructure ? QStringLiteral("WriteStructureNoFit")
                                                                  : QStringLiteral("WriteAtRootNoFit");
         if (!Prompts.YesNo
-            || !Prompts.YesNo(this, LocalText(key, {over.join(QStringLiteral(", ")), planned->MediumName})))
+            || !Prompts.YesNo(this, LocalText(key, {over.join(QStringLiteral(", ")), measured->MediumName})))
             return false;
     }
     m_commands->setMeasuredLayout(std::move(sizes), layout);
@@ -89,8 +89,8 @@ void TMain::writeDisks()
     }, this);
     // Offered as the last run on a medium measured the disks (as planned, or
     // as last written), else as the Settings tab says.
-    const TMediumReport *planned = m_commands->mediumReport();
-    dialog.setKeepStructure(planned ? planned->Layout == TDiscLayout::KeepStructure : m_settings.KeepStructure);
+    const TMediumReport *measured = m_commands->mediumReport();
+    dialog.setKeepStructure(measured ? measured->Layout == TDiscLayout::KeepStructure : m_settings.KeepStructure);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TWriteDisksChoice choice = dialog.choice();
