@@ -9,16 +9,20 @@ CostSwap::CostSwap(TElements &list, const std::vector<qint64> &costs, qint64 cap
     for (size_t i = 0; i < list.Items.size(); ++i) {
         TElement &e = *list.Items[i];
         m_bytes.emplace_back(&e, e.Bytes);
-        if (e.Bytes > 0)
+        if (e.Bytes > 0) {
+            e.SizeTie = e.Bytes;
             e.Bytes = costs[i];
+        }
     }
     list.DiskCapacity = capacity;
 }
 
 CostSwap::~CostSwap()
 {
-    for (const auto &[e, bytes] : m_bytes)
+    for (const auto &[e, bytes] : m_bytes) {
         e->Bytes = bytes;
+        e->SizeTie = 0;
+    }
     m_list.DiskCapacity = m_capacity;
     m_list.CalcDisks();
 }

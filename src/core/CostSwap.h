@@ -1,5 +1,6 @@
 // Lets a collating method run on costs instead of bytes: gives every element
-// of positive size its cost as Bytes and the list the capacity, and puts the
+// of positive size its cost as Bytes (and its bytes as SizeTie, so that of
+// equal costs the larger data comes first) and the list the capacity, and puts the
 // bytes, the list's own capacity and the disk table (rebuilt in bytes) back
 // when it goes out of scope, also when the run ends with an exception.
 #pragma once

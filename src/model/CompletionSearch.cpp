@@ -33,6 +33,17 @@ CompletionSearch::Best CompletionSearch::find(int from, qint64 room)
         return {-1, room};
     m_most = m_index.mostThatFit(room);
     m_smallest = m_index.smallestBytes();
+    // The count bound pays only while few candidates can follow the first of
+    // the rest; the modulus must keep count * remainder within 64 bits.
+    const CandidateIndex::SharedRemainder shared = m_index.sharedRemainder();
+    m_modulus = 0;
+    if (shared.modulus > 1 && shared.modulus < (qint64(1) << 31)) {
+        m_restTakes = m_index.mostTakenBySmaller();
+        if (m_restTakes <= 8) {
+            m_modulus = shared.modulus;
+            m_remainder = shared.remainder;
+        }
+    }
     if (m_helperCount == 0)
         return scan(first, size, room).best;
 
@@ -111,6 +122,12 @@ void CompletionSearch::helperLoop()
     }
 }
 
+qint64 CompletionSearch::leftModulo(int count) const
+{
+    const qint64 taken = (qint64(count) % m_modulus) * m_remainder % m_modulus;
+    return ((m_room % m_modulus) - taken + m_modulus) % m_modulus;
+}
+
 CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
 {
     const int size = m_index.size();
@@ -123,8 +140,18 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
     int runEnd = 0;
     qint64 most = 0;
     int mostEnd = 0;
+    // With a shared remainder: the run's count, and what a walk taking that
+    // many leaves, modulo the modulus. Every further candidate takes
+    // m_remainder more of it.
+    const bool byCount = m_modulus > 1;
+    int runCount = 0;
+    qint64 runModulo = 0;
     const auto startAt = [&](int pos) {
         runEnd = m_index.endOfRun(pos, m_room, run);
+        if (byCount) {
+            runCount = m_index.candidatesBetween(pos, runEnd);
+            runModulo = leftModulo(runCount);
+        }
         mostEnd = m_index.afterCandidates(pos, m_most);
         most = m_index.prefix(mostEnd) - m_index.prefix(pos);
     };
@@ -136,8 +163,23 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
             out.stop = true;
             break;
         }
+        // A walk takes the run and then at most m_restTakes more; what it
+        // leaves is congruent to what these counts allow, and never negative.
+        bool mayBeat = true;
+        if (byCount) {
+            mayBeat = false;
+            qint64 modulo = runModulo;
+            for (int extra = 0; extra <= m_restTakes && !mayBeat; ++extra) {
+                mayBeat = modulo < out.best.left;
+                modulo -= m_remainder;
+                if (modulo < 0)
+                    modulo += m_modulus;
+            }
+        }
         const qint64 r = m_room - run;
-        const qint64 left = runEnd >= size || r < m_smallest ? r : m_index.fillWithSmaller(r);
+        const qint64 left = !mayBeat ? out.best.left
+                            : runEnd >= size || r < m_smallest ? r
+                                                                : m_index.fillWithSmaller(r);
         if (left < out.best.left) {
             out.best = {m, left};
             if (left == 0) {
@@ -160,12 +202,24 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
         }
         run -= bytes;
         most -= bytes;
+        if (byCount) {
+            --runCount;
+            runModulo += m_remainder;
+            if (runModulo >= m_modulus)
+                runModulo -= m_modulus;
+        }
         m = next;
         if (m >= to)
             break;
         while (runEnd < size && run + m_index.bytesAt(runEnd) <= m_room) {
             run += m_index.bytesAt(runEnd);
             runEnd = m_index.nextCandidate(runEnd + 1);
+            if (byCount) {
+                ++runCount;
+                runModulo -= m_remainder;
+                if (runModulo < 0)
+                    runModulo += m_modulus;
+            }
         }
         if (mostEnd < size) {
             most += m_index.bytesAt(mostEnd);

@@ -10,7 +10,11 @@
 // never made: a walk takes at most mostThatFit(room) candidates, the largest
 // of which are the ones that follow its start, which bounds what any later
 // start can leave; a walk that leaves nothing cannot be beaten; equal sizes
-// repeat the first one's walk. Long searches are shared with helper threads,
+// repeat the first one's walk; and when every size leaves the same remainder
+// modulo some number (sizes on a disc are whole sectors plus the same record
+// bytes), what a walk can leave depends on how many candidates it takes, so
+// the rest of a walk is looked up only where that count allows a better
+// one. Long searches are shared with helper threads,
 // in chunks taken in list order, so the result is exactly the serial one.
 #pragma once
 
@@ -49,6 +53,8 @@ private:
     };
     // Scans the starts in [from, to); records only walks leaving less than below.
     Scan scan(int from, int to, qint64 below);
+    // (room - count * remainder) modulo the shared modulus.
+    qint64 leftModulo(int count) const;
     void runChunks();
     void helperLoop();
 
@@ -62,6 +68,11 @@ private:
     qint64 m_smallest = 0;
     int m_begin = 0;
     int m_end = 0;
+    // The shared remainder of the sizes (modulus 0: none) and how many
+    // candidates the rest of a walk takes at most.
+    qint64 m_modulus = 0;
+    qint64 m_remainder = 0;
+    int m_restTakes = 0;
     std::atomic<int> m_nextChunk{0};
     std::atomic<int> m_stopChunk{0};
     std::atomic<qint64> m_bestLeft{0};
