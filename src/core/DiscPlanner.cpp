@@ -3,7 +3,6 @@
 #include "CostSwap.h"
 #include "DiscContents.h"
 #include "DiscMedium.h"
-#include "DiscTreeWalk.h"
 #include "DiskLayout.h"
 #include "Elements.h"
 #include "FileAttributes.h"
@@ -73,7 +72,7 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
         if (e.Bytes <= 0)
             continue;
         const QList<QByteArray> ancestors = base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base);
-        costs[i] = holdsFolder(e) ? ElementCost(contents.treeOf(e), ancestors) : ElementCost(CaptureDiscTree(e), ancestors);
+        costs[i] = holdsFolder(e) ? ElementCost(contents.treeOf(e), ancestors) : FilesElementCost(e, ancestors);
     }
     // The disk table is rebuilt in data bytes against the medium's size.
     list.DiskCapacity = target.Medium->bytes();
