@@ -36,13 +36,10 @@ CompletionSearch::Best CompletionSearch::find(int from, qint64 room)
     // The count bound pays only while few candidates can follow the first of
     // the rest; the modulus must keep count * remainder within 64 bits.
     const CandidateIndex::SharedRemainder shared = m_index.sharedRemainder();
-    m_modulus = 0;
+    m_counts.reset();
     if (shared.modulus > 1 && shared.modulus < (qint64(1) << 31)) {
+        m_counts.emplace(shared.modulus, shared.remainder, room);
         m_restTakes = m_index.mostTakenBySmaller();
-        if (m_restTakes <= 8) {
-            m_modulus = shared.modulus;
-            m_remainder = shared.remainder;
-        }
     }
     if (m_helperCount == 0)
         return scan(first, size, room).best;
@@ -122,10 +119,46 @@ void CompletionSearch::helperLoop()
     }
 }
 
-qint64 CompletionSearch::leftModulo(int count) const
+int CompletionSearch::firstStartTaking(int from, int to, qint64 count)
 {
-    const qint64 taken = (qint64(count) % m_modulus) * m_remainder % m_modulus;
-    return ((m_room % m_modulus) - taken + m_modulus) % m_modulus;
+    // The run's count never falls from one start to the next while the run
+    // ends before the list does (later runs end there too): gallop, then halve.
+    const int size = m_index.size();
+    const auto takes = [&](int q) {
+        qint64 sum = 0;
+        const int end = m_index.endOfRun(q, m_room, sum);
+        return end >= size || m_index.candidatesBetween(q, end) >= count;
+    };
+    int lo = m_index.nextCandidate(from);
+    if (lo >= to || takes(lo))
+        return std::min(lo, to);
+    // lo takes fewer; the answer lies after lo and before hi, or is the first
+    // candidate from hi on.
+    int hi = to;
+    for (qint64 step = 1;; step *= 2) {
+        const qint64 probe = qint64(lo) + step;
+        if (probe >= to)
+            break;
+        const int q = m_index.nextCandidate(int(probe));
+        if (q >= to)
+            break;
+        if (takes(q)) {
+            hi = q;
+            break;
+        }
+        lo = q;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        const int q = m_index.nextCandidate(mid);
+        if (q >= hi)
+            hi = mid;
+        else if (takes(q))
+            hi = q;
+        else
+            lo = q;
+    }
+    return hi >= to ? to : std::min(to, m_index.nextCandidate(hi));
 }
 
 CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
@@ -140,18 +173,18 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
     int runEnd = 0;
     qint64 most = 0;
     int mostEnd = 0;
-    // With a shared remainder: the run's count, and what a walk taking that
-    // many leaves, modulo the modulus. Every further candidate takes
-    // m_remainder more of it.
-    const bool byCount = m_modulus > 1;
-    int runCount = 0;
-    qint64 runModulo = 0;
+    // With a shared remainder: the run's count, and the first count from
+    // nextCountFrom on whose walks may leave less than nextCountBelow (-1:
+    // none may).
+    const bool byCount = m_counts.has_value();
+    qint64 runCount = 0;
+    qint64 nextCount = 0;
+    qint64 nextCountFrom = 0;
+    qint64 nextCountBelow = -1;
     const auto startAt = [&](int pos) {
         runEnd = m_index.endOfRun(pos, m_room, run);
-        if (byCount) {
+        if (byCount)
             runCount = m_index.candidatesBetween(pos, runEnd);
-            runModulo = leftModulo(runCount);
-        }
         mostEnd = m_index.afterCandidates(pos, m_most);
         most = m_index.prefix(mostEnd) - m_index.prefix(pos);
     };
@@ -163,23 +196,30 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
             out.stop = true;
             break;
         }
-        // A walk takes the run and then at most m_restTakes more; what it
-        // leaves is congruent to what these counts allow, and never negative.
-        bool mayBeat = true;
-        if (byCount) {
-            mayBeat = false;
-            qint64 modulo = runModulo;
-            for (int extra = 0; extra <= m_restTakes && !mayBeat; ++extra) {
-                mayBeat = modulo < out.best.left;
-                modulo -= m_remainder;
-                if (modulo < 0)
-                    modulo += m_modulus;
+        // A walk takes the run and then at most m_restTakes more. When no
+        // count in that span may leave less than the best, neither may any
+        // start before the first whose run takes nextCount - m_restTakes (or
+        // runs to the end of the list, where counts fall again).
+        if (byCount && runEnd < size && out.best.left <= kCountedBelow) {
+            if (nextCountBelow != out.best.left || runCount < nextCountFrom
+                || (nextCount >= 0 && runCount > nextCount)) {
+                nextCount = m_counts->nextCountBelow(runCount, out.best.left);
+                nextCountFrom = runCount;
+                nextCountBelow = out.best.left;
+            }
+            if (nextCount < 0) {
+                out.stop = true; // no walk of any start may
+                break;
+            }
+            if (nextCount > runCount + m_restTakes) {
+                m = firstStartTaking(m + 1, to, nextCount - m_restTakes);
+                if (m < to)
+                    startAt(m);
+                continue;
             }
         }
         const qint64 r = m_room - run;
-        const qint64 left = !mayBeat ? out.best.left
-                            : runEnd >= size || r < m_smallest ? r
-                                                                : m_index.fillWithSmaller(r);
+        const qint64 left = runEnd >= size || r < m_smallest ? r : m_index.fillWithSmaller(r);
         if (left < out.best.left) {
             out.best = {m, left};
             if (left == 0) {
@@ -202,24 +242,16 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
         }
         run -= bytes;
         most -= bytes;
-        if (byCount) {
+        if (byCount)
             --runCount;
-            runModulo += m_remainder;
-            if (runModulo >= m_modulus)
-                runModulo -= m_modulus;
-        }
         m = next;
         if (m >= to)
             break;
         while (runEnd < size && run + m_index.bytesAt(runEnd) <= m_room) {
             run += m_index.bytesAt(runEnd);
             runEnd = m_index.nextCandidate(runEnd + 1);
-            if (byCount) {
+            if (byCount)
                 ++runCount;
-                runModulo -= m_remainder;
-                if (runModulo < 0)
-                    runModulo += m_modulus;
-            }
         }
         if (mostEnd < size) {
             most += m_index.bytesAt(mostEnd);

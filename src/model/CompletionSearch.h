@@ -18,11 +18,14 @@
 // in chunks taken in list order, so the result is exactly the serial one.
 #pragma once
 
+#include "RemainderCounts.h"
+
 #include <QtGlobal>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -53,8 +56,9 @@ private:
     };
     // Scans the starts in [from, to); records only walks leaving less than below.
     Scan scan(int from, int to, qint64 below);
-    // (room - count * remainder) modulo the shared modulus.
-    qint64 leftModulo(int count) const;
+    // The first candidate start in [from, to) whose run takes at least count
+    // candidates; to when none does.
+    int firstStartTaking(int from, int to, qint64 count);
     void runChunks();
     void helperLoop();
 
@@ -68,11 +72,13 @@ private:
     qint64 m_smallest = 0;
     int m_begin = 0;
     int m_end = 0;
-    // The shared remainder of the sizes (modulus 0: none) and how many
-    // candidates the rest of a walk takes at most.
-    qint64 m_modulus = 0;
-    qint64 m_remainder = 0;
+    // With a shared remainder of the sizes: what walks of each count can
+    // leave, and how many candidates the rest of a walk takes at most.
+    std::optional<RemainderCounts> m_counts;
     int m_restTakes = 0;
+    // Counts are looked at only once the best leaves this little: above it
+    // most counts may leave less, and finding the next costs more.
+    static constexpr qint64 kCountedBelow = 512;
     std::atomic<int> m_nextChunk{0};
     std::atomic<int> m_stopChunk{0};
     std::atomic<qint64> m_bestLeft{0};
