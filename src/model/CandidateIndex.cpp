@@ -3,8 +3,10 @@
 #include "Elements.h"
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <bit>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -307,19 +309,63 @@ CandidateIndex::SharedRemainder CandidateIndex::sharedRemainder()
     return {gcd, smallest % gcd};
 }
 
-int CandidateIndex::mostTakenBySmaller()
+std::vector<int> CandidateIndex::takenBelowBlocks()
 {
-    // After the walk's first candidate c (the largest at most room), the room
-    // left is below the next larger size minus c: a candidate larger than the
-    // room exists, so such a size does.
-    qint64 gap = 0;
-    qint64 previous = -1;
-    for (int k = nextLiveBlock(0); k < blockCount(); k = nextLiveBlock(k + 1)) {
-        if (previous >= 0)
-            gap = std::max(gap, previous - m_blockBytes[k]);
-        previous = m_blockBytes[k];
+    std::vector<int> live; // blocks with candidates, largest size first
+    for (int k = nextLiveBlock(0); k < blockCount(); k = nextLiveBlock(k + 1))
+        live.push_back(k);
+    std::vector<int> bound(size_t(blockCount()), 0);
+    if (live.size() > 4096) {
+        // After the walk's first candidate c (the largest at most room), the
+        // room left is below the next larger size minus c, a size that exists
+        // because a larger candidate does.
+        qint64 gap = 0;
+        for (size_t i = 1; i < live.size(); ++i)
+            gap = std::max(gap, m_blockBytes[live[i - 1]] - m_blockBytes[live[i]]);
+        std::fill(bound.begin(), bound.end(), 1 + (gap > 0 ? mostThatFit(gap - 1) : 0));
+        return bound;
     }
-    return 1 + (gap > 0 ? mostThatFit(gap - 1) : 0);
+    // below[i]: the most a walk takes whose first candidate is of the live
+    // block i (index into live) or a smaller one, for a room below the next
+    // larger size than that first one; worked out from the smallest block up.
+    const size_t n = live.size();
+    std::vector<qint64> below(n + 2, 0);
+    const auto sizeOf = [&](size_t i) { return m_blockBytes[size_t(live[i])]; };
+    // The first live block from `from` on whose size is below limit.
+    const auto firstBelow = [&](size_t from, qint64 limit) {
+        size_t lo = from, hi = n;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (sizeOf(mid) < limit)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    // The most a walk takes whose first candidate is of block i and whose
+    // room is below limit (above the block's size). It takes up to `first`
+    // of block i; what is left is below `after`, walked over smaller blocks:
+    // block i + 1 first, with that bound, or a smaller one, whose room is then
+    // also below the next larger size, so that below[] holds. A long chain of
+    // such blocks ends with the most candidates that fit at all.
+    const std::function<qint64(size_t, qint64, int)> takenFrom = [&](size_t i, qint64 limit, int depth) -> qint64 {
+        if (depth > 64)
+            return mostThatFit(limit - 1);
+        const qint64 size = sizeOf(i);
+        const qint64 count = m_blockLive[size_t(live[i])];
+        const qint64 first = std::min(count, (limit - 1) / size);
+        const qint64 after = std::max(std::min(size, limit - size), limit - count * size);
+        qint64 rest = below[std::max(i + 2, firstBelow(i + 1, after))];
+        if (i + 1 < n && sizeOf(i + 1) < after)
+            rest = std::max(rest, takenFrom(i + 1, after, depth + 1));
+        return first + rest;
+    };
+    for (size_t i = n; i-- > 1;)
+        below[i] = std::max(takenFrom(i, sizeOf(i - 1), 0), below[i + 1]);
+    for (size_t i = 0; i < n; ++i)
+        bound[size_t(live[i])] = int(std::min<qint64>(below[i + 1], INT_MAX));
+    return bound;
 }
 
 void CandidateIndex::remove(int pos)

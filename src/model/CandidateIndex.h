@@ -66,10 +66,13 @@ public:
         qint64 remainder = 0;
     };
     SharedRemainder sharedRemainder();
-    // At most how many candidates fillWithSmaller takes, whatever the room
-    // (given that a candidate larger than the room exists): one, plus the most
-    // that fit into the largest gap between two sizes, less one byte.
-    int mostTakenBySmaller();
+    // For every block (blockOf) that has candidates, at most how many
+    // candidates fillWithSmaller takes for a room below that block's size.
+    // Bounds block by block when at most 4,096 blocks have candidates; else
+    // one bound for all: one, plus the most that fit into the largest gap
+    // between two sizes, less one byte.
+    std::vector<int> takenBelowBlocks();
+    int blockOf(int pos) const { return m_blockOf[pos]; }
     // Candidates at positions in [from, to).
     int candidatesBetween(int from, int to) const { return countBelow(to) - countBelow(from); }
 

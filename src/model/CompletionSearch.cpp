@@ -39,19 +39,22 @@ CompletionSearch::Best CompletionSearch::find(int from, qint64 room)
     m_counts.reset();
     if (shared.modulus > 1 && shared.modulus < (qint64(1) << 31)) {
         m_counts.emplace(shared.modulus, shared.remainder, room);
-        m_restTakes = m_index.mostTakenBySmaller();
+        m_takenBelow = m_index.takenBelowBlocks();
     }
     if (m_helperCount == 0)
         return scan(first, size, room).best;
 
-    // Most searches end within their first chunk; only longer ones wake the helpers.
-    const Scan head = scan(first, int(std::min<qint64>(size, qint64(first) + m_chunk)), room);
-    if (head.stop || qint64(first) + m_chunk >= size)
+    // Most searches end within their first chunk; only longer ones wake the
+    // helpers. Counting walks skips most starts, so then the first chunk is
+    // many chunks long: waking helpers would cost more than it shares.
+    const qint64 headEnd = std::min<qint64>(size, qint64(first) + qint64(m_chunk) * (m_counts ? 64 : 1));
+    const Scan head = scan(first, int(headEnd), room);
+    if (head.stop || headEnd >= size)
         return head.best;
 
     m_best = head.best.start >= 0 ? head.best : Best{-1, room};
     m_bestLeft.store(m_best.left, std::memory_order_relaxed);
-    m_begin = first + m_chunk;
+    m_begin = int(headEnd);
     m_end = size;
     m_nextChunk.store(0, std::memory_order_relaxed);
     m_stopChunk.store(INT_MAX, std::memory_order_relaxed);
@@ -196,11 +199,12 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
             out.stop = true;
             break;
         }
-        // A walk takes the run and then at most m_restTakes more. When no
-        // count in that span may leave less than the best, neither may any
-        // start before the first whose run takes nextCount - m_restTakes (or
-        // runs to the end of the list, where counts fall again).
+        // A walk takes the run and then at most `rest` more, fewer for later
+        // starts. When no count in that span may leave less than the best,
+        // neither may any start before the first whose run takes nextCount -
+        // rest (or runs to the end of the list, where counts fall again).
         if (byCount && runEnd < size && out.best.left <= kCountedBelow) {
+            const int rest = m_takenBelow[size_t(m_index.blockOf(runEnd))];
             if (nextCountBelow != out.best.left || runCount < nextCountFrom
                 || (nextCount >= 0 && runCount > nextCount)) {
                 nextCount = m_counts->nextCountBelow(runCount, out.best.left);
@@ -211,8 +215,8 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
                 out.stop = true; // no walk of any start may
                 break;
             }
-            if (nextCount > runCount + m_restTakes) {
-                m = firstStartTaking(m + 1, to, nextCount - m_restTakes);
+            if (nextCount > runCount + rest) {
+                m = firstStartTaking(m + 1, to, nextCount - rest);
                 if (m < to)
                     startAt(m);
                 continue;

@@ -73,9 +73,10 @@ private:
     int m_begin = 0;
     int m_end = 0;
     // With a shared remainder of the sizes: what walks of each count can
-    // leave, and how many candidates the rest of a walk takes at most.
+    // leave, and how many candidates the rest of a walk takes at most, by the
+    // block of the first candidate its run leaves out.
     std::optional<RemainderCounts> m_counts;
-    int m_restTakes = 0;
+    std::vector<int> m_takenBelow;
     // Counts are looked at only once the best leaves this little: above it
     // most counts may leave less, and finding the next costs more.
     static constexpr qint64 kCountedBelow = 512;
