@@ -1,6 +1,9 @@
 // Planning onto real media: 100,000 elements of 1 KB-1 MB (uniform) on
 // BD-R 25 GB and CD-R 80 min, in bytes and with on-disc sizes (each run
-// starts from the list in name order, as the collating benchmarks do); the
+// starts from the list in name order, as the collating benchmarks do, put
+// back element by element: sorting by name again between runs would leave
+// the heap differently for the two kinds of run, which then pay for fresh
+// pages unevenly); the
 // exact size check of every disk of the on-disc plan; and, once, xorriso's
 // -print-size on the same disks, made of sparse files, for comparison.
 #include "DiscContents.h"
@@ -50,16 +53,30 @@ const TDiscMedium *medium(const char *key)
     return FindDiscMedium(QString::fromLatin1(key));
 }
 
+// Puts the list's elements back in the given order, as sorted by name.
+void restoreNameOrder(TElements &list, const std::vector<TElement *> &byName)
+{
+    for (auto &owned : list.Items)
+        (void)owned.release();
+    list.Items.clear();
+    for (TElement *e : byName)
+        list.Items.emplace_back(e);
+    list.SortMode = smNameAsc;
+}
+
 void plan(benchmark::State &state, const char *mediumKey, bool onDisc)
 {
     TElements list;
     build(list, QStringLiteral("/home/user/data"));
+    std::vector<TElement *> byName;
+    for (const auto &e : list.Items)
+        byName.push_back(e.get());
     const TDiscMedium *m = medium(mediumKey);
     const TPlanTarget target{onDisc ? m : nullptr, m->bytes(), TDiscLayout::AtRoot};
     DiscContents contents;
     for (auto _ : state) {
         state.PauseTiming();
-        list.Sort(smNameAsc);
+        restoreNameOrder(list, byName);
         state.ResumeTiming();
         PlanDisks(list, target, &TElements::CollateStandard, 0, contents);
         benchmark::DoNotOptimize(list.UsedDiskCount);

@@ -2,23 +2,30 @@
 
 #include "Elements.h"
 
-CostSwap::CostSwap(TElements &list, const std::vector<qint64> &costs, qint64 capacity)
+CostSwap::CostSwap(TElements &list, qint64 capacity)
     : m_list(list), m_capacity(list.DiskCapacity)
 {
-    m_bytes.reserve(list.Items.size());
-    for (size_t i = 0; i < list.Items.size(); ++i) {
-        TElement &e = *list.Items[i];
-        m_bytes.emplace_back(&e, e.Bytes);
-        if (e.Bytes > 0)
-            e.Bytes = costs[i];
-    }
     list.DiskCapacity = capacity;
+}
+
+void CostSwap::setCost(TElement &element, qint64 cost)
+{
+    if (element.Bytes <= 0)
+        return;
+    element.SizeTie = element.Bytes;
+    element.Bytes = cost;
 }
 
 CostSwap::~CostSwap()
 {
-    for (const auto &[e, bytes] : m_bytes)
-        e->Bytes = bytes;
+    // SizeTie is 0 outside a swap, and the bytes of a swapped element are
+    // above 0: the run may reorder the list, never change its members.
+    for (const auto &e : m_list.Items) {
+        if (e->SizeTie > 0) {
+            e->Bytes = e->SizeTie;
+            e->SizeTie = 0;
+        }
+    }
     m_list.DiskCapacity = m_capacity;
     m_list.CalcDisks();
 }

@@ -3,7 +3,6 @@
 #include "CostSwap.h"
 #include "DiscContents.h"
 #include "DiscMedium.h"
-#include "DiscTreeWalk.h"
 #include "DiskLayout.h"
 #include "Elements.h"
 #include "FileAttributes.h"
@@ -67,16 +66,15 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
             withFolders.push_back(e.get());
     contents.capture(withFolders);
     const QString base = target.Layout == TDiscLayout::KeepStructure ? commonBaseFolder(list) : QString();
-    std::vector<qint64> costs(list.Items.size(), 0);
-    for (size_t i = 0; i < list.Items.size(); ++i) {
-        const TElement &e = *list.Items[i];
+    // The disk table is rebuilt in data bytes against the medium's size.
+    list.DiskCapacity = target.Medium->bytes();
+    CostSwap swap(list, list.DiskCapacity - DiskFixedBytes());
+    for (const auto &owned : list.Items) {
+        TElement &e = *owned;
         if (e.Bytes <= 0)
             continue;
         const QList<QByteArray> ancestors = base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base);
-        costs[i] = holdsFolder(e) ? ElementCost(contents.treeOf(e), ancestors) : ElementCost(CaptureDiscTree(e), ancestors);
+        swap.setCost(e, holdsFolder(e) ? ElementCost(contents.treeOf(e), ancestors) : FilesElementCost(e, ancestors));
     }
-    // The disk table is rebuilt in data bytes against the medium's size.
-    list.DiskCapacity = target.Medium->bytes();
-    CostSwap swap(list, costs, list.DiskCapacity - DiskFixedBytes());
     return (list.*method)(maxDisks, progress);
 }

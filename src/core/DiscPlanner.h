@@ -38,6 +38,7 @@ struct TPlanTarget {
 // Measuring is the caller's (CalcSizes before). With a medium, contents
 // receives the captured trees, for CheckDiskImages afterwards. Elements
 // whose Bytes is 0 or less stay empty (-3) either way. The list's order
-// afterwards is the method's (largest cost first), as after a run in bytes.
+// afterwards is the method's (largest cost first; of equal costs, the larger
+// data first), as after a run in bytes.
 bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
                DiscContents &contents, const CollateProgress &progress = {});

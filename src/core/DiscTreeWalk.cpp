@@ -36,6 +36,14 @@ private:
 
 } // namespace
 
+qint64 DiscFileSize(const TItem &item)
+{
+    if (item.Bytes >= 0)
+        return item.Bytes;
+    const auto entry = LookupEntry(item.Path);
+    return entry ? entry->Size : 0;
+}
+
 std::vector<DiscTree> CaptureDiscTrees(const std::vector<const TElement *> &elements)
 {
     std::vector<DiscTree> trees(elements.size());
@@ -52,12 +60,7 @@ std::vector<DiscTree> CaptureDiscTrees(const std::vector<const TElement *> &elem
                 folders.push_back(item.Path);
                 continue;
             }
-            qint64 size = item.Bytes;
-            if (size < 0) {
-                const auto entry = LookupEntry(item.Path);
-                size = entry ? entry->Size : 0;
-            }
-            tree.add(-1, name, size, false);
+            tree.add(-1, name, DiscFileSize(item), false);
         }
     }
     if (!folders.empty()) {

@@ -10,7 +10,14 @@
 
 #include <vector>
 
+#include <QtGlobal>
+
 class TElement;
+struct TItem;
+
+// The size a file path of an element takes on the disc: what the element
+// measured for it, or its current length when it was never measured.
+qint64 DiscFileSize(const TItem &item);
 
 // Paths that were not found at the last lookup (Attributes 0) are left out.
 // A file path takes the size the element measured for it (its Bytes), or its

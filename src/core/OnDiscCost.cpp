@@ -1,7 +1,10 @@
 #include "OnDiscCost.h"
 
-#include "DiscMedium.h"
 #include "DiscImageFormat.h"
+#include "DiscMedium.h"
+#include "DiscTreeWalk.h"
+#include "Elements.h"
+#include "FileNameCodec.h"
 
 #include <algorithm>
 
@@ -48,13 +51,19 @@ struct Tally {
     // One entry in a folder's records, extents times for a file.
     void addEntry(const QByteArray &name, qint64 growth, qint64 extents)
     {
-        const qint64 utf8 = name.size() + growth;
+        addEntry(name.size(), utf16Units(name), growth, extents);
+    }
+
+    // The same by the name's length in bytes and in UTF-16 units.
+    void addEntry(qint64 nameBytes, qint64 nameUnits, qint64 growth, qint64 extents)
+    {
+        const qint64 utf8 = nameBytes + growth;
         qint64 iso = 33 + std::min<qint64>(utf8 + kNameGrowth, 31) + 3;
         iso += iso & 1;
         // PX (RRIP 1.10), TF, NM split over record and continuation, the MD5
         // attribute, the continuation entry itself.
         const qint64 rr = 36 + 26 + (5 + utf8 + 5) + 16 + 28;
-        qint64 joliet = 33 + 2 * std::min<qint64>(utf16Units(name) + growth + kNameGrowth, 64);
+        qint64 joliet = 33 + 2 * std::min<qint64>(nameUnits + growth + kNameGrowth, 64);
         joliet += joliet & 1;
         isoBytes += (iso + rr) * extents;
         jolietBytes += joliet * extents;
@@ -115,13 +124,51 @@ qint64 DiskFixedBytes()
     return (kFixedSectors + DiscImageFormat::mkisofsPadSectors) * DiscSectorBytes;
 }
 
-qint64 ElementCost(const DiscTree &tree, const QList<QByteArray> &ancestors)
+namespace {
+
+void addAncestors(Tally &t, const QList<QByteArray> &ancestors)
 {
-    Tally t;
     for (const QByteArray &name : ancestors) {
         t.addEntry(name, kRootRename, 1);
         t.addFolderBody();
     }
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+qint64 FilesElementCost(const TElement &element, const QList<QByteArray> &ancestors)
+{
+    Tally t;
+    addAncestors(t, ancestors);
+    const qint64 growth = ancestors.isEmpty() ? kRootRename : 0;
+    for (const TItem &item : element.Items) {
+        if (item.Attributes == 0)
+            continue;
+        const qint64 size = DiscFileSize(item);
+        // An ASCII name is stored as it is; others as the file system stores them.
+        if (isAscii(item.Name)) {
+            t.addEntry(item.Name.size(), item.Name.size(), growth, extentsOf(size));
+        } else {
+            const QByteArray name = EncodeFileName(item.Name);
+            t.addEntry(name, growth, extentsOf(size));
+        }
+        t.addFile(size);
+    }
+    return t.total();
+}
+
+qint64 ElementCost(const DiscTree &tree, const QList<QByteArray> &ancestors)
+{
+    Tally t;
+    addAncestors(t, ancestors);
     for (int top = tree.firstTop(); top >= 0; top = tree.node(top).NextSibling)
         addSubtree(t, tree, top, ancestors.isEmpty() ? kRootRename : 0);
     return t.total();

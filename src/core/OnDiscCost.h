@@ -24,6 +24,8 @@
 #include "DiscTree.h"
 
 #include <QStringList>
+
+class TElement;
 #include <QtGlobal>
 
 // Where an element's paths go on the disc.
@@ -43,3 +45,8 @@ qint64 DiskFixedBytes();
 // levels down adds two names); each is charged in full, as if no other
 // element shared it.
 qint64 ElementCost(const DiscTree &tree, const QList<QByteArray> &ancestors = {});
+
+// The same for an element of files alone, without capturing its tree: equal
+// to ElementCost(CaptureDiscTree(element), ancestors) when no path of the
+// element is a folder.
+qint64 FilesElementCost(const TElement &element, const QList<QByteArray> &ancestors = {});

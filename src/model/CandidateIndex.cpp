@@ -3,8 +3,69 @@
 #include "Elements.h"
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <bit>
+#include <functional>
+#include <numeric>
+
+namespace {
+
+// Path halving over next-links in which a live entry links to itself;
+// relaxed atomics because lookups may share the links.
+int followLinks(std::vector<int> &links, int pos)
+{
+    int x = pos;
+    for (;;) {
+        std::atomic_ref<int> link(links[size_t(x)]);
+        const int next = link.load(std::memory_order_relaxed);
+        if (next == x)
+            return x;
+        const int after = std::atomic_ref<int>(links[size_t(next)]).load(std::memory_order_relaxed);
+        link.store(after, std::memory_order_relaxed);
+        x = after;
+    }
+}
+
+// Buckets of sizes (sorted largest first), about one per size and at most
+// 65,536: first[v] becomes the first index whose size is below v << shift.
+// Returns shift.
+int buildBuckets(const std::vector<qint64> &sizes, std::vector<int> &first)
+{
+    const int n = int(sizes.size());
+    const qint64 largest = n > 0 ? std::max<qint64>(sizes.front(), 0) : 0;
+    const int bucketBits = std::min(16, int(std::bit_width(unsigned(std::max(n, 1)))));
+    int shift = 0;
+    while ((largest >> shift) >= (qint64(1) << bucketBits))
+        ++shift;
+    const int buckets = int(largest >> shift) + 1;
+    first.resize(size_t(buckets) + 1);
+    int pos = 0;
+    for (int v = buckets; v >= 0; --v) {
+        const qint64 below = qint64(v) << shift;
+        while (pos < n && sizes[size_t(pos)] >= below)
+            ++pos;
+        first[size_t(v)] = pos;
+    }
+    return shift;
+}
+
+// The first index whose size is at most room, through the buckets.
+int firstAtMost(const std::vector<qint64> &sizes, const std::vector<int> &first, int shift, qint64 room)
+{
+    const auto larger = [room](qint64 b) { return b > room; };
+    if (room < 0)
+        return int(std::partition_point(sizes.begin(), sizes.end(), larger) - sizes.begin());
+    // Sizes below v << shift are at most room; sizes from (v + 1) << shift on are larger.
+    const qint64 v = room >> shift;
+    if (v + 1 >= qint64(first.size()))
+        return 0;
+    const auto begin = sizes.begin() + first[size_t(v + 1)];
+    const auto end = sizes.begin() + first[size_t(v)];
+    return int(std::partition_point(begin, end, larger) - sizes.begin());
+}
+
+} // namespace
 
 CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool> &isCandidate)
     : m_bytes(std::move(bytes))
@@ -31,21 +92,36 @@ CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool
         }
     }
     m_topBit = n > 0 ? int(std::bit_floor(unsigned(n))) : 0;
+    m_bucketShift = buildBuckets(m_bytes, m_firstAtMost);
 
-    // About one bucket per element, at most 65,536.
-    const qint64 largest = n > 0 ? std::max<qint64>(m_bytes.front(), 0) : 0;
-    const int bucketBits = std::min(16, int(std::bit_width(unsigned(std::max(n, 1)))));
-    while ((largest >> m_bucketShift) >= (qint64(1) << bucketBits))
-        ++m_bucketShift;
-    const int buckets = int(largest >> m_bucketShift) + 1;
-    m_firstAtMost.resize(buckets + 1);
-    int pos = 0;
-    for (int v = buckets; v >= 0; --v) {
-        const qint64 below = qint64(v) << m_bucketShift;
-        while (pos < n && m_bytes[pos] >= below)
-            ++pos;
-        m_firstAtMost[v] = pos;
+    for (int i = 0; i < n; ++i) {
+        if (i == 0 || m_bytes[i] != m_bytes[i - 1]) {
+            m_blockStart.push_back(i);
+            m_blockBytes.push_back(m_bytes[i]);
+            m_blockLive.push_back(0);
+        }
+        m_blockOf.push_back(int(m_blockBytes.size()) - 1);
+        if (isCandidate[i])
+            ++m_blockLive.back();
     }
+    m_blockStart.push_back(n);
+    const int blocks = blockCount();
+    m_blockTree.assign(blocks + 1, 0);
+    m_nextBlock.resize(blocks + 1);
+    for (int k = 0; k < blocks; ++k) {
+        m_blockTree[k + 1] = m_blockLive[k] * m_blockBytes[k];
+        m_nextBlock[k] = m_blockLive[k] > 0 ? k : k + 1;
+        if (m_blockLive[k] > 0)
+            m_lastLiveBlock = k;
+    }
+    m_nextBlock[blocks] = blocks;
+    for (int k = 1; k <= blocks; ++k) {
+        const int parent = k + (k & -k);
+        if (parent <= blocks)
+            m_blockTree[parent] += m_blockTree[k];
+    }
+    m_blockTopBit = blocks > 0 ? int(std::bit_floor(unsigned(blocks))) : 0;
+    m_blockShift = buildBuckets(m_blockBytes, m_firstBlockAtMost);
 }
 
 CandidateIndex CandidateIndex::forRun(const TElements &list)
@@ -63,31 +139,45 @@ CandidateIndex CandidateIndex::forRun(const TElements &list)
 
 int CandidateIndex::nextCandidate(int pos)
 {
-    // Path halving; relaxed atomics because lookups may share the links.
-    int x = pos;
-    for (;;) {
-        std::atomic_ref<int> link(m_next[x]);
-        const int next = link.load(std::memory_order_relaxed);
-        if (next == x)
-            return x;
-        const int after = std::atomic_ref<int>(m_next[next]).load(std::memory_order_relaxed);
-        link.store(after, std::memory_order_relaxed);
-        x = after;
-    }
+    return followLinks(m_next, pos);
 }
 
 int CandidateIndex::firstNotLarger(qint64 room) const
 {
-    const auto notLarger = [room](qint64 b) { return b > room; };
-    if (room < 0)
-        return int(std::partition_point(m_bytes.begin(), m_bytes.end(), notLarger) - m_bytes.begin());
-    // Sizes below v << shift are at most room; sizes from (v + 1) << shift on are larger.
-    const qint64 v = room >> m_bucketShift;
-    if (v + 1 >= qint64(m_firstAtMost.size()))
-        return 0;
-    const auto begin = m_bytes.begin() + m_firstAtMost[size_t(v + 1)];
-    const auto end = m_bytes.begin() + m_firstAtMost[size_t(v)];
-    return int(std::partition_point(begin, end, notLarger) - m_bytes.begin());
+    return firstAtMost(m_bytes, m_firstAtMost, m_bucketShift, room);
+}
+
+int CandidateIndex::nextLiveBlock(int k)
+{
+    return followLinks(m_nextBlock, k);
+}
+
+int CandidateIndex::firstBlockNotLarger(qint64 room) const
+{
+    return firstAtMost(m_blockBytes, m_firstBlockAtMost, m_blockShift, room);
+}
+
+qint64 CandidateIndex::blockPrefix(int k) const
+{
+    qint64 sum = 0;
+    for (int i = k; i > 0; i -= i & -i)
+        sum += m_blockTree[i];
+    return sum;
+}
+
+int CandidateIndex::lastBlockPrefixWithin(qint64 limit, qint64 &sum) const
+{
+    int k = 0;
+    qint64 acc = 0;
+    for (int step = m_blockTopBit; step > 0; step >>= 1) {
+        const int probe = k + step;
+        if (probe <= blockCount() && acc + m_blockTree[probe] <= limit) {
+            k = probe;
+            acc += m_blockTree[probe];
+        }
+    }
+    sum = acc;
+    return k;
 }
 
 int CandidateIndex::firstFit(int pos, qint64 room)
@@ -169,30 +259,113 @@ int CandidateIndex::mostThatFit(qint64 room) const
     return m_candidateCount - countBelow(overflow + 1);
 }
 
-qint64 CandidateIndex::smallestBytes()
+qint64 CandidateIndex::smallestBytes() const
 {
-    if (m_candidateCount == 0)
-        return 0;
-    return m_bytes[afterCandidates(0, m_candidateCount - 1)];
+    return m_lastLiveBlock >= 0 ? m_blockBytes[m_lastLiveBlock] : 0;
 }
 
 qint64 CandidateIndex::fillWithSmaller(qint64 room)
 {
-    int pos = 0;
-    while (room > 0) {
-        const int q = firstFit(pos, room);
-        if (q >= size())
+    // Block by block: from the largest block that fits, as many of its
+    // candidates as fit, which are the ones the walk takes next.
+    const qint64 smallest = smallestBytes();
+    const int blocks = blockCount();
+    int from = 0;
+    while (smallest > 0 && room >= smallest) {
+        const int k = nextLiveBlock(std::max(from, firstBlockNotLarger(room)));
+        if (k >= blocks)
             break;
-        room -= m_bytes[q];
-        pos = nextCandidate(q + 1);
-        // A following candidate that fits starts a run the tree takes at once.
-        if (pos < size() && m_bytes[pos] <= room) {
-            qint64 sum = 0;
-            pos = endOfRun(pos, room, sum);
-            room -= sum;
+        const qint64 b = m_blockBytes[k];
+        const qint64 live = m_blockLive[k];
+        const qint64 take = live == 1 || room < 2 * b ? 1 : std::min(live, room / b);
+        room -= take * b;
+        from = k + 1;
+        if (take < live)
+            continue;
+        // Following blocks that fit whole start a run the tree takes at once.
+        const int next = nextLiveBlock(from);
+        if (next < blocks && m_blockLive[next] * m_blockBytes[next] <= room) {
+            const qint64 base = blockPrefix(next);
+            qint64 reached = 0;
+            from = lastBlockPrefixWithin(base + room, reached);
+            room -= reached - base;
         }
     }
     return room;
+}
+
+CandidateIndex::SharedRemainder CandidateIndex::sharedRemainder()
+{
+    // Every size is congruent to the smallest modulo the gcd of the
+    // differences; most lists of bytes reach a gcd of 1 within a few blocks.
+    if (m_lastLiveBlock < 0)
+        return {};
+    const qint64 smallest = m_blockBytes[m_lastLiveBlock];
+    qint64 gcd = 0;
+    for (int k = nextLiveBlock(0); k < m_lastLiveBlock && gcd != 1; k = nextLiveBlock(k + 1))
+        gcd = std::gcd(gcd, m_blockBytes[k] - smallest);
+    if (gcd <= 1)
+        return {};
+    return {gcd, smallest % gcd};
+}
+
+std::vector<int> CandidateIndex::takenBelowBlocks()
+{
+    std::vector<int> live; // blocks with candidates, largest size first
+    for (int k = nextLiveBlock(0); k < blockCount(); k = nextLiveBlock(k + 1))
+        live.push_back(k);
+    std::vector<int> bound(size_t(blockCount()), 0);
+    if (live.size() > 4096) {
+        // After the walk's first candidate c (the largest at most room), the
+        // room left is below the next larger size minus c, a size that exists
+        // because a larger candidate does.
+        qint64 gap = 0;
+        for (size_t i = 1; i < live.size(); ++i)
+            gap = std::max(gap, m_blockBytes[live[i - 1]] - m_blockBytes[live[i]]);
+        std::fill(bound.begin(), bound.end(), 1 + (gap > 0 ? mostThatFit(gap - 1) : 0));
+        return bound;
+    }
+    // below[i]: the most a walk takes whose first candidate is of the live
+    // block i (index into live) or a smaller one, for a room below the next
+    // larger size than that first one; worked out from the smallest block up.
+    const size_t n = live.size();
+    std::vector<qint64> below(n + 2, 0);
+    const auto sizeOf = [&](size_t i) { return m_blockBytes[size_t(live[i])]; };
+    // The first live block from `from` on whose size is below limit.
+    const auto firstBelow = [&](size_t from, qint64 limit) {
+        size_t lo = from, hi = n;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (sizeOf(mid) < limit)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    // The most a walk takes whose first candidate is of block i and whose
+    // room is below limit (above the block's size). It takes up to `first`
+    // of block i; what is left is below `after`, walked over smaller blocks:
+    // block i + 1 first, with that bound, or a smaller one, whose room is then
+    // also below the next larger size, so that below[] holds. A long chain of
+    // such blocks ends with the most candidates that fit at all.
+    const std::function<qint64(size_t, qint64, int)> takenFrom = [&](size_t i, qint64 limit, int depth) -> qint64 {
+        if (depth > 64)
+            return mostThatFit(limit - 1);
+        const qint64 size = sizeOf(i);
+        const qint64 count = m_blockLive[size_t(live[i])];
+        const qint64 first = std::min(count, (limit - 1) / size);
+        const qint64 after = std::max(std::min(size, limit - size), limit - count * size);
+        qint64 rest = below[std::max(i + 2, firstBelow(i + 1, after))];
+        if (i + 1 < n && sizeOf(i + 1) < after)
+            rest = std::max(rest, takenFrom(i + 1, after, depth + 1));
+        return first + rest;
+    };
+    for (size_t i = n; i-- > 1;)
+        below[i] = std::max(takenFrom(i, sizeOf(i - 1), 0), below[i + 1]);
+    for (size_t i = 0; i < n; ++i)
+        bound[size_t(live[i])] = int(std::min<qint64>(below[i + 1], INT_MAX));
+    return bound;
 }
 
 void CandidateIndex::remove(int pos)
@@ -204,6 +377,15 @@ void CandidateIndex::remove(int pos)
     }
     --m_candidateCount;
     m_next[pos] = pos + 1;
+
+    const int k = m_blockOf[pos];
+    for (int i = k + 1; i <= blockCount(); i += i & -i)
+        m_blockTree[i] -= b;
+    if (--m_blockLive[k] == 0) {
+        m_nextBlock[k] = k + 1;
+        while (m_lastLiveBlock >= 0 && m_blockLive[m_lastLiveBlock] == 0)
+            --m_lastLiveBlock;
+    }
 }
 
 int CandidateIndex::takeRun(int pos, qint64 &room, int &begin)
@@ -262,7 +444,10 @@ int CandidateIndex::nextDistinctTrial(int start, qint64 room)
     // included) takes room / b of them, has less than b left, and from there
     // walks on exactly like the trial from start.
     const qint64 perDisk = room / b;
-    const int blockEnd = firstNotLarger(b - 1);
+    const int block = m_blockOf[start];
+    if (m_blockLive[block] <= perDisk) // fewer in the whole block than one trial takes
+        return next;
+    const int blockEnd = m_blockStart[block + 1];
     if (blockEnd - start <= perDisk) // fewer of them ahead than one trial takes: none repeats another
         return next;
     const qint64 base = prefix(start);

@@ -8,9 +8,13 @@
 // says so; candidates only ever leave (remove, place), they never come back.
 // A candidate's size must be greater than 0.
 //
+// Candidates of equal size form a block; the walks of the completion search
+// look sizes up block by block, so that a list of few distinct sizes (sizes
+// on a disc come in whole sectors) is searched in a few small arrays.
+//
 // Between changes (remove, place) the lookups may run on several threads at
-// once: the only thing they write is the shortcut of the next-candidate links,
-// and every value written there is correct for every reader.
+// once: the only thing they write is the shortcut of the next-candidate and
+// next-block links, and every value written there is correct for every reader.
 #pragma once
 
 #include <QtGlobal>
@@ -48,10 +52,29 @@ public:
     // smallest ones do.
     int mostThatFit(qint64 room) const;
     // Size of the smallest candidate; 0 when there is none.
-    qint64 smallestBytes();
+    qint64 smallestBytes() const;
     // The first-fit walk of room over every candidate of at most room bytes,
     // taken in list order. Returns the room left.
     qint64 fillWithSmaller(qint64 room);
+
+    // When every candidate's size leaves the same remainder divided by some
+    // modulus above 1, the largest such modulus and that remainder; else
+    // modulus 0. A walk that takes n candidates then leaves room less n times
+    // the remainder, modulo the modulus.
+    struct SharedRemainder {
+        qint64 modulus = 0;
+        qint64 remainder = 0;
+    };
+    SharedRemainder sharedRemainder();
+    // For every block (blockOf) that has candidates, at most how many
+    // candidates fillWithSmaller takes for a room below that block's size.
+    // Bounds block by block when at most 4,096 blocks have candidates; else
+    // one bound for all: one, plus the most that fit into the largest gap
+    // between two sizes, less one byte.
+    std::vector<int> takenBelowBlocks();
+    int blockOf(int pos) const { return m_blockOf[pos]; }
+    // Candidates at positions in [from, to).
+    int candidatesBetween(int from, int to) const { return countBelow(to) - countBelow(from); }
 
     void remove(int pos);
 
@@ -83,6 +106,17 @@ private:
     // Candidates at positions below pos.
     int countBelow(int pos) const;
 
+    // Blocks, numbered in list order (largest size first).
+    int blockCount() const { return int(m_blockBytes.size()); }
+    // First block at or after k that still holds a candidate; blockCount() when none.
+    int nextLiveBlock(int k);
+    // First block whose size is at most room (live or not).
+    int firstBlockNotLarger(qint64 room) const;
+    // The largest k with blockPrefix(k) <= limit; its prefix goes to sum.
+    int lastBlockPrefixWithin(qint64 limit, qint64 &sum) const;
+    // Sum of the candidates' sizes in blocks below k.
+    qint64 blockPrefix(int k) const;
+
     std::vector<qint64> m_bytes;
     std::vector<qint64> m_tree;   // Fenwick tree of the candidates' sizes
     std::vector<int> m_counts;    // Fenwick tree of the number of candidates
@@ -93,4 +127,16 @@ private:
     // size is below (v + 1) << m_bucketShift, so a lookup searches one bucket.
     std::vector<int> m_firstAtMost;
     int m_bucketShift = 0;
+
+    std::vector<int> m_blockOf;        // by position
+    std::vector<int> m_blockStart;     // first position of every block, then size()
+    std::vector<qint64> m_blockBytes;  // the size of each block's candidates
+    std::vector<int> m_blockLive;      // candidates left in each block
+    std::vector<qint64> m_blockTree;   // Fenwick tree of the blocks' candidate bytes
+    std::vector<int> m_nextBlock;      // next-live-block links, compressed on lookup
+    int m_blockTopBit = 0;
+    int m_lastLiveBlock = -1;          // -1: no candidate left
+    // firstBlockNotLarger's shortcut, as m_firstAtMost for positions.
+    std::vector<int> m_firstBlockAtMost;
+    int m_blockShift = 0;
 };

@@ -33,17 +33,28 @@ CompletionSearch::Best CompletionSearch::find(int from, qint64 room)
         return {-1, room};
     m_most = m_index.mostThatFit(room);
     m_smallest = m_index.smallestBytes();
+    // The count bound pays only while few candidates can follow the first of
+    // the rest; the modulus must keep count * remainder within 64 bits.
+    const CandidateIndex::SharedRemainder shared = m_index.sharedRemainder();
+    m_counts.reset();
+    if (shared.modulus > 1 && shared.modulus < (qint64(1) << 31)) {
+        m_counts.emplace(shared.modulus, shared.remainder, room);
+        m_takenBelow = m_index.takenBelowBlocks();
+    }
     if (m_helperCount == 0)
         return scan(first, size, room).best;
 
-    // Most searches end within their first chunk; only longer ones wake the helpers.
-    const Scan head = scan(first, int(std::min<qint64>(size, qint64(first) + m_chunk)), room);
-    if (head.stop || qint64(first) + m_chunk >= size)
+    // Most searches end within their first chunk; only longer ones wake the
+    // helpers. Counting walks skips most starts, so then the first chunk is
+    // many chunks long: waking helpers would cost more than it shares.
+    const qint64 headEnd = std::min<qint64>(size, qint64(first) + qint64(m_chunk) * (m_counts ? 64 : 1));
+    const Scan head = scan(first, int(headEnd), room);
+    if (head.stop || headEnd >= size)
         return head.best;
 
     m_best = head.best.start >= 0 ? head.best : Best{-1, room};
     m_bestLeft.store(m_best.left, std::memory_order_relaxed);
-    m_begin = first + m_chunk;
+    m_begin = int(headEnd);
     m_end = size;
     m_nextChunk.store(0, std::memory_order_relaxed);
     m_stopChunk.store(INT_MAX, std::memory_order_relaxed);
@@ -111,6 +122,48 @@ void CompletionSearch::helperLoop()
     }
 }
 
+int CompletionSearch::firstStartTaking(int from, int to, qint64 count)
+{
+    // The run's count never falls from one start to the next while the run
+    // ends before the list does (later runs end there too): gallop, then halve.
+    const int size = m_index.size();
+    const auto takes = [&](int q) {
+        qint64 sum = 0;
+        const int end = m_index.endOfRun(q, m_room, sum);
+        return end >= size || m_index.candidatesBetween(q, end) >= count;
+    };
+    int lo = m_index.nextCandidate(from);
+    if (lo >= to || takes(lo))
+        return std::min(lo, to);
+    // lo takes fewer; the answer lies after lo and before hi, or is the first
+    // candidate from hi on.
+    int hi = to;
+    for (qint64 step = 1;; step *= 2) {
+        const qint64 probe = qint64(lo) + step;
+        if (probe >= to)
+            break;
+        const int q = m_index.nextCandidate(int(probe));
+        if (q >= to)
+            break;
+        if (takes(q)) {
+            hi = q;
+            break;
+        }
+        lo = q;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        const int q = m_index.nextCandidate(mid);
+        if (q >= hi)
+            hi = mid;
+        else if (takes(q))
+            hi = q;
+        else
+            lo = q;
+    }
+    return hi >= to ? to : std::min(to, m_index.nextCandidate(hi));
+}
+
 CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
 {
     const int size = m_index.size();
@@ -123,8 +176,18 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
     int runEnd = 0;
     qint64 most = 0;
     int mostEnd = 0;
+    // With a shared remainder: the run's count, and the first count from
+    // nextCountFrom on whose walks may leave less than nextCountBelow (-1:
+    // none may).
+    const bool byCount = m_counts.has_value();
+    qint64 runCount = 0;
+    qint64 nextCount = 0;
+    qint64 nextCountFrom = 0;
+    qint64 nextCountBelow = -1;
     const auto startAt = [&](int pos) {
         runEnd = m_index.endOfRun(pos, m_room, run);
+        if (byCount)
+            runCount = m_index.candidatesBetween(pos, runEnd);
         mostEnd = m_index.afterCandidates(pos, m_most);
         most = m_index.prefix(mostEnd) - m_index.prefix(pos);
     };
@@ -135,6 +198,29 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
         if (m_room - most >= out.best.left) {
             out.stop = true;
             break;
+        }
+        // A walk takes the run and then at most `rest` more, fewer for later
+        // starts. When no count in that span may leave less than the best,
+        // neither may any start before the first whose run takes nextCount -
+        // rest (or runs to the end of the list, where counts fall again).
+        if (byCount && runEnd < size && out.best.left <= kCountedBelow) {
+            const int rest = m_takenBelow[size_t(m_index.blockOf(runEnd))];
+            if (nextCountBelow != out.best.left || runCount < nextCountFrom
+                || (nextCount >= 0 && runCount > nextCount)) {
+                nextCount = m_counts->nextCountBelow(runCount, out.best.left);
+                nextCountFrom = runCount;
+                nextCountBelow = out.best.left;
+            }
+            if (nextCount < 0) {
+                out.stop = true; // no walk of any start may
+                break;
+            }
+            if (nextCount > runCount + rest) {
+                m = firstStartTaking(m + 1, to, nextCount - rest);
+                if (m < to)
+                    startAt(m);
+                continue;
+            }
         }
         const qint64 r = m_room - run;
         const qint64 left = runEnd >= size || r < m_smallest ? r : m_index.fillWithSmaller(r);
@@ -160,12 +246,16 @@ CompletionSearch::Scan CompletionSearch::scan(int from, int to, qint64 below)
         }
         run -= bytes;
         most -= bytes;
+        if (byCount)
+            --runCount;
         m = next;
         if (m >= to)
             break;
         while (runEnd < size && run + m_index.bytesAt(runEnd) <= m_room) {
             run += m_index.bytesAt(runEnd);
             runEnd = m_index.nextCandidate(runEnd + 1);
+            if (byCount)
+                ++runCount;
         }
         if (mostEnd < size) {
             most += m_index.bytesAt(mostEnd);

@@ -10,15 +10,22 @@
 // never made: a walk takes at most mostThatFit(room) candidates, the largest
 // of which are the ones that follow its start, which bounds what any later
 // start can leave; a walk that leaves nothing cannot be beaten; equal sizes
-// repeat the first one's walk. Long searches are shared with helper threads,
+// repeat the first one's walk; and when every size leaves the same remainder
+// modulo some number (sizes on a disc are whole sectors plus the same record
+// bytes), what a walk can leave depends on how many candidates it takes, so
+// the rest of a walk is looked up only where that count allows a better
+// one. Long searches are shared with helper threads,
 // in chunks taken in list order, so the result is exactly the serial one.
 #pragma once
+
+#include "RemainderCounts.h"
 
 #include <QtGlobal>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,6 +56,9 @@ private:
     };
     // Scans the starts in [from, to); records only walks leaving less than below.
     Scan scan(int from, int to, qint64 below);
+    // The first candidate start in [from, to) whose run takes at least count
+    // candidates; to when none does.
+    int firstStartTaking(int from, int to, qint64 count);
     void runChunks();
     void helperLoop();
 
@@ -62,6 +72,14 @@ private:
     qint64 m_smallest = 0;
     int m_begin = 0;
     int m_end = 0;
+    // With a shared remainder of the sizes: what walks of each count can
+    // leave, and how many candidates the rest of a walk takes at most, by the
+    // block of the first candidate its run leaves out.
+    std::optional<RemainderCounts> m_counts;
+    std::vector<int> m_takenBelow;
+    // Counts are looked at only once the best leaves this little: above it
+    // most counts may leave less, and finding the next costs more.
+    static constexpr qint64 kCountedBelow = 512;
     std::atomic<int> m_nextChunk{0};
     std::atomic<int> m_stopChunk{0};
     std::atomic<qint64> m_bestLeft{0};

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kBucketCount = 4; // DiskNo 0, -1, -2, -3
+// Disk numbers below this find their table entry in a plain array; larger
+// ones, which only a hand-made list has, in a hash.
+constexpr int kDirectNumbers = 4096;
 
 } // namespace
 
@@ -16,7 +19,9 @@ void TElements::CalcDisks()
 {
     Disks.assign(kBucketCount, TDisk());
     TotalBytes = 0;
-    QHash<int, int> indexOfDisk; // disk number -> table index; the table is walked only once
+    // Disk number -> table index; the table is walked only once.
+    std::vector<int> indexOfSmall;
+    QHash<int, int> indexOfLarge;
     for (const auto &owned : Items) {
         TElement *e = owned.get();
         TotalBytes += e->Bytes;
@@ -28,15 +33,23 @@ void TElements::CalcDisks()
                 continue;
             index = -e->DiskNo;
         } else {
-            const auto found = indexOfDisk.constFind(e->DiskNo);
-            if (found != indexOfDisk.cend()) {
-                index = found.value();
+            int *slot = nullptr;
+            if (e->DiskNo < kDirectNumbers) {
+                if (indexOfSmall.size() <= size_t(e->DiskNo))
+                    indexOfSmall.resize(size_t(e->DiskNo) + 1, -1);
+                slot = &indexOfSmall[size_t(e->DiskNo)];
             } else {
-                index = int(Disks.size());
-                indexOfDisk.insert(e->DiskNo, index);
+                auto found = indexOfLarge.find(e->DiskNo);
+                if (found == indexOfLarge.end())
+                    found = indexOfLarge.insert(e->DiskNo, -1);
+                slot = &found.value();
+            }
+            if (*slot < 0) {
+                *slot = int(Disks.size());
                 Disks.emplace_back();
                 Disks.back().Number = e->DiskNo;
             }
+            index = *slot;
         }
         TDisk &disk = Disks[index];
         disk.Members.push_back(e);

@@ -4,8 +4,9 @@
 // no difference, so the exchange sort would not swap them); ExchangeOrder then
 // gives the exact arrangement the exchange sort would produce, ties included.
 //
-// Ranks come from the mode's number first; names decide only inside a group
-// of equal numbers (in the name modes the whole list is one group). Names are
+// Ranks come from the mode's number first (by size: Bytes, then SizeTie);
+// names decide only inside a group of equal numbers (in the name modes the
+// whole list is one group). Names are
 // compared with the collator itself while a group turns out to be in name
 // order or close to it, which is the usual case: a group of equal sizes taken
 // from a list sorted by name, a list sorted again, or a small group. A group
@@ -156,11 +157,24 @@ int rankElements(const ElementVector &items, int mode, std::vector<int> &rank)
     }
 
     const bool descending = mode == smSizeDesc || mode == smDiskDesc;
-    std::vector<std::pair<qint64, int>> byNumber(static_cast<size_t>(n));
+    const bool bySize = mode == smSizeDesc || mode == smSizeAsc;
+    struct Keyed {
+        qint64 number;
+        qint64 tie;
+        int index;
+        bool operator<(const Keyed &o) const
+        {
+            return number != o.number ? number < o.number : tie != o.tie ? tie < o.tie : index < o.index;
+        }
+        bool sameKey(const Keyed &o) const { return number == o.number && tie == o.tie; }
+    };
+    std::vector<Keyed> byNumber(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const qint64 number = primaryOf(*items[size_t(i)], mode);
+        const TElement &e = *items[size_t(i)];
+        const qint64 number = primaryOf(e, mode);
+        const qint64 tie = bySize ? e.SizeTie : 0;
         // The complement reverses the order and, unlike negation, cannot overflow.
-        byNumber[size_t(i)] = {descending ? ~number : number, i};
+        byNumber[size_t(i)] = {descending ? ~number : number, descending ? ~tie : tie, i};
     }
     // Equal numbers stay in list order, so a group taken from a list in name
     // order is in name order too.
@@ -169,14 +183,14 @@ int rankElements(const ElementVector &items, int mode, std::vector<int> &rank)
     int next = 0;
     for (int k = 0; k < n;) {
         int end = k + 1;
-        while (end < n && byNumber[size_t(end)].first == byNumber[size_t(k)].first)
+        while (end < n && byNumber[size_t(end)].sameKey(byNumber[size_t(k)]))
             ++end;
         if (end - k == 1) {
-            rank[size_t(byNumber[size_t(k)].second)] = next++;
+            rank[size_t(byNumber[size_t(k)].index)] = next++;
         } else {
             indices.clear();
             for (int j = k; j < end; ++j)
-                indices.push_back(byNumber[size_t(j)].second);
+                indices.push_back(byNumber[size_t(j)].index);
             next = ranker.rankByName(indices.data(), indices.size(), next, false);
         }
         k = end;

@@ -76,6 +76,11 @@ public:
     bool Checked = true;
     int DiskNo = 0;
     bool IsSelected = false; // set at creation only; Clear leaves it alone
+    // Sorting by size orders elements of equal Bytes by this too, before their
+    // names (larger first when larger Bytes come first). 0 except while a
+    // plan for a medium runs on costs: then Bytes is the element's cost on
+    // the disc and this its data, so equal costs put more data first.
+    qint64 SizeTie = 0;
 
     int ItemCount() const { return int(Items.size()); }
 

@@ -6,12 +6,15 @@
 #include "DiscImageSize.h"
 #include "DiscMedium.h"
 #include "DiscPlanner.h"
+#include "DiscTreeWalk.h"
 #include "DiskImageCheck.h"
 #include "DiskLayout.h"
 #include "Elements.h"
 #include "DiscImageFormat.h"
 #include "OnDiscCost.h"
+#include "FileNameCodec.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -172,6 +175,36 @@ TEST(DiscPlanner, BytesOnlyIsTheMethodItself)
     }
 }
 
+// Of elements that cost the same on the disc, the one with more data comes
+// first, and equal data goes by name, as sorting by size does.
+TEST(DiscPlanner, EqualCostsPutMoreDataFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // One sector each and names of one length: one cost.
+    const std::pair<const char *, qint64> files[] = {
+        {"b.bin", 1000}, {"d.bin", 1500}, {"a.bin", 2000}, {"c.bin", 1500}, {"e.bin", 2048}};
+    QStringList paths;
+    for (const auto &[name, bytes] : files) {
+        paths << dir.path() + QLatin1Char('/') + QLatin1String(name);
+        makeFile(paths.last(), bytes);
+    }
+    for (const auto &[methodName, method] : kMethods) {
+        SCOPED_TRACE(methodName);
+        TElements list;
+        fill(list, paths);
+        DiscContents contents;
+        PlanDisks(list, {&medium("MediumCdr80"), 0, TDiscLayout::AtRoot}, method, 0, contents);
+        QStringList order;
+        for (const auto &e : list.Items) {
+            order << e->Items[0].Name;
+            EXPECT_EQ(e->SizeTie, 0);
+        }
+        EXPECT_EQ(order, QStringList({"e.bin", "a.bin", "c.bin", "d.bin", "b.bin"}));
+        EXPECT_EQ(list.SortMode, smSizeDesc);
+    }
+}
+
 // Oversized stays oversized, empty stays empty, fixed disks stay fixed.
 TEST(DiscPlanner, OversizedEmptyAndFixedElements)
 {
@@ -228,6 +261,43 @@ TEST(DiscPlanner, BoundCoversTheExactSize)
         EXPECT_GE(bound, exact) << name;
         std::printf("  %s: bound %lld, exact with pad %lld bytes (%.3f %% above)\n", name, qlonglong(bound),
                     qlonglong(exact), 100.0 * double(bound - exact) / double(exact));
+    }
+}
+
+// An element of files alone is costed from its names and sizes, without
+// capturing a tree: the same bound as its tree's, for every kind of name.
+TEST(DiscPlanner, FilesAloneCostWhatTheirTreeCosts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path() + QLatin1Char('/');
+    const QByteArray raw = QFile::encodeName(d) + QByteArray("not utf-8 \xff\xfe.bin");
+    {
+        QFile f(DecodeFileName(raw));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    }
+    makeFile(d + QStringLiteral("plain.txt"), 5000);
+    makeFile(d + QStringLiteral("Grüße aus Köln.jpg"), 123456);
+    makeFile(d + QStringLiteral("\U0001F4F7 camera roll.heic"), 4096);
+    makeFile(d + QStringLiteral("%1.bin").arg(QString(200, QLatin1Char('n'))), 1);
+    makeFile(d + QStringLiteral("grown.bin"), 10);
+    TElements list;
+    for (const QString &p : {d + QStringLiteral("plain.txt"), d + QStringLiteral("Grüße aus Köln.jpg"),
+                             d + QStringLiteral("\U0001F4F7 camera roll.heic"), DecodeFileName(raw),
+                             d + QStringLiteral("%1.bin").arg(QString(200, QLatin1Char('n')))})
+        list.Add(p);
+    list.Add(d + QStringLiteral("plain.txt;") + d + QStringLiteral("grown.bin;") + d + QStringLiteral("gone.bin"));
+    list.CalcSizes();
+    // A path never measured takes its current length.
+    list.Items.back()->Items[1].Bytes = -1;
+    makeFile(d + QStringLiteral("grown.bin"), 70000);
+    ASSERT_EQ(list.Count(), 6);
+    const QList<QByteArray> ancestors{"photos", "2024 \xc3\xa9t\xc3\xa9"};
+    for (const auto &e : list.Items) {
+        SCOPED_TRACE(e->GetFullName().toStdString());
+        EXPECT_EQ(FilesElementCost(*e), ElementCost(CaptureDiscTree(*e)));
+        EXPECT_EQ(FilesElementCost(*e, ancestors), ElementCost(CaptureDiscTree(*e), ancestors));
     }
 }
 

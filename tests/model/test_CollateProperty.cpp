@@ -205,6 +205,14 @@ const std::vector<Profile> &profiles()
              const double mb = std::exp(std::uniform_real_distribution<double>(0, std::log(3000.0))(r));
              return qint64(mb * 1048576);
          }},
+        // Sizes as a medium makes them: whole sectors plus the same record
+        // bytes, so that what a walk leaves depends on how many it takes.
+        {"whole sectors plus the same record bytes", 300, 20, 150,
+         [](std::mt19937_64 &r) { return 2048 * uniform64(r, 100, 600) - uniform64(r, 0, 2047); },
+         [](std::mt19937_64 &r, qint64) { return 2048 * uniform64(r, 1, 40) + 311; }},
+        {"few units each plus the same remainder", 600, 20, 150,
+         [](std::mt19937_64 &r) { return 64 * uniform64(r, 20, 80) - uniform64(r, 0, 63); },
+         [](std::mt19937_64 &r, qint64) { return 64 * uniform64(r, 1, 6) + 7; }},
         // The standard method's hard shapes, small.
         {"10 to 100 MB to the byte on CD", 150, 20, 150,
          [](std::mt19937_64 &) { return kCd700; },
