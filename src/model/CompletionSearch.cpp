@@ -33,8 +33,8 @@ CompletionSearch::Best CompletionSearch::find(int from, qint64 room)
         return {-1, room};
     m_most = m_index.mostThatFit(room);
     m_smallest = m_index.smallestBytes();
-    // The count bound pays only while few candidates can follow the first of
-    // the rest; the modulus must keep count * remainder within 64 bits.
+    // Walks are counted when the sizes share a remainder; the modulus must
+    // keep count * remainder within 64 bits.
     const CandidateIndex::SharedRemainder shared = m_index.sharedRemainder();
     m_counts.reset();
     if (shared.modulus > 1 && shared.modulus < (qint64(1) << 31)) {

@@ -12,10 +12,11 @@
 // start can leave; a walk that leaves nothing cannot be beaten; equal sizes
 // repeat the first one's walk; and when every size leaves the same remainder
 // modulo some number (sizes on a disc are whole sectors plus the same record
-// bytes), what a walk can leave depends on how many candidates it takes, so
-// the rest of a walk is looked up only where that count allows a better
-// one. Long searches are shared with helper threads,
-// in chunks taken in list order, so the result is exactly the serial one.
+// bytes), what a walk can leave depends on how many candidates it takes: the
+// run's count grows from start to start, so the search jumps to the first
+// start whose count may leave less than the best. Long searches are shared
+// with helper threads, in chunks taken in list order, so the result is
+// exactly the serial one.
 #pragma once
 
 #include "RemainderCounts.h"
