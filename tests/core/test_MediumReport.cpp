@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -105,10 +106,27 @@ TEST_F(MediumReport, DiskNotMeasuredIsNeverShownAsFitting)
     EXPECT_TRUE(MediumLines(&failed)[0].Warning);
 }
 
+// By the disks that fit, in disk order; one disk alone and one failing disk
+// of several read right as well.
 TEST_F(MediumReport, StatusLine)
 {
-    TMediumReport medium = mediumReport();
-    EXPECT_EQ(MediumFitStatus(medium), QStringLiteral("1 of 2 disks do not fit on CD-R 80 min"));
-    medium.Disks[1].Fits = true;
-    EXPECT_EQ(MediumFitStatus(medium), QStringLiteral("All 2 disks fit on CD-R 80 min"));
+    const struct {
+        std::vector<bool> fits;
+        const char *status;
+    } cases[] = {
+        {{true, true}, "All 2 disks fit on CD-R 80 min"},
+        {{true, false}, "1 of 2 disks does not fit on CD-R 80 min"},
+        {{false, true, false}, "2 of 3 disks do not fit on CD-R 80 min"},
+        {{false, false}, "2 of 2 disks do not fit on CD-R 80 min"},
+        {{true}, "The disk fits on CD-R 80 min"},
+        {{false}, "The disk does not fit on CD-R 80 min"},
+    };
+    const TMediumReport twoDisks = mediumReport();
+    for (const auto &c : cases) {
+        TMediumReport medium = twoDisks;
+        medium.Disks.clear();
+        for (const bool fits : c.fits)
+            medium.Disks.push_back(twoDisks.Disks[fits ? 0 : 1]);
+        EXPECT_EQ(MediumFitStatus(medium), QString::fromLatin1(c.status));
+    }
 }

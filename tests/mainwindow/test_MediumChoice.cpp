@@ -163,7 +163,7 @@ TEST_F(MediumChoice, DiskPinnedOverTheMediumIsSaidNotToFit)
     for (const TDiskImageSize &d : medium->Disks)
         EXPECT_EQ(d.Fits, d.Number != 1) << d.Number;
     EXPECT_EQ(mediumStatus(),
-              QStringLiteral("1 of %1 disks do not fit on CD-R 74 min").arg(medium->Disks.size()));
+              QStringLiteral("1 of %1 disks does not fit on CD-R 74 min").arg(medium->Disks.size()));
     const QString shown = shownReport();
     EXPECT_EQ(shown.count(QStringLiteral("Does not fit on the medium, too large by:")), 1) << shown.toStdString();
     EXPECT_TRUE(shown.contains(FormatSizeMB(-pinned->FreeBytes, true)));
