@@ -2,10 +2,13 @@
 // data size, the size on the disc and the space left, a disk that does not
 // fit said plainly; without a medium the report is the bytes-only one.
 #include "Elements.h"
+#include "IniFile.h"
+#include "InstalledLocalization.h"
 #include "ListBuilder.h"
 #include "MediumReport.h"
 #include "ResultReport.h"
 #include "StringTable.h"
+#include "TestSupport.h"
 #include "../model/PrintQString.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +41,23 @@ TMediumReport mediumReport()
                {2, 700 * MiB, Cdr80 + 3000000 - 150 * 2048, Cdr80 + 3000000, -3000000, false}};
     return r;
 }
+
+// Disks of mediumReport() in the given order: the fitting first one where
+// true, the failing second one where false.
+TMediumReport reportOf(const std::vector<bool> &fits)
+{
+    const TMediumReport twoDisks = mediumReport();
+    TMediumReport r = twoDisks;
+    r.Disks.clear();
+    for (const bool fit : fits)
+        r.Disks.push_back(twoDisks.Disks[fit ? 0 : 1]);
+    return r;
+}
+
+struct StatusCase {
+    std::vector<bool> fits;
+    const char *status; // UTF-8
+};
 
 const QString Equals43 = QStringLiteral("===========================================");
 
@@ -110,10 +130,7 @@ TEST_F(MediumReport, DiskNotMeasuredIsNeverShownAsFitting)
 // of several read right as well.
 TEST_F(MediumReport, StatusLine)
 {
-    const struct {
-        std::vector<bool> fits;
-        const char *status;
-    } cases[] = {
+    const StatusCase cases[] = {
         {{true, true}, "All 2 disks fit on CD-R 80 min"},
         {{true, false}, "1 of 2 disks does not fit on CD-R 80 min"},
         {{false, true, false}, "2 of 3 disks do not fit on CD-R 80 min"},
@@ -121,12 +138,25 @@ TEST_F(MediumReport, StatusLine)
         {{true}, "The disk fits on CD-R 80 min"},
         {{false}, "The disk does not fit on CD-R 80 min"},
     };
-    const TMediumReport twoDisks = mediumReport();
-    for (const auto &c : cases) {
-        TMediumReport medium = twoDisks;
-        medium.Disks.clear();
-        for (const bool fits : c.fits)
-            medium.Disks.push_back(twoDisks.Disks[fits ? 0 : 1]);
-        EXPECT_EQ(MediumFitStatus(medium), QString::fromLatin1(c.status));
-    }
+    for (const StatusCase &c : cases)
+        EXPECT_EQ(MediumFitStatus(reportOf(c.fits)), QString::fromUtf8(c.status));
+}
+
+// The shipped German says the same: the one disk and one disk of several
+// take the singular verb.
+TEST_F(MediumReport, StatusLineInGerman)
+{
+    IniFile german;
+    ASSERT_TRUE(german.Load(testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"))));
+    for (TLngItem &item : installedLocalization().items())
+        item.Text = german.ReadString(QStringLiteral("Nonvisual"), item.Key, item.Text);
+    const StatusCase cases[] = {
+        {{true, true}, "Alle 2 Disks passen auf CD-R 80 min"},
+        {{true, false}, "1 von 2 Disks passt nicht auf CD-R 80 min"},
+        {{false, false}, "2 von 2 Disks passen nicht auf CD-R 80 min"},
+        {{true}, "Die Disk passt auf CD-R 80 min"},
+        {{false}, "Die Disk passt nicht auf CD-R 80 min"},
+    };
+    for (const StatusCase &c : cases)
+        EXPECT_EQ(MediumFitStatus(reportOf(c.fits)), QString::fromUtf8(c.status));
 }
