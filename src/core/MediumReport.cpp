@@ -30,6 +30,10 @@ QString MediumFitStatus(const TMediumReport &report)
         if (!d.Fits)
             ++failing;
     const qsizetype total = qsizetype(report.Disks.size());
+    // Nothing was placed (every element larger than the medium): no disk to
+    // speak of, and the report lists the oversized elements.
+    if (total == 0)
+        return QString();
     // A plan of one disk, and one failing disk of several, have texts of
     // their own: "All 1 disks fit" and "1 of 3 disks do not fit" read wrong.
     if (failing == 0)

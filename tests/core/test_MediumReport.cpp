@@ -137,6 +137,7 @@ TEST_F(MediumReport, StatusLine)
         {{false, false}, "2 of 2 disks do not fit on CD-R 80 min"},
         {{true}, "The disk fits on CD-R 80 min"},
         {{false}, "The disk does not fit on CD-R 80 min"},
+        {{}, ""}, // every element larger than the medium
     };
     for (const StatusCase &c : cases)
         EXPECT_EQ(MediumFitStatus(reportOf(c.fits)), QString::fromUtf8(c.status));

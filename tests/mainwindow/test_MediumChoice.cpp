@@ -169,4 +169,23 @@ TEST_F(MediumChoice, DiskPinnedOverTheMediumIsSaidNotToFit)
     EXPECT_TRUE(shown.contains(FormatSizeMB(-pinned->FreeBytes, true)));
 }
 
+// Every element larger than the medium: no disk is planned, and the status
+// line says nothing of fitting (not "All 0 disks fit", as if all was well).
+TEST_F(MediumChoice, NoDiskPlannedSaysNothingOfFitting)
+{
+    const QString path = filePath(QStringLiteral("huge.bin"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(Cdr74Bytes + 1)); // sparse
+    list().Add(path);
+    chooseMedium(1);
+    key(Qt::Key_F9);
+
+    const TMediumReport *medium = commands()->mediumReport();
+    ASSERT_NE(medium, nullptr);
+    EXPECT_TRUE(medium->Disks.empty());
+    EXPECT_EQ(list().UsedDiskCount, 0);
+    EXPECT_TRUE(mediumStatus().isEmpty()) << mediumStatus().toStdString();
+    EXPECT_TRUE(shownReport().contains(QStringLiteral("Oversized elements"))) << shownReport().toStdString();
+}
+
 #include "moc_MainWindowFixture.cpp"
