@@ -30,8 +30,15 @@ QString MediumFitStatus(const TMediumReport &report)
         if (!d.Fits)
             ++failing;
     const qsizetype total = qsizetype(report.Disks.size());
+    // Nothing was placed (every element larger than the medium): no disk to
+    // speak of, and the report lists the oversized elements.
+    if (total == 0)
+        return QString();
+    // A plan of one disk, and one failing disk of several, have texts of
+    // their own: "All 1 disks fit" and "1 of 3 disks do not fit" read wrong.
     if (failing == 0)
-        return LocalText(QStringLiteral("DisksAllFit"), {QString::number(total), report.MediumName});
-    return LocalText(QStringLiteral("DisksDoNotFit"),
-                     {QString::number(failing), QString::number(total), report.MediumName});
+        return LocalText(QString::fromLatin1(total == 1 ? "OneDiskFits" : "DisksAllFit"),
+                         {QString::number(total), report.MediumName});
+    const char *key = total == 1 ? "OneDiskDoesNotFit" : failing == 1 ? "OneOfDisksDoesNotFit" : "DisksDoNotFit";
+    return LocalText(QString::fromLatin1(key), {QString::number(failing), QString::number(total), report.MediumName});
 }

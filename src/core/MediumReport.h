@@ -32,7 +32,9 @@ struct TMediumLine {
 };
 std::vector<TMediumLine> MediumLines(const TDiskImageSize *disk);
 
-// The status line after a run on a medium: "All 3 disks fit on BD-R 25 GB"
-// or "2 of 5 disks do not fit on CD-R 80 min" (a disk not measured counts as
-// not fitting).
+// The status line after a run on a medium: "All 3 disks fit on BD-R 25 GB",
+// "2 of 5 disks do not fit on CD-R 80 min", "1 of 5 disks does not fit on
+// CD-R 80 min", or for a plan of one disk "The disk fits on DVD+R" and "The
+// disk does not fit on DVD+R" (a disk not measured counts as not fitting);
+// empty when the plan has no disk.
 QString MediumFitStatus(const TMediumReport &report);

@@ -122,6 +122,11 @@ const TLngItem kDefaultLngItems[] = {
                     "Disks that do not fit: %0. "
                     "To plan them without it, clear \"Keep folder structure on the disks\" on the Settings tab and "
                     "start collating again. Write anyway?")},
+    {QStringLiteral("OneDiskFits"), QStringLiteral("The disk fits on %1")},
+    {QStringLiteral("OneDiskDoesNotFit"), QStringLiteral("The disk does not fit on %2")},
+    {QStringLiteral("OneOfDisksDoesNotFit"), QStringLiteral("%0 of %1 disks does not fit on %2")},
+    {QStringLiteral("StatusOneDisk"), QStringLiteral("%0 disk, %1% full")},
+    {QStringLiteral("WriteSummaryOneDisk"), QStringLiteral("%0 of %1 disk written to %2.")},
 };
 
 } // namespace

@@ -67,8 +67,9 @@ void TMain::showListStatus()
                               FormatSizeBytes(list.TotalBytes, true)});
     if (list.Distributable && list.UsedDiskCount > 0) {
         const TDisk *last = list.GetDisk(list.UsedDiskCount - 1);
+        // One disk has a text of its own: "1 disks, the last one" reads wrong.
         text += QStringLiteral("; ")
-                + LocalText(QStringLiteral("StatusDisks"),
+                + LocalText(QString::fromLatin1(list.UsedDiskCount == 1 ? "StatusOneDisk" : "StatusDisks"),
                             {QString::number(list.UsedDiskCount),
                              QString::number(double(last->Fill) * 100.0, 'f', 1)});
     }

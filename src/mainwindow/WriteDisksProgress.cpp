@@ -159,8 +159,10 @@ QString TWriteDisksProgress::summary() const
         written += r.status == DiskWriteResult::Status::Written || r.status == DiskWriteResult::Status::Verified;
         verified += r.status == DiskWriteResult::Status::Verified;
     }
-    QString s = text("WriteSummary", {QString::number(written), QString::number(m_results.size()),
-                                      QDir::toNativeSeparators(m_options.targetFolder)});
+    // One disk has a text of its own: "1 of 1 disks written" reads wrong.
+    QString s = text(m_results.size() == 1 ? "WriteSummaryOneDisk" : "WriteSummary",
+                     {QString::number(written), QString::number(m_results.size()),
+                      QDir::toNativeSeparators(m_options.targetFolder)});
     if (m_options.form == DiskForm::Image)
         s += QLatin1Char(' ') + text("WriteSummaryVerified", {QString::number(verified)});
     if (m_cancelled)

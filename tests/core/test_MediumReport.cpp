@@ -2,15 +2,19 @@
 // data size, the size on the disc and the space left, a disk that does not
 // fit said plainly; without a medium the report is the bytes-only one.
 #include "Elements.h"
+#include "IniFile.h"
+#include "InstalledLocalization.h"
 #include "ListBuilder.h"
 #include "MediumReport.h"
 #include "ResultReport.h"
 #include "StringTable.h"
+#include "TestSupport.h"
 #include "../model/PrintQString.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,23 @@ TMediumReport mediumReport()
                {2, 700 * MiB, Cdr80 + 3000000 - 150 * 2048, Cdr80 + 3000000, -3000000, false}};
     return r;
 }
+
+// Disks of mediumReport() in the given order: the fitting first one where
+// true, the failing second one where false.
+TMediumReport reportOf(const std::vector<bool> &fits)
+{
+    const TMediumReport twoDisks = mediumReport();
+    TMediumReport r = twoDisks;
+    r.Disks.clear();
+    for (const bool fit : fits)
+        r.Disks.push_back(twoDisks.Disks[fit ? 0 : 1]);
+    return r;
+}
+
+struct StatusCase {
+    std::vector<bool> fits;
+    const char *status; // UTF-8
+};
 
 const QString Equals43 = QStringLiteral("===========================================");
 
@@ -105,10 +126,38 @@ TEST_F(MediumReport, DiskNotMeasuredIsNeverShownAsFitting)
     EXPECT_TRUE(MediumLines(&failed)[0].Warning);
 }
 
+// By the disks that fit, in disk order; one disk alone and one failing disk
+// of several read right as well.
 TEST_F(MediumReport, StatusLine)
 {
-    TMediumReport medium = mediumReport();
-    EXPECT_EQ(MediumFitStatus(medium), QStringLiteral("1 of 2 disks do not fit on CD-R 80 min"));
-    medium.Disks[1].Fits = true;
-    EXPECT_EQ(MediumFitStatus(medium), QStringLiteral("All 2 disks fit on CD-R 80 min"));
+    const StatusCase cases[] = {
+        {{true, true}, "All 2 disks fit on CD-R 80 min"},
+        {{true, false}, "1 of 2 disks does not fit on CD-R 80 min"},
+        {{false, true, false}, "2 of 3 disks do not fit on CD-R 80 min"},
+        {{false, false}, "2 of 2 disks do not fit on CD-R 80 min"},
+        {{true}, "The disk fits on CD-R 80 min"},
+        {{false}, "The disk does not fit on CD-R 80 min"},
+        {{}, ""}, // every element larger than the medium
+    };
+    for (const StatusCase &c : cases)
+        EXPECT_EQ(MediumFitStatus(reportOf(c.fits)), QString::fromUtf8(c.status));
+}
+
+// The shipped German says the same: the one disk and one disk of several
+// take the singular verb.
+TEST_F(MediumReport, StatusLineInGerman)
+{
+    IniFile german;
+    ASSERT_TRUE(german.Load(testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"))));
+    for (TLngItem &item : installedLocalization().items())
+        item.Text = german.ReadString(QStringLiteral("Nonvisual"), item.Key, item.Text);
+    const StatusCase cases[] = {
+        {{true, true}, "Alle 2 Disks passen auf CD-R 80 min"},
+        {{true, false}, "1 von 2 Disks passt nicht auf CD-R 80 min"},
+        {{false, false}, "2 von 2 Disks passen nicht auf CD-R 80 min"},
+        {{true}, "Die Disk passt auf CD-R 80 min"},
+        {{false}, "Die Disk passt nicht auf CD-R 80 min"},
+    };
+    for (const StatusCase &c : cases)
+        EXPECT_EQ(MediumFitStatus(reportOf(c.fits)), QString::fromUtf8(c.status));
 }

@@ -227,6 +227,19 @@ TEST_F(LongWork, CancelledCollatingLeavesTheListAsBefore)
         << named<QLabel>("StatusList")->text().toStdString();
 }
 
+// One disk used: the status line counts it as one.
+TEST_F(LongWork, StatusLineCountsOneDiskAsOne)
+{
+    list().Add(makeFile(QStringLiteral("a"), 3));
+    list().Add(makeFile(QStringLiteral("b"), 4));
+    m_main->Up();
+    setDiskSize(QStringLiteral("10"));
+    action("actStart")->trigger();
+    EXPECT_EQ(list().UsedDiskCount, 1);
+    EXPECT_EQ(named<QLabel>("StatusList")->text(),
+              QStringLiteral("2 elements, 2 checked, %1; 1 disk, 70.0% full").arg(FormatSizeBytes(7, true)));
+}
+
 // Opening a list file, cancelled: the previous list and list file name stay;
 // run to the end it replaces the list.
 TEST_F(LongWork, CancelledOpenKeepsThePreviousList)

@@ -163,10 +163,29 @@ TEST_F(MediumChoice, DiskPinnedOverTheMediumIsSaidNotToFit)
     for (const TDiskImageSize &d : medium->Disks)
         EXPECT_EQ(d.Fits, d.Number != 1) << d.Number;
     EXPECT_EQ(mediumStatus(),
-              QStringLiteral("1 of %1 disks do not fit on CD-R 74 min").arg(medium->Disks.size()));
+              QStringLiteral("1 of %1 disks does not fit on CD-R 74 min").arg(medium->Disks.size()));
     const QString shown = shownReport();
     EXPECT_EQ(shown.count(QStringLiteral("Does not fit on the medium, too large by:")), 1) << shown.toStdString();
     EXPECT_TRUE(shown.contains(FormatSizeMB(-pinned->FreeBytes, true)));
+}
+
+// Every element larger than the medium: no disk is planned, and the status
+// line says nothing of fitting (not "All 0 disks fit", as if all was well).
+TEST_F(MediumChoice, NoDiskPlannedSaysNothingOfFitting)
+{
+    const QString path = filePath(QStringLiteral("huge.bin"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(Cdr74Bytes + 1)); // sparse
+    list().Add(path);
+    chooseMedium(1);
+    key(Qt::Key_F9);
+
+    const TMediumReport *medium = commands()->mediumReport();
+    ASSERT_NE(medium, nullptr);
+    EXPECT_TRUE(medium->Disks.empty());
+    EXPECT_EQ(list().UsedDiskCount, 0);
+    EXPECT_TRUE(mediumStatus().isEmpty()) << mediumStatus().toStdString();
+    EXPECT_TRUE(shownReport().contains(QStringLiteral("Oversized elements"))) << shownReport().toStdString();
 }
 
 #include "moc_MainWindowFixture.cpp"

@@ -130,6 +130,29 @@ TEST_F(WriteDisks, ImagesOfARealRunReadBackByXorriso)
     EXPECT_TRUE(QDir(m_target.path()).entryList({QStringLiteral("*.part")}).isEmpty());
 }
 
+// The summary of a single disk counts it as one.
+TEST_F(WriteDisks, SummaryOfOneDisk)
+{
+    testsupport::writeFile(filePath(QStringLiteral("only.bin")), randomBytes(30000, 7));
+    list().Add(filePath(QStringLiteral("only.bin")));
+    list().DiskCapacity = 100000;
+    key(Qt::Key_F9);
+    list().CalcDisks();
+    ASSERT_EQ(list().UsedDiskCount, 1);
+
+    QString summary;
+    writeWith([this](QWidget *d) { return startInto(d, m_target.path()); },
+              [&summary](QWidget *p) {
+                  if (!static_cast<TWriteDisksProgress *>(p)->finished())
+                      return false;
+                  summary = testsupport::named<QLabel>(p, "lblWriteDisk")->text();
+                  testsupport::named<QPushButton>(p, "btnCancelWrite")->click();
+                  return true;
+              });
+    EXPECT_EQ(summary, QStringLiteral("1 of 1 disk written to %1. 1 verified.").arg(m_target.path()));
+    EXPECT_TRUE(QFile::exists(m_target.filePath(QStringLiteral("TEST_01.iso"))));
+}
+
 TEST_F(WriteDisks, CancelInTheMiddleLeavesNoPartialFile)
 {
     // Two sparse files of 400 MB, one per disk: long enough to cancel during the first.

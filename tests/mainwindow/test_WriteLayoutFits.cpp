@@ -158,7 +158,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
     const QString plannedReport = shownReport();
     EXPECT_TRUE(plannedReport.contains(QStringLiteral("Space left on the medium:"))) << plannedReport.toStdString();
-    EXPECT_EQ(mediumStatus(), QStringLiteral("All 1 disks fit on CD-R 74 min"));
+    EXPECT_EQ(mediumStatus(), QStringLiteral("The disk fits on CD-R 74 min"));
 
     // The dialog offers the plan's layout; kept anyway, the disk no longer
     // fits, and the user is told so before anything is written. "No" writes
@@ -175,7 +175,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
     EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
     EXPECT_EQ(shownReport(), plannedReport);
-    EXPECT_EQ(mediumStatus(), QStringLiteral("All 1 disks fit on CD-R 74 min"));
+    EXPECT_EQ(mediumStatus(), QStringLiteral("The disk fits on CD-R 74 min"));
 
     // Written all the same, the report and the status line show the disk as
     // written: larger than the medium by as much as xorriso's image of the
@@ -199,7 +199,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     EXPECT_FALSE(keptReport.contains(QStringLiteral("Space left on the medium")));
     EXPECT_TRUE(keptReport.contains(FormatSizeMB(-written.FreeBytes, true)));
     EXPECT_TRUE(keptReport.contains(FormatSizeMB(written.DiscBytes, true)));
-    EXPECT_EQ(mediumStatus(), QStringLiteral("1 of 1 disks do not fit on CD-R 74 min"));
+    EXPECT_EQ(mediumStatus(), QStringLiteral("The disk does not fit on CD-R 74 min"));
 
     // Written at the root again, as planned: it fits, nothing is asked, and
     // the report is back to the planned sizes, which are xorriso's.
@@ -214,7 +214,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
     EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
     EXPECT_EQ(shownReport(), plannedReport);
-    EXPECT_EQ(mediumStatus(), QStringLiteral("All 1 disks fit on CD-R 74 min"));
+    EXPECT_EQ(mediumStatus(), QStringLiteral("The disk fits on CD-R 74 min"));
 }
 
 // Every disk that no longer fits is named, after the same caption as one
