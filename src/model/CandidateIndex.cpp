@@ -111,8 +111,10 @@ CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool
     for (int k = 0; k < blocks; ++k) {
         m_blockTree[k + 1] = m_blockLive[k] * m_blockBytes[k];
         m_nextBlock[k] = m_blockLive[k] > 0 ? k : k + 1;
-        if (m_blockLive[k] > 0)
+        if (m_blockLive[k] > 0) {
             m_lastLiveBlock = k;
+            ++m_liveBlocks;
+        }
     }
     m_nextBlock[blocks] = blocks;
     for (int k = 1; k <= blocks; ++k) {
@@ -122,6 +124,18 @@ CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool
     }
     m_blockTopBit = blocks > 0 ? int(std::bit_floor(unsigned(blocks))) : 0;
     m_blockShift = buildBuckets(m_blockBytes, m_firstBlockAtMost);
+
+    // Every size is congruent to the smallest modulo the gcd of the
+    // differences; most lists of bytes reach a gcd of 1 within a few blocks.
+    if (m_lastLiveBlock >= 0) {
+        const qint64 smallest = m_blockBytes[m_lastLiveBlock];
+        qint64 gcd = 0;
+        for (int k = 0; k < m_lastLiveBlock && gcd != 1; ++k)
+            if (m_blockLive[k] > 0)
+                gcd = std::gcd(gcd, m_blockBytes[k] - smallest);
+        if (gcd > 1)
+            m_shared = {gcd, smallest % gcd};
+    }
 }
 
 CandidateIndex CandidateIndex::forRun(const TElements &list)
@@ -294,37 +308,12 @@ qint64 CandidateIndex::fillWithSmaller(qint64 room)
     return room;
 }
 
-CandidateIndex::SharedRemainder CandidateIndex::sharedRemainder()
-{
-    // Every size is congruent to the smallest modulo the gcd of the
-    // differences; most lists of bytes reach a gcd of 1 within a few blocks.
-    if (m_lastLiveBlock < 0)
-        return {};
-    const qint64 smallest = m_blockBytes[m_lastLiveBlock];
-    qint64 gcd = 0;
-    for (int k = nextLiveBlock(0); k < m_lastLiveBlock && gcd != 1; k = nextLiveBlock(k + 1))
-        gcd = std::gcd(gcd, m_blockBytes[k] - smallest);
-    if (gcd <= 1)
-        return {};
-    return {gcd, smallest % gcd};
-}
-
 std::vector<int> CandidateIndex::takenBelowBlocks()
 {
     std::vector<int> live; // blocks with candidates, largest size first
     for (int k = nextLiveBlock(0); k < blockCount(); k = nextLiveBlock(k + 1))
         live.push_back(k);
     std::vector<int> bound(size_t(blockCount()), 0);
-    if (live.size() > 4096) {
-        // After the walk's first candidate c (the largest at most room), the
-        // room left is below the next larger size minus c, a size that exists
-        // because a larger candidate does.
-        qint64 gap = 0;
-        for (size_t i = 1; i < live.size(); ++i)
-            gap = std::max(gap, m_blockBytes[live[i - 1]] - m_blockBytes[live[i]]);
-        std::fill(bound.begin(), bound.end(), 1 + (gap > 0 ? mostThatFit(gap - 1) : 0));
-        return bound;
-    }
     // below[i]: the most a walk takes whose first candidate is of the live
     // block i (index into live) or a smaller one, for a room below the next
     // larger size than that first one; worked out from the smallest block up.
@@ -382,6 +371,7 @@ void CandidateIndex::remove(int pos)
     for (int i = k + 1; i <= blockCount(); i += i & -i)
         m_blockTree[i] -= b;
     if (--m_blockLive[k] == 0) {
+        --m_liveBlocks;
         m_nextBlock[k] = k + 1;
         while (m_lastLiveBlock >= 0 && m_blockLive[m_lastLiveBlock] == 0)
             --m_lastLiveBlock;

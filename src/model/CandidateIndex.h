@@ -58,19 +58,20 @@ public:
     qint64 fillWithSmaller(qint64 room);
 
     // When every candidate's size leaves the same remainder divided by some
-    // modulus above 1, the largest such modulus and that remainder; else
-    // modulus 0. A walk that takes n candidates then leaves room less n times
-    // the remainder, modulo the modulus.
+    // modulus above 1, such a modulus and that remainder; else modulus 0. A
+    // walk that takes n candidates then leaves room less n times the
+    // remainder, modulo the modulus. Found for the candidates at construction
+    // (the largest modulus then), so it holds for every later state.
     struct SharedRemainder {
         qint64 modulus = 0;
         qint64 remainder = 0;
     };
-    SharedRemainder sharedRemainder();
+    SharedRemainder sharedRemainder() const { return m_shared; }
+    // Blocks that still have candidates.
+    int liveBlockCount() const { return m_liveBlocks; }
     // For every block (blockOf) that has candidates, at most how many
     // candidates fillWithSmaller takes for a room below that block's size.
-    // Bounds block by block when at most 4,096 blocks have candidates; else
-    // one bound for all: one, plus the most that fit into the largest gap
-    // between two sizes, less one byte.
+    // Costs about liveBlockCount() times its logarithm.
     std::vector<int> takenBelowBlocks();
     int blockOf(int pos) const { return m_blockOf[pos]; }
     // Candidates at positions in [from, to).
@@ -136,6 +137,8 @@ private:
     std::vector<int> m_nextBlock;      // next-live-block links, compressed on lookup
     int m_blockTopBit = 0;
     int m_lastLiveBlock = -1;          // -1: no candidate left
+    int m_liveBlocks = 0;
+    SharedRemainder m_shared;
     // firstBlockNotLarger's shortcut, as m_firstAtMost for positions.
     std::vector<int> m_firstBlockAtMost;
     int m_blockShift = 0;

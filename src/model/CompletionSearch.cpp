@@ -33,11 +33,14 @@ CompletionSearch::Best CompletionSearch::find(int from, qint64 room)
         return {-1, room};
     m_most = m_index.mostThatFit(room);
     m_smallest = m_index.smallestBytes();
-    // Walks are counted when the sizes share a remainder; the modulus must
-    // keep count * remainder within 64 bits.
+    // Walks are counted when the sizes share a remainder modulo a number
+    // large enough to tell counts apart (sizes on a disc: 2,048) and there
+    // are few distinct sizes, so that bounding the rest of a walk costs
+    // little; the modulus must keep count * remainder within 64 bits.
     const CandidateIndex::SharedRemainder shared = m_index.sharedRemainder();
     m_counts.reset();
-    if (shared.modulus > 1 && shared.modulus < (qint64(1) << 31)) {
+    if (shared.modulus >= kCountedModulus && shared.modulus < (qint64(1) << 31)
+        && m_index.liveBlockCount() <= kCountedBlocks) {
         m_counts.emplace(shared.modulus, shared.remainder, room);
         m_takenBelow = m_index.takenBelowBlocks();
     }

@@ -81,6 +81,8 @@ private:
     // Counts are looked at only once the best leaves this little: above it
     // most counts may leave less, and finding the next costs more.
     static constexpr qint64 kCountedBelow = 512;
+    static constexpr qint64 kCountedModulus = 64;
+    static constexpr int kCountedBlocks = 4096;
     std::atomic<int> m_nextChunk{0};
     std::atomic<int> m_stopChunk{0};
     std::atomic<qint64> m_bestLeft{0};
