@@ -65,6 +65,34 @@ int firstAtMost(const std::vector<qint64> &sizes, const std::vector<int> &first,
     return int(std::partition_point(begin, end, larger) - sizes.begin());
 }
 
+// Sum of the first k entries of a Fenwick tree (tree[0] unused).
+template <typename T>
+T fenwickPrefix(const std::vector<T> &tree, int k)
+{
+    T sum = 0;
+    for (int i = k; i > 0; i -= i & -i)
+        sum += tree[size_t(i)];
+    return sum;
+}
+
+// The largest k with fenwickPrefix(tree, k) <= limit, its prefix into sum;
+// topBit is the largest power of two not above the entries' count.
+int fenwickLastWithin(const std::vector<qint64> &tree, int topBit, qint64 limit, qint64 &sum)
+{
+    const int entries = int(tree.size()) - 1;
+    int k = 0;
+    qint64 acc = 0;
+    for (int step = topBit; step > 0; step >>= 1) {
+        const int probe = k + step;
+        if (probe <= entries && acc + tree[size_t(probe)] <= limit) {
+            k = probe;
+            acc += tree[size_t(probe)];
+        }
+    }
+    sum = acc;
+    return k;
+}
+
 } // namespace
 
 CandidateIndex::CandidateIndex(std::vector<qint64> bytes, const std::vector<bool> &isCandidate)
@@ -173,25 +201,12 @@ int CandidateIndex::firstBlockNotLarger(qint64 room) const
 
 qint64 CandidateIndex::blockPrefix(int k) const
 {
-    qint64 sum = 0;
-    for (int i = k; i > 0; i -= i & -i)
-        sum += m_blockTree[i];
-    return sum;
+    return fenwickPrefix(m_blockTree, k);
 }
 
 int CandidateIndex::lastBlockPrefixWithin(qint64 limit, qint64 &sum) const
 {
-    int k = 0;
-    qint64 acc = 0;
-    for (int step = m_blockTopBit; step > 0; step >>= 1) {
-        const int probe = k + step;
-        if (probe <= blockCount() && acc + m_blockTree[probe] <= limit) {
-            k = probe;
-            acc += m_blockTree[probe];
-        }
-    }
-    sum = acc;
-    return k;
+    return fenwickLastWithin(m_blockTree, m_blockTopBit, limit, sum);
 }
 
 int CandidateIndex::firstFit(int pos, qint64 room)
@@ -201,10 +216,7 @@ int CandidateIndex::firstFit(int pos, qint64 room)
 
 qint64 CandidateIndex::prefix(int pos) const
 {
-    qint64 sum = 0;
-    for (int i = pos; i > 0; i -= i & -i)
-        sum += m_tree[i];
-    return sum;
+    return fenwickPrefix(m_tree, pos);
 }
 
 qint64 CandidateIndex::bytesFrom(int pos) const
@@ -214,25 +226,12 @@ qint64 CandidateIndex::bytesFrom(int pos) const
 
 int CandidateIndex::lastPrefixWithin(qint64 limit, qint64 &sum) const
 {
-    int pos = 0;
-    qint64 acc = 0;
-    for (int step = m_topBit; step > 0; step >>= 1) {
-        const int probe = pos + step;
-        if (probe <= size() && acc + m_tree[probe] <= limit) {
-            pos = probe;
-            acc += m_tree[probe];
-        }
-    }
-    sum = acc;
-    return pos;
+    return fenwickLastWithin(m_tree, m_topBit, limit, sum);
 }
 
 int CandidateIndex::countBelow(int pos) const
 {
-    int count = 0;
-    for (int i = pos; i > 0; i -= i & -i)
-        count += m_counts[i];
-    return count;
+    return fenwickPrefix(m_counts, pos);
 }
 
 int CandidateIndex::afterCandidates(int pos, int count) const
