@@ -24,9 +24,9 @@
 #include "DiscTree.h"
 
 #include <QStringList>
+#include <QtGlobal>
 
 class TElement;
-#include <QtGlobal>
 
 // Where an element's paths go on the disc.
 enum class TDiscLayout {

@@ -321,15 +321,8 @@ std::vector<int> CandidateIndex::takenBelowBlocks()
     const auto sizeOf = [&](size_t i) { return m_blockBytes[size_t(live[i])]; };
     // The first live block from `from` on whose size is below limit.
     const auto firstBelow = [&](size_t from, qint64 limit) {
-        size_t lo = from, hi = n;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (sizeOf(mid) < limit)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
+        const auto notBelow = [&](int k) { return m_blockBytes[size_t(k)] >= limit; };
+        return size_t(std::partition_point(live.begin() + qint64(from), live.end(), notBelow) - live.begin());
     };
     // The most a walk takes whose first candidate is of block i and whose
     // room is below limit (above the block's size). It takes up to `first`

@@ -6,8 +6,7 @@
 //
 // Ranks come from the mode's number first (by size: Bytes, then SizeTie);
 // names decide only inside a group of equal numbers (in the name modes the
-// whole list is one group). Names are
-// compared with the collator itself while a group turns out to be in name
+// whole list is one group). Names are compared with the collator itself while a group turns out to be in name
 // order or close to it, which is the usual case: a group of equal sizes taken
 // from a list sorted by name, a list sorted again, or a small group. A group
 // far from name order switches to collation keys, one costly key per element
@@ -176,7 +175,7 @@ int rankElements(const ElementVector &items, int mode, std::vector<int> &rank)
         // The complement reverses the order and, unlike negation, cannot overflow.
         byNumber[size_t(i)] = {descending ? ~number : number, descending ? ~tie : tie, i};
     }
-    // Equal numbers stay in list order, so a group taken from a list in name
+    // Equal keys stay in list order, so a group taken from a list in name
     // order is in name order too.
     std::sort(byNumber.begin(), byNumber.end());
     std::vector<int> indices;

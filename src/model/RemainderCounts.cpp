@@ -1,5 +1,6 @@
 #include "RemainderCounts.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
