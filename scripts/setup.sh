@@ -12,7 +12,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   clang-14 libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev librsvg2-bin
+  desktop-file-utils appstream dpkg-dev file librsvg2-bin
+  libsqlite3-dev libisal-dev
 )
 
 missing=()
