@@ -105,6 +105,7 @@ QString cliHelpText()
     out += section("Disks");
     out += section("Report");
     out += section("Writing");
+    out += section("Repair");
     out += section("Other");
 
     out += QStringLiteral("\nDefaults:\n");
@@ -164,6 +165,12 @@ QString cliHelpText()
                                "/media/usb/discs --label PHOTOS -o plan2.json"),
                 QStringLiteral("The same plan again, then PHOTOS_01.iso, PHOTOS_02.iso ... in /media/usb/discs, "
                                "each read back and checked; the results in plan2.json."));
+    out += item(QStringLiteral("tessapart-cli --medium bd25 --from-folder ~/Photos --write images --parity 2 --to "
+                               "/media/usb/discs --label PHOTOS"),
+                QStringLiteral("PHOTOS_01.iso ... and two parity images PHOTOS_P1.iso, PHOTOS_P2.iso: any two "
+                               "discs of the set may be lost. Later, with the images copied back into one "
+                               "folder (a damaged disc read by ddrescue), \"tessapart-cli --repair FOLDER\" "
+                               "rebuilds what is missing or damaged."));
     out += item(QStringLiteral("tessapart-cli --list backup.txt --size cd700 --format text -o result.txt"),
                 QStringLiteral("The list saved by the window onto CD (700MB), the report as the window saves "
                                "it."));

@@ -11,6 +11,7 @@ namespace {
 // A signal handler reaches nothing but statics: these two are all the state
 // it touches, set while one CliInterrupt lives.
 std::atomic<DiskWriteJob *> g_job{nullptr};
+std::atomic<DiskWriteControl *> g_control{nullptr};
 std::atomic<int> g_caught{0};
 
 static_assert(std::atomic<DiskWriteJob *>::is_always_lock_free && std::atomic<int>::is_always_lock_free
@@ -22,14 +23,27 @@ extern "C" void onSignal(int signal)
     g_caught.store(signal, std::memory_order_relaxed);
     if (DiskWriteJob *job = g_job.load(std::memory_order_relaxed))
         job->cancel(); // an atomic store of the job's control
+    if (DiskWriteControl *control = g_control.load(std::memory_order_relaxed))
+        control->cancel();
 }
 
 } // namespace
 
+CliInterrupt::CliInterrupt(DiskWriteControl &control)
+    : CliInterrupt(static_cast<DiskWriteJob *>(nullptr), &control)
+{
+}
+
 CliInterrupt::CliInterrupt(DiskWriteJob &job)
+    : CliInterrupt(&job, nullptr)
+{
+}
+
+CliInterrupt::CliInterrupt(DiskWriteJob *job, DiskWriteControl *control)
 {
     g_caught.store(0);
-    g_job.store(&job);
+    g_job.store(job);
+    g_control.store(control);
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -45,6 +59,7 @@ CliInterrupt::~CliInterrupt()
     sigaction(SIGINT, &m_previousInt, nullptr);
     sigaction(SIGTERM, &m_previousTerm, nullptr);
     g_job.store(nullptr);
+    g_control.store(nullptr);
 }
 
 int CliInterrupt::caughtSignal() const

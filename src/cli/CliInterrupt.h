@@ -6,12 +6,15 @@
 
 #include <signal.h>
 
+class DiskWriteControl;
 class DiskWriteJob;
 
 class CliInterrupt {
 public:
     // Installs the handlers for job, which must outlive this object.
     explicit CliInterrupt(DiskWriteJob &job);
+    // The same for work cancelled through its control (parity, repair).
+    explicit CliInterrupt(DiskWriteControl &control);
     // Restores the handlers that were there before.
     ~CliInterrupt();
 
@@ -27,6 +30,8 @@ public:
     [[noreturn]] static void endBy(int signal);
 
 private:
+    CliInterrupt(DiskWriteJob *job, DiskWriteControl *control);
+
     struct sigaction m_previousInt {};
     struct sigaction m_previousTerm {};
 };

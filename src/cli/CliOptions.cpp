@@ -90,7 +90,7 @@ void requireOnce(const QCommandLineParser &parser, const QString &name)
 void readWrite(const QCommandLineParser &parser, CliOptions &o)
 {
     const QString write = QStringLiteral("write");
-    for (const char *name : {"to", "label", "copy", "force"})
+    for (const char *name : {"to", "label", "copy", "force", "parity"})
         requireWith(parser, QString::fromLatin1(name), write);
     if (parser.isSet(QStringLiteral("keep-structure")) && !parser.isSet(write) && !parser.isSet(QStringLiteral("medium")))
         throw CliUsageError{QStringLiteral("--keep-structure needs --write or --medium")};
@@ -112,6 +112,15 @@ void readWrite(const QCommandLineParser &parser, CliOptions &o)
         throw CliUsageError{QStringLiteral("--copy is for --write folders only")};
     w.verify = true;
     o.write = w;
+    if (parser.isSet(QStringLiteral("parity"))) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        const QString text = valueOf(parser, QStringLiteral("parity"));
+        o.parity = digits.match(text).hasMatch() ? text.toInt() : -1;
+        if (o.parity < 1 || o.parity > 8)
+            throw CliUsageError{QStringLiteral("--parity: \"%1\" is no number of parity images: give 1 to 8").arg(text)};
+        if (w.form != DiskForm::Image)
+            throw CliUsageError{QStringLiteral("--parity is for --write images only")};
+    }
     o.force = parser.isSet(QStringLiteral("force"));
 }
 
@@ -189,6 +198,20 @@ const QList<CliOptionSpec> &cliOptionSpecs()
          QStringLiteral("Each path lands on its disk below the deepest folder that holds the whole list "
                         "(2023/Rome), not at the disk's root under its own name. With --medium the plan counts "
                         "those folders too.")},
+        {"Writing", {QStringLiteral("parity")}, QStringLiteral("K"),
+         QStringLiteral("With --write images: after the data images write K parity images (1 to 8), "
+                        "<label>_P1.iso ... <label>_PK.iso, so that any K lost images of the set, or damaged "
+                        "places on up to K images at the same place, are rebuilt with --repair. Each is an ISO "
+                        "image that describes the whole set (README.TXT, PARITYSET.JSON). With --medium the "
+                        "data disks leave the room the parity images' own structures need.")},
+        {"Repair", {QStringLiteral("repair")}, QStringLiteral("DIR"),
+         QStringLiteral("Check every image of each parity set in DIR sector by sector and rebuild those "
+                        "missing or damaged (a damaged disc read with \"ddrescue -b 2048 /dev/sr0 IMAGE.iso "
+                        "IMAGE.map\"), parity images too: each is written beside under a new name, checked by "
+                        "its recorded MD5 and renamed over; a whole image is only read. Status 0 when every "
+                        "set is whole again, 2 when some place is damaged on more than K images of a set (named "
+                        "with its size; what could be rebuilt is written, a missing image in part as "
+                        "IMAGE.iso.incomplete) or no parity image is found. Needs no elements.")},
         {"Writing", {QStringLiteral("force")}, QString(),
          QStringLiteral("Replace disks (and their .md5 and -index.txt) that exist in the target folder. "
                         "Without it an existing one ends the run with status 2 before anything is written.")},
@@ -223,6 +246,21 @@ CliCommand parseCommandLine(const QStringList &arguments)
     }
 
     CliOptions &o = command.options;
+    if (parser.isSet(QStringLiteral("repair"))) {
+        requireOnce(parser, QStringLiteral("repair"));
+        o.repairFolder = valueOf(parser, QStringLiteral("repair"));
+        if (o.repairFolder.isEmpty())
+            throw CliUsageError{QStringLiteral("--repair needs a name, not an empty text")};
+        if (parser.isSet(QStringLiteral("write")) || parser.isSet(QStringLiteral("list"))
+            || parser.isSet(QStringLiteral("from-folder")) || !parser.positionalArguments().isEmpty())
+            throw CliUsageError{QStringLiteral("--repair takes no elements and no --write")};
+        if (parser.isSet(QStringLiteral("quiet")))
+            o.progress = ProgressMode::Off;
+        else if (parser.isSet(QStringLiteral("progress")))
+            o.progress = ProgressMode::On;
+        command.action = CliCommand::Action::Repair;
+        return command;
+    }
     for (const char *once : {"list", "plan", "output", "save-list", "to"})
         requireOnce(parser, QString::fromLatin1(once));
     if (parser.isSet(QStringLiteral("list")))

@@ -40,10 +40,13 @@ struct CliOptions {
     std::optional<DiskWriteOptions> write;
     bool keepStructure = false; // disk paths below the common folder, planned so with a medium
     bool force = false;         // replace existing disks in the target folder
+    int parity = 0;             // --parity K: parity images after the data images
+
+    QString repairFolder; // --repair DIR
 };
 
 struct CliCommand {
-    enum class Action { Run, Help, Version };
+    enum class Action { Run, Help, Version, Repair };
     Action action = Action::Run;
     CliOptions options;
 };

@@ -2,6 +2,7 @@
 
 #include "CliExit.h"
 #include "CliInterrupt.h"
+#include "CliParity.h"
 #include "CliProgress.h"
 #include "DiscMedium.h"
 #include "DiskImageCheck.h"
@@ -233,6 +234,10 @@ void CliRun::writeDisks()
         m_list, m_options.keepStructure ? DiskLayout::Placement::KeepStructure : DiskLayout::Placement::AtRoot);
     if (!m_options.force)
         refuseExistingDisks(write, disks);
+    if (!m_options.force)
+        for (const QString &file : parityTargets(write, m_options.parity))
+            if (QFileInfo(file).exists() || QFileInfo(file).isSymLink())
+                throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(file));
 
     DiskWriteJob job(disks, write);
     if (m_options.force)
@@ -273,6 +278,9 @@ void CliRun::writeDisks()
                                        : QStringLiteral("stopped; finished and kept: %1").arg(kept.join(QStringLiteral(", "))));
         CliInterrupt::endBy(signal);
     }
+    if (m_options.parity > 0)
+        m_parityWritten = writeParityImages(write, disks, m_written, m_options.parity, m_options.force, m_progress,
+                                            &m_writeFailed);
 }
 
 QByteArray CliRun::report() const
@@ -280,7 +288,7 @@ QByteArray CliRun::report() const
     switch (m_options.format) {
     case ReportFormat::Json:
     {
-        JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written};
+        JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written, m_parityWritten};
         for (const TDiskImageSize &disk : m_mediumReport.Disks)
             if (disk.DiscBytes >= 0)
                 info.onDiscBytes.insert(disk.Number, disk.DiscBytes);

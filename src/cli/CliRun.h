@@ -59,4 +59,5 @@ private:
     TMediumReport m_mediumReport;    // with a medium: each disk's exact size
     QHash<int, DiskWriteResult> m_written;
     bool m_writeFailed = false;
+    QList<DiskWriteResult> m_parityWritten; // with --parity
 };

@@ -5,6 +5,7 @@
 #include "CliHelp.h"
 #include "CliOptions.h"
 #include "CliProgress.h"
+#include "CliRepair.h"
 #include "CliRun.h"
 #include "FileError.h"
 #include "StringTable.h"
@@ -35,11 +36,14 @@ int run(const QStringList &arguments)
         print(stdout, cliVersionText());
         return ExitDone;
     case CliCommand::Action::Run:
+    case CliCommand::Action::Repair:
         break;
     }
     const bool terminal = isatty(STDERR_FILENO) == 1;
     const ProgressMode mode = command.options.progress;
     CliProgress progress(mode == ProgressMode::On || (mode == ProgressMode::Auto && terminal), terminal);
+    if (command.action == CliCommand::Action::Repair)
+        return runRepair(command.options.repairFolder, progress);
     return CliRun(command.options, progress).exec();
 }
 

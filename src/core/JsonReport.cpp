@@ -175,6 +175,23 @@ QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
         out += " }";
     }
     out += list.UsedDiskCount > 0 ? "\n  ]" : "]";
+    if (!info.parity.isEmpty()) {
+        out += ",\n  \"parity\": [";
+        for (qsizetype i = 0; i < info.parity.size(); ++i) {
+            const DiskWriteResult &p = info.parity[i];
+            out += i == 0 ? "\n" : ",\n";
+            out += "    { \"number\": ";
+            out += QByteArray::number(p.diskNumber);
+            out += ", \"path\": ";
+            appendString(out, p.path);
+            out += ", \"status\": \"";
+            out += statusName(p.status);
+            out += "\", \"message\": ";
+            appendString(out, p.message);
+            out += " }";
+        }
+        out += "\n  ]";
+    }
 
     Keyed oversized, notPlaced, empty, missing;
     for (const auto &owned : list.Items) {

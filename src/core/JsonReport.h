@@ -5,6 +5,7 @@
 //     "disks": [ { "number", "bytes", "onDiscBytes" (null without a medium),
 //                  "elements": [ { "paths": [...], "bytes" } ],
 //                  "written": { "path", "status", "message" } (only when disks were written) } ],
+//     "parity": [ { "number", "path", "status", "message" } ] (only with parity images),
 //     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...] }
 //
 // Disks in ascending number. Elements in report order: by the first of their
@@ -20,6 +21,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -35,6 +37,9 @@ struct JsonReportInfo {
     // "written" key (null for a disk without an entry), else none has.
     // status is "written", "verified", "failed", "skipped" or "cancelled".
     QHash<int, DiskWriteResult> written;
+    // The parity images written after the disks (diskNumber: 1 for
+    // <label>_P1.iso, ...): a "parity" array after "disks", only when any.
+    QList<DiskWriteResult> parity;
 };
 
 // The report of the list's disk table as it stands (CalcDisks must have run

@@ -126,5 +126,6 @@ bool ParityEncoder::encode(const QList<DataImage> &images, const std::vector<int
     }
     for (int i = 0; i < n + k; ++i)
         set->shards[i].md5 = md5s[size_t(i)]->result().toHex();
+    set->sealChecksums();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "ParitySet.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ uint32_t ParitySet::sectorChecksum(const uint8_t *data, qint64 bytes)
     return crc32_gzip_refl(0, data, uint64_t(bytes));
 }
 
-QByteArray ParitySet::toJson() const
+QByteArray ParitySet::toJson(int self) const
 {
     QJsonObject root;
     root.insert(QStringLiteral("format"), QLatin1String(kFormatName));
@@ -37,6 +38,9 @@ QByteArray ParitySet::toJson() const
     root.insert(QStringLiteral("sectorBytes"), double(SectorBytes));
     root.insert(QStringLiteral("code"), QStringLiteral("reed-solomon gf(2^8) cauchy (isa-l gf_gen_cauchy1_matrix)"));
     root.insert(QStringLiteral("checksum"), QStringLiteral("crc32 (gzip) of every sector, little-endian, shard by shard"));
+    root.insert(QStringLiteral("checksumsMd5"), QString::fromLatin1(checksumsMd5));
+    if (self >= 0)
+        root.insert(QStringLiteral("self"), self);
     QJsonArray images;
     for (int i = 0; i < shards.size(); ++i) {
         const ParityShardInfo &s = shards[i];
@@ -53,7 +57,7 @@ QByteArray ParitySet::toJson() const
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<ParitySet> ParitySet::fromJson(const QByteArray &json, QString *error)
+std::optional<ParitySet> ParitySet::fromJson(const QByteArray &json, QString *error, int *self)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
@@ -75,6 +79,9 @@ std::optional<ParitySet> ParitySet::fromJson(const QByteArray &json, QString *er
     set.dataCount = root.value(QStringLiteral("dataImages")).toInt();
     set.parityCount = root.value(QStringLiteral("parityImages")).toInt();
     set.shardBytes = qint64(root.value(QStringLiteral("shardBytes")).toDouble());
+    set.checksumsMd5 = root.value(QStringLiteral("checksumsMd5")).toString().toLatin1();
+    if (self)
+        *self = root.value(QStringLiteral("self")).toInt(-1);
     const QJsonArray images = root.value(QStringLiteral("images")).toArray();
     static const QRegularExpression md5Form(QStringLiteral("^[0-9a-f]{32}$"));
     bool sound = !set.id.isEmpty() && ReedSolomonCode::validShape(set.dataCount, set.parityCount)
@@ -126,6 +133,8 @@ bool ParitySet::takeChecksums(const QByteArray &bytes)
         total += sectorsOf(i);
     if (bytes.size() != total * 4)
         return false;
+    if (!checksumsMd5.isEmpty() && QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() != checksumsMd5)
+        return false;
     checksums.assign(size_t(shards.size()), {});
     const char *p = bytes.constData();
     for (int i = 0; i < shards.size(); ++i) {
@@ -137,6 +146,11 @@ bool ParitySet::takeChecksums(const QByteArray &bytes)
         }
     }
     return true;
+}
+
+void ParitySet::sealChecksums()
+{
+    checksumsMd5 = QCryptographicHash::hash(checksumBytes(), QCryptographicHash::Md5).toHex();
 }
 
 QByteArray ParitySet::describe() const

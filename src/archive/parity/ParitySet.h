@@ -36,6 +36,7 @@ struct ParitySet {
     qint64 shardBytes = 0; // the largest data image, rounded up to whole sectors
     QList<ParityShardInfo> shards;              // dataCount + parityCount
     std::vector<std::vector<uint32_t>> checksums; // per shard, one per sector of its size
+    QByteArray checksumsMd5; // hex MD5 of checksumBytes(), recorded in the description
 
     static qint64 sectorsIn(qint64 bytes) { return (bytes + SectorBytes - 1) / SectorBytes; }
     qint64 sectorsOf(int shard) const { return sectorsIn(shards[shard].size); }
@@ -44,17 +45,22 @@ struct ParitySet {
     // CRC-32 (gzip's, ISA-L) of bytes; what checksums holds per sector.
     static uint32_t sectorChecksum(const uint8_t *data, qint64 bytes);
 
-    // The machine-readable description (UTF-8 JSON, without the checksums).
-    QByteArray toJson() const;
+    // The machine-readable description (UTF-8 JSON, without the checksums
+    // but with their MD5), as the parity image of shard self holds it (-1:
+    // of none).
+    QByteArray toJson(int self = -1) const;
     // A description read back; nullopt with *error when it is not one of a
-    // set this program can repair. checksums stay empty.
-    static std::optional<ParitySet> fromJson(const QByteArray &json, QString *error);
+    // set this program can repair. checksums stay empty; *self gets the
+    // shard of the image it came from (-1 when not said).
+    static std::optional<ParitySet> fromJson(const QByteArray &json, QString *error, int *self = nullptr);
 
     // The checksums as stored: little-endian 32-bit words, shard by shard.
     QByteArray checksumBytes() const;
     // Takes stored checksums; false when their length does not match the
-    // shards' sizes.
+    // shards' sizes or they differ from checksumsMd5 (when known).
     bool takeChecksums(const QByteArray &bytes);
+    // Sets checksumsMd5 from checksums.
+    void sealChecksums();
 
     // The plain-text description for people: what the set is and how to
     // repair it.
