@@ -13,6 +13,7 @@
 #include "FileError.h"
 #include "FileSystem.h"
 #include "JsonReport.h"
+#include "ParityImage.h"
 #include "ReportFile.h"
 #include "ResultReport.h"
 #include "Settings.h"
@@ -173,8 +174,17 @@ void CliRun::collate()
                         .arg(plural(m_list.Count(), "element", "elements"), methodName()));
     const TDiscLayout layout = m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
     if (m_list.Count() > 0 && m_list.DiskCapacity > 0) {
-        const TPlanTarget target{m_medium, m_list.DiskCapacity, layout};
+        TPlanTarget target{m_medium, m_list.DiskCapacity, layout};
         PlanDisks(m_list, target, collateMethod(), m_options.maxDisks, m_contents);
+        // With parity images every disk leaves their room, which grows with
+        // the number of disks: planned again until that number holds.
+        for (int planned = 0; m_medium && m_options.parity > 0 && planned != m_list.UsedDiskCount;) {
+            planned = m_list.UsedDiskCount;
+            target.ReserveBytes = qMax(target.ReserveBytes,
+                                       ParityImage::reserveBytes(m_medium->bytes(), planned + m_options.parity));
+            m_reserveBytes = target.ReserveBytes;
+            PlanDisks(m_list, target, collateMethod(), m_options.maxDisks, m_contents);
+        }
         if (m_list.Distributable)
             m_list.Sort(smDiskAsc);
     }
@@ -182,7 +192,7 @@ void CliRun::collate()
     if (m_medium) {
         m_progress.step(QStringLiteral("Measuring the disk images"));
         m_mediumReport.MediumName = LocalText(m_medium->Key);
-        m_mediumReport.Disks = CheckDiskImages(m_list, m_contents, m_medium->bytes(), layout);
+        m_mediumReport.Disks = CheckDiskImages(m_list, m_contents, m_medium->bytes() - m_reserveBytes, layout);
         m_mediumReport.Layout = layout;
         m_mediumReport.MediumBytes = m_medium->bytes();
     }

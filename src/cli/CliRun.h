@@ -60,4 +60,5 @@ private:
     QHash<int, DiskWriteResult> m_written;
     bool m_writeFailed = false;
     QList<DiskWriteResult> m_parityWritten; // with --parity
+    qint64 m_reserveBytes = 0;              // with --parity and a medium: room left on every disk
 };

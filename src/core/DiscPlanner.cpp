@@ -46,7 +46,7 @@ bool holdsFolder(const TElement &e)
 
 qint64 TPlanTarget::capacity() const
 {
-    return Medium ? Medium->bytes() : DiskBytes;
+    return Medium ? Medium->bytes() - ReserveBytes : DiskBytes;
 }
 
 bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
@@ -68,7 +68,7 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
     const QString base = target.Layout == TDiscLayout::KeepStructure ? commonBaseFolder(list) : QString();
     // The disk table is rebuilt in data bytes against the medium's size.
     list.DiskCapacity = target.Medium->bytes();
-    CostSwap swap(list, list.DiskCapacity - DiskFixedBytes());
+    CostSwap swap(list, list.DiskCapacity - DiskFixedBytes() - target.ReserveBytes);
     for (const auto &owned : list.Items) {
         TElement &e = *owned;
         if (e.Bytes <= 0)

@@ -29,8 +29,12 @@ struct TPlanTarget {
     const TDiscMedium *Medium = nullptr; // nullptr: plan in bytes
     qint64 DiskBytes = 0;                // the disk size when planning in bytes
     TDiscLayout Layout = TDiscLayout::AtRoot;
+    // With a medium: bytes every disk leaves free for what the parity image
+    // of its set needs beyond the largest disk's image (its checksums,
+    // description and structures); 0 without parity images.
+    qint64 ReserveBytes = 0;
 
-    qint64 capacity() const; // what a disk holds: the medium's bytes or DiskBytes
+    qint64 capacity() const; // what a disk holds: the medium's bytes less ReserveBytes, or DiskBytes
 };
 
 // Runs method(maxDisks, progress) on list for target (maxDisks 0 or less: no

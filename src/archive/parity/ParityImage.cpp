@@ -100,7 +100,8 @@ QByteArray readSmall(const QString &path, IsoImage *image, const char *name)
     return bytes;
 }
 
-QList<DiskFile> treeOf(const ParitySet &set, const QString &folder, const QString &shardPath)
+// The four files of the parity image of shard; the small ones in folder.
+QList<DiskFile> treeOf(const ParitySet &set, int shard, const QString &folder, const QString &shardPath)
 {
     QList<DiskFile> files;
     auto add = [&](const char *name, const QString &source, qint64 size) {
@@ -119,11 +120,10 @@ QList<DiskFile> treeOf(const ParitySet &set, const QString &folder, const QStrin
             total += set.sectorsOf(i) * 4;
         return total;
     }();
-    // In the order the image holds them: the description first.
     add(ParityImage::ChecksumsName, folder + QLatin1Char('/') + QLatin1String(ParityImage::ChecksumsName), checksumBytes);
     add(ParityImage::ShardName, shardPath, set.shardBytes);
     add(ParityImage::DescriptionName, folder + QLatin1Char('/') + QLatin1String(ParityImage::DescriptionName),
-        set.toJson(0).size() + 16); // replaced by the exact size when written
+        set.toJson(shard).size());
     add(ParityImage::ReadmeName, folder + QLatin1Char('/') + QLatin1String(ParityImage::ReadmeName), set.describe().size());
     return files;
 }
@@ -201,14 +201,26 @@ bool ParityImage::sessionIntact(const QString &path, QString *error)
     return true;
 }
 
+qint64 ParityImage::reserveBytes(qint64 mediumBytes, int imageCount)
+{
+    // The description and README: at most 512 bytes per image and 4 KiB
+    // more, each; the tree of four files (volume descriptors, path tables,
+    // folders, the MD5 array): at most 32 sectors; the pad of a burn.
+    const qint64 fixed = 2 * ParitySet::sectorsIn(qint64(imageCount) * 512 + 4096) + 32 + DiscImageFormat::mkisofsPadSectors;
+    // The parity image holds the largest data image's S sectors and 4 bytes
+    // for every sector of every image: S * (1 + imageCount / 512) + fixed
+    // sectors must fit the medium.
+    const qint64 medium = mediumBytes / kSector;
+    const qint64 largest = (medium - fixed - 1) * 512 / (512 + imageCount);
+    return qMax<qint64>(0, medium - DiscImageFormat::mkisofsPadSectors - largest) * kSector;
+}
+
 qint64 ParityImage::measure(const ParitySet &set, int shard, QString *error)
 {
     DiskWriteControl control;
     DiskImageWriter writer(control);
-    QList<DiskFile> files = treeOf(set, QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent/shard"));
-    for (DiskFile &f : files)
-        if (f.discPath == QLatin1String(DescriptionName))
-            f.size = set.toJson(shard).size();
+    // Nothing is read to measure: the files need not exist.
+    const QList<DiskFile> files = treeOf(set, shard, QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent/shard"));
     return writer.measure(files, set.shards[shard].volumeId, error);
 }
 
@@ -229,10 +241,7 @@ bool ParityImage::write(const ParitySet &set, int shard, const QString &shardPat
         || !saveSmall(work.filePath(QLatin1String(ChecksumsName)), set.checksumBytes(), error)
         || !saveSmall(work.filePath(QLatin1String(ReadmeName)), set.describe(), error))
         return false;
-    QList<DiskFile> files = treeOf(set, work.path(), shardPath);
-    for (DiskFile &f : files)
-        if (f.discPath == QLatin1String(DescriptionName))
-            f.size = json.size();
+    const QList<DiskFile> files = treeOf(set, shard, work.path(), shardPath);
     const QString part = work.filePath(QStringLiteral("image.part"));
     DiskImageWriter writer(control);
     if (!writer.write(files, set.shards[shard].volumeId, part, error))

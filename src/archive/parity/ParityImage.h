@@ -46,6 +46,13 @@ public:
     // when the tree cannot be laid out.
     static qint64 measure(const ParitySet &set, int shard, QString *error);
 
+    // What every data disk of a set of imageCount images (data and parity)
+    // leaves free on a medium of mediumBytes so that the parity images fit
+    // the same medium: the checksums of every sector of every image, the
+    // description and the image's structures, beyond the largest data
+    // image's own structures.
+    static qint64 reserveBytes(qint64 mediumBytes, int imageCount);
+
     // Writes the parity image of shard (whose bytes are in the file
     // shardPath) into a new temporary file in folder, reads it back and
     // checks it, and gives it the name target (in folder), replacing a
