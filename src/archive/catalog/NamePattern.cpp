@@ -1,0 +1,96 @@
+#include "NamePattern.h"
+
+#include <QList>
+
+namespace {
+
+constexpr char32_t kAnyRun = 0xFFFFFFFFu;
+constexpr char32_t kAnyOne = 0xFFFFFFFEu;
+
+std::vector<char32_t> folded(const QString &text)
+{
+    const QList<uint> ucs = text.toCaseFolded().toUcs4();
+    return std::vector<char32_t>(ucs.begin(), ucs.end());
+}
+
+// Whole-text wildcard match, the usual greedy walk with one back-track point:
+// linear for patterns of one "*", O(n*m) at worst.
+bool wildMatch(const std::vector<char32_t> &pattern, const std::vector<char32_t> &text)
+{
+    size_t p = 0, t = 0, starP = size_t(-1), starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == kAnyRun) {
+            starP = p++;
+            starT = t;
+        } else if (p < pattern.size() && (pattern[p] == kAnyOne || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (starP != size_t(-1)) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == kAnyRun)
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+NamePattern::NamePattern(const QString &typed) : m_typed(typed)
+{
+    m_tokens.push_back(kAnyRun);
+    for (const char32_t c : folded(typed)) {
+        if (c == U'*')
+            m_tokens.push_back(kAnyRun);
+        else if (c == U'?')
+            m_tokens.push_back(kAnyOne);
+        else
+            m_tokens.push_back(c);
+    }
+    m_tokens.push_back(kAnyRun);
+}
+
+bool NamePattern::matches(const QString &shownText) const
+{
+    return wildMatch(m_tokens, folded(shownText));
+}
+
+QByteArray NamePattern::likePattern() const
+{
+    QString like;
+    for (const QChar c : m_typed) {
+        if (c == u'*')
+            like += u'%';
+        else if (c == u'?' || c == u'%' || c == u'_')
+            like += u'_';
+        else
+            like += c;
+    }
+    return (u'%' + like + u'%').toUtf8();
+}
+
+bool NamePattern::narrowsByIndex() const
+{
+    int run = 0;
+    for (const char32_t c : m_tokens) {
+        run = (c == kAnyRun || c == kAnyOne || c == U'%' || c == U'_') ? 0 : run + 1;
+        if (run >= 3)
+            return true;
+    }
+    return false;
+}
+
+bool NamePattern::like(const QString &pattern, const QString &text)
+{
+    std::vector<char32_t> tokens = folded(pattern);
+    for (char32_t &c : tokens) {
+        if (c == U'%')
+            c = kAnyRun;
+        else if (c == U'_')
+            c = kAnyOne;
+    }
+    return wildMatch(tokens, folded(text));
+}
