@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CliArchive.h"
 #include "CliExit.h"
 #include "CliInterrupt.h"
 #include "CliProgress.h"
@@ -237,6 +238,7 @@ void CliRun::writeDisks()
     DiskWriteJob job(disks, write);
     if (m_options.force)
         job.setOverwriteQuestion([](const QString &) { return true; });
+    job.setRecorder(cliDiskRecorder(cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString()));
     QObject::connect(&job, &DiskWriteJob::progress, &job,
                      [this](const DiskWriteProgress &progress) { m_progress.writing(progress); });
     QObject::connect(&job, &DiskWriteJob::diskFinished, &job, [this](const DiskWriteResult &result) {
@@ -244,9 +246,13 @@ void CliRun::writeDisks()
         switch (result.status) {
         case DiskWriteResult::Status::Verified:
             m_progress.note(QStringLiteral("Disk %1 verified: %2").arg(result.diskNumber).arg(result.path));
+            if (!result.message.isEmpty())
+                m_progress.warn(QStringLiteral("disk %1: %2").arg(result.diskNumber).arg(result.message));
             break;
         case DiskWriteResult::Status::Written:
             m_progress.note(QStringLiteral("Disk %1 written: %2").arg(result.diskNumber).arg(result.path));
+            if (!result.message.isEmpty())
+                m_progress.warn(QStringLiteral("disk %1: %2").arg(result.diskNumber).arg(result.message));
             break;
         case DiskWriteResult::Status::Cancelled:
             break;

@@ -30,10 +30,7 @@ void SqliteStatement::bind(int index, qint64 value)
 
 void SqliteStatement::bind(int index, const QByteArray &text)
 {
-    if (text.isNull())
-        check(sqlite3_bind_null(m_stmt, index));
-    else
-        check(sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT));
+    check(sqlite3_bind_text(m_stmt, index, text.isNull() ? "" : text.constData(), int(text.size()), SQLITE_TRANSIENT));
 }
 
 void SqliteStatement::bindBlob(int index, const QByteArray &bytes)

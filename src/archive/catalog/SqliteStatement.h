@@ -18,7 +18,7 @@ public:
 
     // Parameters count from 1, as in SQLite.
     void bind(int index, qint64 value);
-    void bind(int index, const QByteArray &text); // UTF-8 text; a null array binds NULL
+    void bind(int index, const QByteArray &text); // UTF-8 text; a null array binds ""
     void bindBlob(int index, const QByteArray &bytes); // a null array binds NULL
     void bindNull(int index);
 
