@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -107,15 +108,20 @@ qint64 DiscRecords::identify(const Catalog &catalog, const DiscSource &source)
         return disc->id;
     if (!source.isFolder())
         return 0;
+    // A folder is the disc with which it shares the most paths, and at
+    // least half of the disc's: a damaged disc is still known.
+    QSet<QString> paths;
+    for (const CatalogFile &file : source.files())
+        paths.insert(file.path);
+    qint64 best = 0, bestShared = 0;
     for (const CatalogDisc &disc : catalog.discs()) {
-        if (disc.fileCount != source.files().size())
-            continue;
-        const QList<CatalogFile> files = catalog.filesOf(disc.id);
-        bool same = true;
-        for (qsizetype i = 0; same && i < files.size(); ++i)
-            same = files[i].path == source.files()[i].path && files[i].size == source.files()[i].size;
-        if (same)
-            return disc.id;
+        qint64 shared = 0;
+        for (const CatalogFile &file : catalog.filesOf(disc.id))
+            shared += paths.contains(file.path) ? 1 : 0;
+        if (shared > bestShared && 2 * shared >= disc.fileCount) {
+            best = disc.id;
+            bestShared = shared;
+        }
     }
-    return 0;
+    return best;
 }

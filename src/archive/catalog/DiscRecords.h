@@ -26,6 +26,7 @@ public:
     static CatalogDisc fromWritten(const DiskWriteResult &result, const QString &medium);
 
     // The disc of the catalog that source is: by volume ID, else (a folder)
-    // the one disc whose files have the same paths and sizes. 0 when none.
+    // the disc sharing the most paths with it, at least half of its own.
+    // 0 when none.
     static qint64 identify(const Catalog &catalog, const DiscSource &source);
 };
