@@ -18,8 +18,6 @@
 #include <QLocale>
 #include <QTimeZone>
 
-#include <memory>
-
 #include <unistd.h>
 
 namespace {
@@ -306,23 +304,4 @@ QString cliCatalogFile(const QString &given)
     if (!given.isEmpty())
         return given;
     return AppPaths(QCoreApplication::applicationDirPath()).catalogFile();
-}
-
-DiskWriteJob::DiskRecorder cliDiskRecorder(const QString &catalogFile, const QString &medium)
-{
-    auto catalog = std::make_shared<std::unique_ptr<Catalog>>();
-    return [catalog, catalogFile, medium](const DiskWriteResult &result) -> QString {
-        const bool listed = result.status == DiskWriteResult::Status::Written && result.path.endsWith(QStringLiteral(".list"));
-        const bool folder = result.status == DiskWriteResult::Status::Written && !result.path.endsWith(QStringLiteral(".iso"));
-        if (result.status != DiskWriteResult::Status::Verified && !listed && !folder)
-            return QString(); // an image not read back is not recorded
-        try {
-            if (!*catalog)
-                *catalog = std::make_unique<Catalog>(catalogFile);
-            (*catalog)->recordDisc(DiscRecords::fromWritten(result, medium));
-            return QString();
-        } catch (const CatalogError &e) {
-            return QStringLiteral("The disk is written but not recorded in the catalog. ") + e.message;
-        }
-    };
 }

@@ -1,9 +1,6 @@
 // tessapart-cli's archive commands: --find, --discs, --catalog-add and
-// --check on the catalog of written discs, and the recording of the disks
-// that --write finishes.
+// --check on the catalog of written discs.
 #pragma once
-
-#include "DiskWriteJob.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +15,3 @@ int runArchiveCommand(const QStringList &arguments);
 
 // The catalog file: given, else where AppPaths keeps it for this program.
 QString cliCatalogFile(const QString &given);
-
-// Records each disk that --write finishes into the catalog; the catalog is
-// opened at the first disk. medium: the plan's medium name, or empty.
-DiskWriteJob::DiskRecorder cliDiskRecorder(const QString &catalogFile, const QString &medium);

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CatalogRecorder.h"
 #include "CliArchive.h"
 #include "CliExit.h"
 #include "CliInterrupt.h"
@@ -238,7 +239,7 @@ void CliRun::writeDisks()
     DiskWriteJob job(disks, write);
     if (m_options.force)
         job.setOverwriteQuestion([](const QString &) { return true; });
-    job.setRecorder(cliDiskRecorder(cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString()));
+    job.setRecorder(CatalogRecorder::forJob(cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString()));
     QObject::connect(&job, &DiskWriteJob::progress, &job,
                      [this](const DiskWriteProgress &progress) { m_progress.writing(progress); });
     QObject::connect(&job, &DiskWriteJob::diskFinished, &job, [this](const DiskWriteResult &result) {
