@@ -285,6 +285,7 @@ qint64 Catalog::recordDisc(const CatalogDisc &disc)
         SqliteStatement next(m_db, "SELECT coalesce(max(id), 0) + 1 FROM files", m_fileName);
         next.step();
         const qint64 first = next.integer(0);
+        next.reset(); // no statement may stay open over the commit: it would hold the journal back
         qint64 bytes = 0;
         for (const CatalogFile &file : disc.files)
             bytes += file.size;
