@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kApplicationId = 0x54737061; // "Tspa"
 constexpr int kBusyMilliseconds = 60000;
+constexpr qsizetype kMostTrigrams = 8;
 
 const char *const kSchema = R"sql(
 CREATE TABLE discs(
@@ -61,20 +62,6 @@ CREATE TABLE checks(
     report TEXT NOT NULL);
 CREATE INDEX checks_disc ON checks(disc);
 )sql";
-
-// SQL like() with Unicode case folding, for the trigram index's own check of
-// its candidates and for short patterns.
-void foldedLike(sqlite3_context *context, int, sqlite3_value **values)
-{
-    const auto text = [](sqlite3_value *v) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    };
-    if (sqlite3_value_type(values[0]) == SQLITE_NULL || sqlite3_value_type(values[1]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    sqlite3_result_int(context, NamePattern::like(text(values[0]), text(values[1])) ? 1 : 0);
-}
 
 QByteArray shown(const QString &name)
 {
@@ -205,8 +192,6 @@ void Catalog::openFile()
         fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
     sqlite3_busy_timeout(m_db, kBusyMilliseconds);
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_create_function(m_db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike, nullptr,
-                            nullptr);
     if (m_readOnly && sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
         // A WAL catalog on a folder that cannot be written has no shared
         // memory file to read through: read the file as it is.
@@ -217,8 +202,6 @@ void Catalog::openFile()
             const QByteArray uri = "file:" + QUrl::toPercentEncoding(m_fileName, "/") + "?immutable=1";
             if (sqlite3_open_v2(uri.constData(), &m_db, flags, nullptr) != SQLITE_OK)
                 fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
-            sqlite3_create_function(m_db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike,
-                                    nullptr, nullptr);
         }
     }
 }
@@ -342,19 +325,31 @@ qint64 Catalog::recordDisc(const CatalogDisc &disc)
     }
 }
 
+// The candidates for a pattern: the files that hold its trigrams (at most
+// kMostTrigrams of them), which every match holds; a pattern with no run of
+// three characters reads every file. The pattern itself then decides.
 QList<CatalogMatch> Catalog::find(const QString &text, int limit) const
 {
     const NamePattern pattern(text);
+    QStringList trigrams = pattern.trigrams();
+    if (trigrams.size() > kMostTrigrams) {
+        // Spread over the whole pattern; more only cost time.
+        QStringList some;
+        for (qsizetype i = 0; i < kMostTrigrams; ++i)
+            some.append(trigrams[i * (trigrams.size() - 1) / (kMostTrigrams - 1)]);
+        trigrams = some;
+    }
+    QStringList phrases;
+    for (const QString &trigram : std::as_const(trigrams))
+        phrases.append(u'"' + QString(trigram).replace(u'"', QStringLiteral("\"\"")) + u'"');
     const char *const columns = "SELECT d.set_label, d.number, d.volume_id, d.written, f.path, f.original, f.raw, "
                                 "f.size, f.md5 FROM files f JOIN discs d ON d.id = f.disc ";
     const QByteArray sql = QByteArray(columns)
-                         + (pattern.narrowsByIndex()
-                                ? "WHERE f.id IN (SELECT rowid FROM names WHERE path LIKE ?1 "
-                                  "UNION SELECT rowid FROM names WHERE original LIKE ?1) "
-                                : "WHERE f.path LIKE ?1 OR f.original LIKE ?1 ")
+                         + (phrases.isEmpty() ? "" : "WHERE f.id IN (SELECT rowid FROM names WHERE names MATCH ?1) ")
                          + "ORDER BY d.set_label, d.number, f.id";
     SqliteStatement query(m_db, sql.constData(), m_fileName);
-    query.bind(1, pattern.likePattern());
+    if (!phrases.isEmpty())
+        query.bind(1, phrases.join(QStringLiteral(" AND ")).toUtf8());
     QList<CatalogMatch> matches;
     while ((limit < 0 || matches.size() < limit) && query.step()) {
         const QString shownPath = QString::fromUtf8(query.text(4));

@@ -39,7 +39,7 @@ bool wildMatch(const std::vector<char32_t> &pattern, const std::vector<char32_t>
 
 } // namespace
 
-NamePattern::NamePattern(const QString &typed) : m_typed(typed)
+NamePattern::NamePattern(const QString &typed)
 {
     m_tokens.push_back(kAnyRun);
     for (const char32_t c : folded(typed)) {
@@ -58,39 +58,17 @@ bool NamePattern::matches(const QString &shownText) const
     return wildMatch(m_tokens, folded(shownText));
 }
 
-QByteArray NamePattern::likePattern() const
+QStringList NamePattern::trigrams() const
 {
-    QString like;
-    for (const QChar c : m_typed) {
-        if (c == u'*')
-            like += u'%';
-        else if (c == u'?' || c == u'%' || c == u'_')
-            like += u'_';
-        else
-            like += c;
+    QStringList found;
+    for (size_t end = 3; end <= m_tokens.size(); ++end) {
+        const char32_t *run = m_tokens.data() + end - 3;
+        if (run[0] == kAnyRun || run[0] == kAnyOne || run[1] == kAnyRun || run[1] == kAnyOne || run[2] == kAnyRun
+            || run[2] == kAnyOne)
+            continue;
+        const QString trigram = QString::fromUcs4(run, 3);
+        if (!found.contains(trigram))
+            found.append(trigram);
     }
-    return (u'%' + like + u'%').toUtf8();
-}
-
-bool NamePattern::narrowsByIndex() const
-{
-    int run = 0;
-    for (const char32_t c : m_tokens) {
-        run = (c == kAnyRun || c == kAnyOne || c == U'%' || c == U'_') ? 0 : run + 1;
-        if (run >= 3)
-            return true;
-    }
-    return false;
-}
-
-bool NamePattern::like(const QString &pattern, const QString &text)
-{
-    std::vector<char32_t> tokens = folded(pattern);
-    for (char32_t &c : tokens) {
-        if (c == U'%')
-            c = kAnyRun;
-        else if (c == U'_')
-            c = kAnyOne;
-    }
-    return wildMatch(tokens, folded(text));
+    return found;
 }

@@ -5,8 +5,8 @@
 // shows them (ShownFileName: an undecodable byte as "\xHH").
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -16,18 +16,12 @@ public:
 
     bool matches(const QString &shownText) const;
 
-    // A LIKE pattern ("%" and "_") that matches every text the pattern
-    // matches, and perhaps more (a literal "%" or "_" typed becomes "_").
-    QByteArray likePattern() const;
-    // true when the pattern holds a run of three characters without a
-    // wildcard, so that the trigram index can narrow the search.
-    bool narrowsByIndex() const;
-
-    // SQL LIKE with Unicode case folding: "%" any run, "_" one character, no
-    // escape character. For the catalog's own like() function.
-    static bool like(const QString &pattern, const QString &text);
+    // Every distinct run of three characters (case-folded) without a
+    // wildcard: a text the pattern matches holds each of them, so the
+    // trigram index narrows the search by any of them. Empty when the
+    // pattern has no such run.
+    QStringList trigrams() const;
 
 private:
     std::vector<char32_t> m_tokens; // folded code points; kAnyRun and kAnyOne for the wildcards
-    QString m_typed;
 };
