@@ -56,7 +56,7 @@ struct DiskWriteResult {
     int diskNumber = 0;
     Status status = Status::Failed;
     QString path;    // the image, folder or list (written or meant)
-    QString message; // empty when written or verified
+    QString message; // empty when written or verified (unless the catalog could not record the disk)
     QString volumeId; // of an image; the name a folder or list is catalogued by
     QList<WrittenFile> files; // when Written or Verified: every file of the disk
 };
