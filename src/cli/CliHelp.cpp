@@ -106,6 +106,10 @@ QString cliHelpText()
     out += section("Report");
     out += section("Writing");
     out += section("Repair");
+    out += section("Archive");
+    out += u'\n';
+    out += paragraph(QStringLiteral("--find, --discs, --catalog-add and --check work on the catalog alone and "
+                                    "take no elements; they write text, or JSON with --format json."));
     out += section("Other");
 
     out += QStringLiteral("\nDefaults:\n");

@@ -215,6 +215,31 @@ const QList<CliOptionSpec> &cliOptionSpecs()
         {"Writing", {QStringLiteral("force")}, QString(),
          QStringLiteral("Replace disks (and their .md5 and -index.txt) that exist in the target folder. "
                         "Without it an existing one ends the run with status 2 before anything is written.")},
+        {"Archive", {QStringLiteral("catalog")}, QStringLiteral("FILE"),
+         QStringLiteral("The catalog of written discs (SQLite). Every disk that --write verifies (images, "
+                        "folders) or lists (burn lists, as \"listed\") is recorded in it. Default: "
+                        "catalog.sqlite beside the program (a portable copy), else "
+                        "$XDG_DATA_HOME/tessapart/catalog.sqlite.")},
+        {"Archive", {QStringLiteral("find")}, QStringLiteral("TEXT"),
+         QStringLiteral("Find files in the catalog whose path on the disc or original path holds TEXT, without "
+                        "regard to case; \"*\" and \"?\" as in a shell. One line per file: volume ID, date "
+                        "written, path on the disc, bytes, original path (tab between them); --format json gives "
+                        "{\"matches\": [{disc, set, volumeId, written, path, original, bytes, md5}]}. Status 0 "
+                        "found, 3 nothing found.")},
+        {"Archive", {QStringLiteral("discs")}, QString(),
+         QStringLiteral("List every disc of the catalog: medium, date written, files, bytes, last checked, "
+                        "status (never checked, good, damaged, not checked for a year). --format json too.")},
+        {"Archive", {QStringLiteral("catalog-add")}, QString(),
+         QStringLiteral("Add the discs named as paths to the catalog: ISO images, devices (/dev/sr0) or mounted "
+                        "discs' folders, written by any program; a lost catalog comes back from a set's images "
+                        "(with the disk01-index.txt beside each, the original paths too). A disc already in the "
+                        "catalog (same volume ID) is replaced.")},
+        {"Archive", {QStringLiteral("checksums")}, QString(),
+         QStringLiteral("With --catalog-add: read every file of a folder for its MD5 (images carry theirs).")},
+        {"Archive", {QStringLiteral("check")}, QString(),
+         QStringLiteral("Read every file of the discs named as paths (images, devices, mounted folders) and "
+                        "compare it with the catalog's MD5; each file missing, unreadable or different is named. "
+                        "The date and the result are recorded. Status 0 all good, 3 damage found.")},
         {"Other", {QStringLiteral("q"), QStringLiteral("quiet")}, QString(),
          QStringLiteral("No progress on standard error.")},
         {"Other", {QStringLiteral("progress")}, QString(),
@@ -261,7 +286,7 @@ CliCommand parseCommandLine(const QStringList &arguments)
         command.action = CliCommand::Action::Repair;
         return command;
     }
-    for (const char *once : {"list", "plan", "output", "save-list", "to"})
+    for (const char *once : {"list", "plan", "output", "save-list", "to", "catalog"})
         requireOnce(parser, QString::fromLatin1(once));
     if (parser.isSet(QStringLiteral("list")))
         o.listFile = valueOf(parser, QStringLiteral("list"));
@@ -295,8 +320,10 @@ CliCommand parseCommandLine(const QStringList &arguments)
         o.progress = ProgressMode::On;
 
     readWrite(parser, o);
+    if (parser.isSet(QStringLiteral("catalog")))
+        o.catalogFile = valueOf(parser, QStringLiteral("catalog"));
 
-    for (const char *named : {"list", "from-folder", "plan", "output", "save-list", "to"}) {
+    for (const char *named : {"list", "from-folder", "plan", "output", "save-list", "to", "catalog"}) {
         const QString name = QString::fromLatin1(named);
         if (parser.values(name).contains(QString()))
             throw CliUsageError{QStringLiteral("--%1 needs a name, not an empty text").arg(name)};

@@ -40,6 +40,7 @@ struct CliOptions {
     std::optional<DiskWriteOptions> write;
     bool keepStructure = false; // disk paths below the common folder, planned so with a medium
     bool force = false;         // replace existing disks in the target folder
+    QString catalogFile;        // --catalog; empty: the program's own catalog
     int parity = 0;             // --parity K: parity images after the data images
 
     QString repairFolder; // --repair DIR

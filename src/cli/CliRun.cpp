@@ -1,5 +1,7 @@
 #include "CliRun.h"
 
+#include "CatalogRecorder.h"
+#include "CliArchive.h"
 #include "CliExit.h"
 #include "CliInterrupt.h"
 #include "CliParity.h"
@@ -252,6 +254,7 @@ void CliRun::writeDisks()
     DiskWriteJob job(disks, write);
     if (m_options.force)
         job.setOverwriteQuestion([](const QString &) { return true; });
+    job.setRecorder(CatalogRecorder::forJob(cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString()));
     QObject::connect(&job, &DiskWriteJob::progress, &job,
                      [this](const DiskWriteProgress &progress) { m_progress.writing(progress); });
     QObject::connect(&job, &DiskWriteJob::diskFinished, &job, [this](const DiskWriteResult &result) {
@@ -259,9 +262,13 @@ void CliRun::writeDisks()
         switch (result.status) {
         case DiskWriteResult::Status::Verified:
             m_progress.note(QStringLiteral("Disk %1 verified: %2").arg(result.diskNumber).arg(result.path));
+            if (!result.message.isEmpty())
+                m_progress.warn(QStringLiteral("disk %1: %2").arg(result.diskNumber).arg(result.message));
             break;
         case DiskWriteResult::Status::Written:
             m_progress.note(QStringLiteral("Disk %1 written: %2").arg(result.diskNumber).arg(result.path));
+            if (!result.message.isEmpty())
+                m_progress.warn(QStringLiteral("disk %1: %2").arg(result.diskNumber).arg(result.message));
             break;
         case DiskWriteResult::Status::Cancelled:
             break;

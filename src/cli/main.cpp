@@ -1,6 +1,7 @@
 // tessapart-cli: collates files and folders onto disks from the command line,
 // with the window's engine and reports, and no display.
 #include "BuildConfig.h"
+#include "CliArchive.h"
 #include "CliExit.h"
 #include "CliHelp.h"
 #include "CliOptions.h"
@@ -27,6 +28,8 @@ void print(FILE *stream, const QString &text)
 
 int run(const QStringList &arguments)
 {
+    if (isArchiveCommand(arguments))
+        return runArchiveCommand(arguments);
     const CliCommand command = parseCommandLine(arguments);
     switch (command.action) {
     case CliCommand::Action::Help:

@@ -126,6 +126,13 @@ QString AppPaths::resultPageFile() const
     return withFolderMade(userFolder(QStandardPaths::GenericCacheLocation, kFolderName) + QStringLiteral("out.htm"));
 }
 
+QString AppPaths::catalogFile() const
+{
+    if (m_portable)
+        return m_programDir + QStringLiteral("catalog.sqlite");
+    return userFolder(QStandardPaths::GenericDataLocation, kFolderName) + QStringLiteral("catalog.sqlite");
+}
+
 QString AppPaths::readmeFile() const
 {
     const QString beside = m_programDir + QStringLiteral("README.md");

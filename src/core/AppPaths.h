@@ -58,6 +58,10 @@ public:
     QStringList sharedLanguagesDirs() const;
     // out.htm, the report opened in the browser. Its folder exists on return.
     QString resultPageFile() const;
+    // The archive's catalog: catalog.sqlite beside the program (portable),
+    // else in $XDG_DATA_HOME/tessapart/. Its folder is made when the catalog
+    // is first written.
+    QString catalogFile() const;
     // README.md: the one beside the program when there is one, else the
     // installation's documentation folder.
     QString readmeFile() const;

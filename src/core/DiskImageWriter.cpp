@@ -3,6 +3,8 @@
 
 #include "DiskImageWriter.h"
 
+#include "FileNameCodec.h"
+
 #include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
 #include "SourceFileStream.h"
@@ -69,7 +71,7 @@ DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &vo
         if (!grand)
             return nullptr;
         IsoDir *made = nullptr;
-        const QByteArray name = parentPath.mid(parentPath.lastIndexOf(QLatin1Char('/')) + 1).toUtf8();
+        const QByteArray name = EncodeFileName(parentPath.mid(parentPath.lastIndexOf(QLatin1Char('/')) + 1));
         *code = iso_tree_add_new_dir(grand, name.constData(), &made);
         if (*code < 0)
             return nullptr;
@@ -87,7 +89,7 @@ DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &vo
         int code = ISO_SUCCESS;
         IsoDir *parent = folderOf(file.discPath, &code);
         IsoNode *node = nullptr;
-        const QByteArray name = file.discPath.mid(file.discPath.lastIndexOf(QLatin1Char('/')) + 1).toUtf8();
+        const QByteArray name = EncodeFileName(file.discPath.mid(file.discPath.lastIndexOf(QLatin1Char('/')) + 1));
         if (parent) {
             switch (file.kind) {
             case DiskFile::Kind::Folder: {

@@ -111,6 +111,7 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
 {
     DiskWriteResult result;
     result.diskNumber = disk.number;
+    result.volumeId = DiskNaming::volumeId(m_options.label, disk.number);
     const QStringList targets = targetsOf(m_options, disk.number);
     result.path = targets.front();
     const QDir target(m_options.targetFolder);
@@ -152,6 +153,8 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
         result.message = QStringLiteral("Cancelled; nothing of this disk was kept");
     }
     m_control.report(true);
+    if (ok && m_recorder)
+        result.message = m_recorder(result);
     return result;
 }
 
@@ -266,9 +269,14 @@ bool DiskWriteJob::saveManifests(const DiskPlan &disk, const QList<DiskFile> &fi
                                  const QHash<QString, QByteArray> &md5s, DiskWriteResult &result)
 {
     DiskManifest manifest;
-    for (const DiskFile &file : files)
-        if (file.kind == DiskFile::Kind::File)
-            manifest.addFile(file.discPath, md5s.value(file.discPath));
+    result.files.clear();
+    for (const DiskFile &file : files) {
+        if (file.kind != DiskFile::Kind::File)
+            continue;
+        const QByteArray md5 = md5s.value(file.discPath);
+        manifest.addFile(file.discPath, md5);
+        result.files.append({file.discPath, file.sourcePath, file.size, file.mtime, md5});
+    }
     for (const DiskEntry &entry : disk.entries)
         manifest.addEntry(entry.sourcePath, entry.discPath);
     const QDir target(m_options.targetFolder);

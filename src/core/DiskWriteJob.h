@@ -39,6 +39,14 @@ public:
 
     void setOverwriteQuestion(OverwriteQuestion question) { m_question = std::move(question); }
 
+    // Called on the job's thread for each disk that ends Verified or Written
+    // (its files and MD5s in result.files), before diskFinished: the archive
+    // records the disc here, in the step that marks it verified. A non-empty
+    // answer (the reason it could not be recorded) becomes the result's
+    // message; the disk stays as written.
+    using DiskRecorder = std::function<QString(const DiskWriteResult &result)>;
+    void setRecorder(DiskRecorder recorder) { m_recorder = std::move(recorder); }
+
     // One result per disk, in the order of the disks given.
     QList<DiskWriteResult> run();
 
@@ -67,6 +75,7 @@ private:
     QList<DiskPlan> m_disks;
     DiskWriteOptions m_options;
     OverwriteQuestion m_question;
+    DiskRecorder m_recorder;
     DiskWriteControl m_control;
     DiskWriteProgress m_progress;
 };

@@ -3,6 +3,8 @@
 // the writers.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
@@ -34,6 +36,15 @@ struct DiskWriteProgress {
     qint64 jobBytesTotal = 0; // measured bytes of every disk of the job
 };
 
+// One file of a finished disk, as the catalog records it.
+struct WrittenFile {
+    QString discPath;   // relative to the disk's root
+    QString sourcePath; // the original it was read from
+    qint64 size = 0;
+    qint64 mtime = 0;   // the original's, seconds
+    QByteArray md5;     // 16 bytes, computed while the disk was written and checked
+};
+
 struct DiskWriteResult {
     enum class Status {
         Written,   // complete; a folder or list, or an image not read back
@@ -45,7 +56,9 @@ struct DiskWriteResult {
     int diskNumber = 0;
     Status status = Status::Failed;
     QString path;    // the image, folder or list (written or meant)
-    QString message; // empty when written or verified
+    QString message; // empty when written or verified (unless the catalog could not record the disk)
+    QString volumeId; // of an image; the name a folder or list is catalogued by
+    QList<WrittenFile> files; // when Written or Verified: every file of the disk
 };
 
 Q_DECLARE_METATYPE(DiskWriteProgress)

@@ -1,5 +1,7 @@
 #include "ImageVerifier.h"
 
+#include "FileNameCodec.h"
+
 #include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
 
@@ -37,7 +39,7 @@ void collectFiles(IsoDir *dir, const QString &prefix, QList<ImageFile> &out)
         return;
     IsoNode *node = nullptr;
     while (iso_dir_iter_next(iter, &node) == 1) {
-        const QString name = QString::fromUtf8(iso_node_get_name(node));
+        const QString name = DecodeFileName(QByteArray(iso_node_get_name(node)));
         const QString path = prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name;
         if (iso_node_get_type(node) == LIBISO_DIR)
             collectFiles(reinterpret_cast<IsoDir *>(node), path, out);

@@ -2,6 +2,7 @@
 // or burn lists through the disk-writing engine, on a worker thread.
 #include "MainForm.h"
 
+#include "CatalogRecorder.h"
 #include "DialogFolders.h"
 #include "DiscContents.h"
 #include "DiskImageCheck.h"
@@ -111,6 +112,7 @@ void TMain::writeDisks()
                 Prompts.Error(this, message);
         },
         this);
+    progress.setRecorder(CatalogRecorder::forJob(m_paths.catalogFile(), measured ? measured->MediumName : QString()));
     progress.start();
     progress.exec();
 }

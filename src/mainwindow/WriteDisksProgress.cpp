@@ -90,6 +90,11 @@ TWriteDisksProgress::~TWriteDisksProgress()
     delete m_job;
 }
 
+void TWriteDisksProgress::setRecorder(std::function<QString(const DiskWriteResult &)> recorder)
+{
+    m_job->setRecorder(std::move(recorder));
+}
+
 void TWriteDisksProgress::start()
 {
     m_disk->setText(text("WriteStarting"));

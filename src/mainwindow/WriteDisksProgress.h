@@ -30,6 +30,9 @@ public:
                         std::function<void(const QString &message)> showError, QWidget *parent = nullptr);
     ~TWriteDisksProgress() override;
 
+    // Records each finished disk in the archive's catalog (before start()).
+    void setRecorder(std::function<QString(const DiskWriteResult &)> recorder);
+
     // Starts the job; the dialog is then shown with exec() or open().
     void start();
     bool finished() const { return m_finished; }

@@ -1,0 +1,70 @@
+// The catalog of written discs: one SQLite file (WAL journal, FTS5 trigram
+// index over the paths) that the window and tessapart-cli share.
+//
+// Opening never replaces or changes a file that is not a catalog: a file
+// that is no SQLite database, a database of another program, a damaged one
+// or one of a newer schema gives a CatalogError naming the file. Only a file
+// that does not exist is created (with its folder). A catalog that cannot be
+// written (file or folder read-only) opens for reading: finding and listing
+// work, recording throws a CatalogError that says so.
+//
+// Another process using the same file makes a call wait (up to a minute)
+// rather than fail. Every change is one transaction: a disc is recorded with
+// all its files or not at all, also when the process is killed.
+#pragma once
+
+#include "CatalogRecords.h"
+
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+
+class Catalog {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // Throws CatalogError.
+    explicit Catalog(const QString &fileName);
+    ~Catalog();
+    Catalog(const Catalog &) = delete;
+    Catalog &operator=(const Catalog &) = delete;
+
+    QString fileName() const { return m_fileName; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Records the disc with its files in one transaction, replacing a disc of
+    // the same volume ID (and its files and checks). disc.fileCount and
+    // disc.bytes are taken from the files. Returns the disc's id.
+    qint64 recordDisc(const CatalogDisc &disc);
+
+    // Files whose path on the disc or original path matches text (see
+    // NamePattern), by set, disc number and path order; at most limit (< 0:
+    // all).
+    QList<CatalogMatch> find(const QString &text, int limit = -1) const;
+
+    // Every disc, without its files, by set label and number.
+    QList<CatalogDisc> discs() const;
+    std::optional<CatalogDisc> discByVolumeId(const QString &volumeId) const;
+    // The disc's files in the order they were recorded.
+    QList<CatalogFile> filesOf(qint64 discId) const;
+
+    // Records a check of the disc: its date and the files found bad.
+    void recordCheck(qint64 discId, const CatalogCheck &check);
+
+    // PRAGMA integrity_check: "ok" or SQLite's findings.
+    QString integrityCheck() const;
+
+private:
+    void openFile();
+    void createSchema();
+    void checkSchema();
+    void exec(const char *sql) const;
+    void requireWritable() const;
+    [[noreturn]] void fail(const QString &why) const;
+
+    QString m_fileName;
+    sqlite3 *m_db = nullptr;
+    bool m_readOnly = false;
+};

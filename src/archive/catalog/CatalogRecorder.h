@@ -1,0 +1,16 @@
+// The bridge from the disk writer to the catalog: a DiskWriteJob recorder
+// that records each disk the job finishes, in the job's thread, in the step
+// that marks the disk verified.
+#pragma once
+
+#include "DiskWriteJob.h"
+
+class CatalogRecorder {
+public:
+    // Records images the job verified, folders it wrote (their MD5s were
+    // computed while linking or copying) and burn lists ("listed"); an image
+    // that was not read back is not recorded. The catalog is opened at the
+    // first disk; when it cannot be opened or written, each disk's answer
+    // says so and names the catalog. medium: the plan's medium, or empty.
+    static DiskWriteJob::DiskRecorder forJob(const QString &catalogFile, const QString &medium);
+};

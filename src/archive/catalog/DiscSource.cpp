@@ -1,0 +1,260 @@
+#include "DiscSource.h"
+
+#include "CatalogError.h"
+#include "DiscImageFormat.h"
+#include "FileNameCodec.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#define LIBISOFS_WITHOUT_LIBBURN 1
+#include <libisofs/libisofs.h> // needs <cstdint> and <sys/types.h>
+
+namespace {
+
+constexpr qint64 kSectorBytes = 2048;
+constexpr size_t kChunkBytes = 1 << 20;
+
+QString reason()
+{
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+// "YYYYMMDDhhmmsscc" and a signed offset in quarter hours (ECMA-119 8.4.26.1).
+qint64 volumeTime(const char *field)
+{
+    if (!field)
+        return 0;
+    const QString digits = QString::fromLatin1(field, 14);
+    QDateTime time = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
+    if (!time.isValid())
+        return 0;
+    time.setTimeZone(QTimeZone(int(qint8(field[16])) * 15 * 60));
+    return time.toSecsSinceEpoch();
+}
+
+struct ImageFile {
+    QByteArray name;
+    IsoNode *node;
+};
+
+} // namespace
+
+struct DiscSource::Image {
+    IsoImage *image = nullptr;
+    int fd = -1;
+    QHash<QString, IsoFile *> byPath;
+    ~Image()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (image)
+            iso_image_unref(image);
+    }
+};
+
+DiscSource::DiscSource(const QString &path) : m_path(path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw CatalogError{QStringLiteral("Cannot open \"%1\". No such file or folder").arg(path)};
+    if (info.isDir()) {
+        m_folder = true;
+        m_volumeId = info.absoluteDir().isRoot() && info.fileName().isEmpty() ? QStringLiteral("ROOT")
+                                                                                : info.fileName();
+        walkFolder(QFile::encodeName(info.absoluteFilePath()), QString());
+    } else {
+        openImage();
+    }
+}
+
+DiscSource::~DiscSource() = default;
+
+void DiscSource::openImage()
+{
+    if (!DiscImageFormat::startLibrary())
+        throw CatalogError{QStringLiteral("libisofs cannot start")};
+    m_image = std::make_unique<Image>();
+    const QByteArray encoded = QFile::encodeName(m_path);
+    IsoDataSource *source = nullptr;
+    if (iso_data_source_new_from_file(encoded.constData(), &source) < 0)
+        throw CatalogError{QStringLiteral("Cannot open file \"%1\".").arg(m_path)};
+    IsoReadOpts *opts = nullptr;
+    iso_read_opts_new(&opts, 0);
+    iso_read_opts_set_input_charset(opts, "UTF-8");
+    iso_read_opts_set_no_aaip(opts, 0);
+    iso_read_opts_set_no_md5(opts, 2);
+    iso_image_new("disc", &m_image->image);
+    IsoReadImageFeatures *features = nullptr;
+    const int code = iso_image_import(m_image->image, source, opts, &features);
+    iso_read_opts_free(opts);
+    iso_data_source_unref(source);
+    if (code < 0)
+        throw CatalogError{QStringLiteral("\"%1\" cannot be read as a disc image. %2")
+                               .arg(m_path, QString::fromUtf8(iso_error_to_msg(code)))};
+    m_imageBytes = qint64(iso_read_image_features_get_size(features)) * kSectorBytes;
+    iso_read_image_features_destroy(features);
+    m_volumeId = QString::fromUtf8(iso_image_get_volume_id(m_image->image));
+    char *created = nullptr, *modified = nullptr, *expires = nullptr, *effective = nullptr;
+    if (iso_image_get_pvd_times(m_image->image, &created, &modified, &expires, &effective) >= 0)
+        m_created = volumeTime(created);
+    uint32_t start = 0, end = 0;
+    char md5[16];
+    if (iso_image_get_session_md5(m_image->image, &start, &end, md5, 0) == 1)
+        m_sessionMd5 = QByteArray(md5, 16);
+
+    // Pre-order, each folder's entries in byte order of their names.
+    const std::function<void(IsoDir *, const QString &)> walk = [&](IsoDir *dir, const QString &prefix) {
+        IsoDirIter *iter = nullptr;
+        if (iso_dir_get_children(dir, &iter) < 0)
+            return;
+        std::vector<ImageFile> children;
+        IsoNode *node = nullptr;
+        while (iso_dir_iter_next(iter, &node) == 1)
+            children.push_back({QByteArray(iso_node_get_name(node)), node});
+        iso_dir_iter_free(iter);
+        std::sort(children.begin(), children.end(),
+                  [](const ImageFile &a, const ImageFile &b) { return a.name < b.name; });
+        for (const ImageFile &child : children) {
+            const QString name = DecodeFileName(child.name);
+            const QString path = prefix.isEmpty() ? name : prefix + u'/' + name;
+            if (iso_node_get_type(child.node) == LIBISO_DIR) {
+                walk(reinterpret_cast<IsoDir *>(child.node), path);
+            } else if (iso_node_get_type(child.node) == LIBISO_FILE) {
+                auto *file = reinterpret_cast<IsoFile *>(child.node);
+                CatalogFile row;
+                row.path = path;
+                row.size = qint64(iso_file_get_size(file));
+                row.mtime = qint64(iso_node_get_mtime(child.node));
+                char sum[16];
+                if (iso_file_get_md5(m_image->image, file, sum, 0) == 1)
+                    row.md5 = QByteArray(sum, 16);
+                m_files.append(row);
+                m_image->byPath.insert(path, file);
+            }
+        }
+    };
+    walk(iso_image_get_root(m_image->image), QString());
+    m_image->fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_image->fd < 0)
+        throw CatalogError{QStringLiteral("Cannot open file \"%1\". %2").arg(m_path, reason())};
+}
+
+void DiscSource::walkFolder(const QByteArray &folder, const QString &prefix)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        throw CatalogError{QStringLiteral("Cannot read the folder \"%1\". %2").arg(QFile::decodeName(folder), reason())};
+    std::vector<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const QByteArray &name : names) {
+        const QByteArray full = folder + '/' + name;
+        struct stat st;
+        if (::lstat(full.constData(), &st) != 0)
+            throw CatalogError{QStringLiteral("Cannot read \"%1\". %2").arg(DecodeFileName(full), reason())};
+        const QString path = prefix.isEmpty() ? DecodeFileName(name) : prefix + u'/' + DecodeFileName(name);
+        if (S_ISDIR(st.st_mode)) {
+            walkFolder(full, path);
+        } else if (S_ISREG(st.st_mode)) {
+            CatalogFile row;
+            row.path = path;
+            row.size = st.st_size;
+            row.mtime = st.st_mtime;
+            m_files.append(row);
+        }
+    }
+}
+
+bool DiscSource::md5Of(const QString &discPath, QByteArray *md5, QString *error, const Progress &progress) const
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    std::vector<char> chunk(kChunkBytes);
+    if (m_folder) {
+        const QByteArray full = QFile::encodeName(QFileInfo(m_path).absoluteFilePath()) + '/' + EncodeFileName(discPath);
+        const int fd = ::open(full.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            *error = errno == ENOENT ? QStringLiteral("missing") : QStringLiteral("cannot be read: %1").arg(reason());
+            return false;
+        }
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                *error = QStringLiteral("cannot be read: %1").arg(reason());
+                ::close(fd);
+                return false;
+            }
+            if (n == 0)
+                break;
+            hash.addData(QByteArrayView(chunk.data(), n));
+            if (progress && !progress(n)) {
+                ::close(fd);
+                error->clear();
+                return false;
+            }
+        }
+        ::close(fd);
+        *md5 = hash.result();
+        return true;
+    }
+    IsoFile *file = m_image->byPath.value(discPath);
+    if (!file) {
+        *error = QStringLiteral("missing");
+        return false;
+    }
+    int sectionCount = 0;
+    struct iso_file_section *sections = nullptr;
+    if (iso_file_get_old_image_sections(file, &sectionCount, &sections, 0) < 0) {
+        *error = QStringLiteral("its record on the disc cannot be read");
+        return false;
+    }
+    for (int s = 0; s < sectionCount; ++s) {
+        qint64 offset = qint64(sections[s].block) * kSectorBytes;
+        qint64 left = sections[s].size;
+        while (left > 0) {
+            const ssize_t n = ::pread(m_image->fd, chunk.data(), size_t(qMin<qint64>(left, qint64(kChunkBytes))), offset);
+            if (n <= 0) {
+                *error = QStringLiteral("cannot be read at byte %1 of the disc%2")
+                             .arg(offset)
+                             .arg(n < 0 ? QStringLiteral(": ") + reason() : QString());
+                std::free(sections);
+                return false;
+            }
+            hash.addData(QByteArrayView(chunk.data(), n));
+            offset += n;
+            left -= n;
+            if (progress && !progress(n)) {
+                std::free(sections);
+                error->clear();
+                return false;
+            }
+        }
+    }
+    std::free(sections);
+    *md5 = hash.result();
+    return true;
+}

@@ -1,0 +1,219 @@
+// tessapart-cli's archive commands as a user runs them: disks written as
+// images and folders are recorded; --find, --discs; a catalog rebuilt from
+// the images equals the one recorded while writing; --check finds damage.
+#include "Catalog.h"
+#include "CatalogError.h"
+#include "FileNameCodec.h"
+#include "TreeRemover.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun cli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TESSAPART_CLI), arguments);
+    process.waitForFinished(300000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+void makeFile(const QByteArray &path, qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    for (char &c : bytes)
+        c = char(random.generate());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Photos in two month folders, one name that is not UTF-8.
+class ArchiveCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        src = dir.filePath(QStringLiteral("Pictures"));
+        for (const char *month : {"2023-01", "2023-02"})
+            QDir().mkpath(src + u'/' + QString::fromLatin1(month));
+        quint32 seed = 1;
+        for (int i = 0; i < 6; ++i) {
+            makeFile(QFile::encodeName(src) + "/2023-01/IMG_" + QByteArray::number(1230 + i) + ".JPG", 3000 + i, seed++);
+            makeFile(QFile::encodeName(src) + "/2023-02/Été " + QByteArray::number(i) + ".jpg", 2000 + i, seed++);
+        }
+        makeFile(QFile::encodeName(src) + "/2023-02/bad\xff name.txt", 10, seed++);
+        catalog = dir.filePath(QStringLiteral("catalog.sqlite"));
+    }
+
+    // A name that is not UTF-8 is beyond QDir's removal.
+    void TearDown() override { TreeRemover::remove(dir.path()); }
+
+    CliRun write(const QString &form, const QString &to, const QStringList &more = {})
+    {
+        return cli(QStringList{QStringLiteral("--from-folder"), src, QStringLiteral("--size"), QStringLiteral("30000"),
+                               QStringLiteral("--write"), form, QStringLiteral("--to"), to, QStringLiteral("--label"),
+                               QStringLiteral("photos"), QStringLiteral("--catalog"), catalog, QStringLiteral("-q"),
+                               QStringLiteral("-o"), dir.filePath(QStringLiteral("plan.json"))}
+                   + more);
+    }
+
+    QTemporaryDir dir;
+    QString src;
+    QString catalog;
+};
+
+} // namespace
+
+TEST_F(ArchiveCommands, WrittenImagesAreRecordedFoundAndRebuiltRowForRow)
+{
+    const QString images = dir.filePath(QStringLiteral("images"));
+    const CliRun written = write(QStringLiteral("images"), images);
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+
+    CliRun found = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("img_123?.jpg")});
+    EXPECT_EQ(found.status, 0) << found.err.toStdString();
+    const QList<QByteArray> lines = found.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 6) << found.out.toStdString();
+    const QList<QByteArray> fields = lines[0].split('\t');
+    ASSERT_EQ(fields.size(), 5);
+    EXPECT_TRUE(fields[0].startsWith("PHOTOS_0"));
+    EXPECT_EQ(fields[2], "2023-01/IMG_1230.JPG");
+    EXPECT_EQ(fields[3], "3000");
+    EXPECT_EQ(fields[4], QFile::encodeName(src) + "/2023-01/IMG_1230.JPG");
+
+    found = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("\\xFF"),
+                 QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_TRUE(found.out.contains("\"path\": \"2023-02/bad\\\\xFF name.txt\"")) << found.out.toStdString();
+    EXPECT_TRUE(found.out.contains("\"bytes\": 10, \"md5\": \"")) << found.out.toStdString();
+    found = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("ÉTÉ 3")});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out.count('\n'), 1);
+    found = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("no such photo")});
+    EXPECT_EQ(found.status, 3);
+    EXPECT_EQ(found.out, "");
+
+    const CliRun discs = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--discs")});
+    EXPECT_EQ(discs.status, 0);
+    EXPECT_TRUE(discs.out.contains("PHOTOS_01\timage\t")) << discs.out.toStdString();
+    EXPECT_TRUE(discs.out.contains("verified, never checked")) << discs.out.toStdString();
+
+    // The catalog again, from the images alone (and the indexes beside them).
+    const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.sqlite"));
+    QStringList add{QStringLiteral("--catalog"), rebuilt, QStringLiteral("--catalog-add")};
+    for (const QString &name : QDir(images).entryList({QStringLiteral("*.iso")}))
+        add << images + u'/' + name;
+    ASSERT_GE(add.size(), 4);
+    const CliRun added = cli(add);
+    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    const Catalog recorded(catalog), again(rebuilt);
+    const QList<CatalogDisc> a = recorded.discs(), b = again.discs();
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].volumeId, b[i].volumeId);
+        EXPECT_EQ(a[i].setLabel, b[i].setLabel);
+        EXPECT_EQ(a[i].number, b[i].number);
+        EXPECT_EQ(a[i].written, b[i].written);
+        EXPECT_EQ(a[i].imageBytes, b[i].imageBytes);
+        EXPECT_EQ(a[i].sessionMd5, b[i].sessionMd5);
+        EXPECT_EQ(a[i].sessionMd5.size(), 16);
+        EXPECT_EQ(a[i].fileCount, b[i].fileCount);
+        EXPECT_EQ(a[i].bytes, b[i].bytes);
+        EXPECT_EQ(recorded.filesOf(a[i].id), again.filesOf(b[i].id)) << a[i].volumeId.toStdString();
+    }
+}
+
+TEST_F(ArchiveCommands, CheckNamesDamagedFilesOfImagesAndFolders)
+{
+    const QString images = dir.filePath(QStringLiteral("images"));
+    ASSERT_EQ(write(QStringLiteral("images"), images).status, 0);
+    const QString image = images + QStringLiteral("/photos_01.iso");
+    ASSERT_TRUE(QFile::exists(image)) << QDir(images).entryList().join(u' ').toStdString();
+
+    CliRun checked = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--check"), image});
+    EXPECT_EQ(checked.status, 0) << checked.out.toStdString() << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.contains("files good"));
+    EXPECT_TRUE(cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--discs")}).out.contains("verified, good"));
+
+    // One byte of one photo changed inside the image.
+    QByteArray bytes = fileBytes(image);
+    QFile photo(src + QStringLiteral("/2023-01/IMG_1232.JPG"));
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+    const qsizetype at = bytes.indexOf(photo.read(64));
+    ASSERT_GT(at, 0);
+    bytes[at + 10] = char(bytes[at + 10] ^ 1);
+    {
+        QFile out(image);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    checked = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--check"), image});
+    EXPECT_EQ(checked.status, 3);
+    EXPECT_TRUE(checked.out.contains("2023-01/IMG_1232.JPG: differs from the catalog (MD5)")) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(": 1 bad files")) << checked.out.toStdString();
+    EXPECT_TRUE(cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--discs")}).out.contains("damaged (1 bad)"));
+
+    // Folders: recorded while written; a file cut short and one removed.
+    const QString folders = dir.filePath(QStringLiteral("folders"));
+    ASSERT_EQ(write(QStringLiteral("folders"), folders, {QStringLiteral("--copy"), QStringLiteral("--label"),
+                                                          QStringLiteral("usb")}).status, 0);
+    const QString disk = folders + QStringLiteral("/Disk 01");
+    checked = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--check"), disk});
+    EXPECT_EQ(checked.status, 0) << checked.out.toStdString() << checked.err.toStdString();
+    const QStringList names = QDir(disk + QStringLiteral("/2023-01")).entryList(QDir::Files);
+    ASSERT_GE(names.size(), 2);
+    ASSERT_EQ(::truncate(QFile::encodeName(disk + QStringLiteral("/2023-01/") + names[0]).constData(), 5), 0);
+    ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/2023-01/") + names[1]));
+    checked = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--check"), disk});
+    EXPECT_EQ(checked.status, 3);
+    EXPECT_TRUE(checked.out.contains(("2023-01/" + names[0] + ": 5 bytes on the disc").toUtf8())) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(("2023-01/" + names[1] + ": missing").toUtf8())) << checked.out.toStdString();
+}
+
+TEST_F(ArchiveCommands, CatalogThatIsNoCatalogIsNamedAndKept)
+{
+    QFile notes(catalog);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray("my notes, not a catalog\n").repeated(100));
+    notes.close();
+    const QByteArray before = fileBytes(catalog);
+    const CliRun found = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("IMG")});
+    EXPECT_EQ(found.status, 2);
+    EXPECT_TRUE(found.err.contains(QFile::encodeName(catalog))) << found.err.toStdString();
+    EXPECT_TRUE(found.err.contains("not a catalog")) << found.err.toStdString();
+
+    // Writing still makes its disks; each says it is not recorded.
+    const CliRun written = write(QStringLiteral("images"), dir.filePath(QStringLiteral("images")));
+    EXPECT_EQ(written.status, 0);
+    EXPECT_TRUE(written.err.contains("not recorded in the catalog")) << written.err.toStdString();
+    EXPECT_EQ(fileBytes(catalog), before);
+
+    const CliRun wrong = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("x"),
+                           QStringLiteral("--medium"), QStringLiteral("bd25")});
+    EXPECT_EQ(wrong.status, 1);
+}
