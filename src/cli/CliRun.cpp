@@ -33,12 +33,14 @@
 namespace {
 
 // Paths from the command line as the window would get them from a drop:
-// absolute, without "." and ".." steps or a trailing separator.
+// absolute, without "." and ".." steps or a trailing separator. Made by
+// text alone, so that a name that is not UTF-8 keeps its bytes.
 QString absolute(const QString &path)
 {
     if (path.isEmpty())
         return path;
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QString full = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
 QString shown(const QString &path)

@@ -7,11 +7,13 @@
 #include "CliProgress.h"
 #include "CliRun.h"
 #include "FileError.h"
+#include "FileNameCodec.h"
 #include "StringTable.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <unistd.h>
@@ -55,7 +57,12 @@ int main(int argc, char **argv)
     localization.initBuiltIn();
     const TLocalizationScope localizationScope(localization);
     try {
-        return run(QCoreApplication::arguments());
+        // The arguments as the bytes they are: a path that is not UTF-8
+        // names the same file (Qt's own decoding would replace such bytes).
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << DecodeFileName(argv[i], qsizetype(std::strlen(argv[i])));
+        return run(arguments);
     } catch (const CliUsageError &e) {
         print(stderr, QStringLiteral("tessapart-cli: ") + e.message + u'\n' + cliUsageText());
         return ExitUsage;

@@ -15,6 +15,8 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -375,4 +377,47 @@ TEST_F(CliSafety, ReportsSayWhatIsReachedThroughALink)
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(r.out.constData() + 2), (r.out.size() - 2) / 2);
         EXPECT_TRUE(text.contains(QStringLiteral("Reached through a link: ") + link)) << text.toStdString();
     }
+}
+
+// A path given on the command line that is not UTF-8 names the same file, and
+// the burn list and checksum list carry its bytes: xorriso burns it, md5sum
+// checks it.
+TEST_F(CliSafety, PathsThatAreNotUtf8GoToListsAsTheirBytes)
+{
+    const QByteArray name = QFile::encodeName(root()) + "/bad\xe9\xff" "name";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "bytes", 5), 5);
+    ::close(fd);
+    QProcess process;
+    process.setWorkingDirectory(root());
+    // QProcess takes text: printf in a fixed script gives the program the bytes.
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'bad\\351\\377name')\" "
+                                                                               "--write lists --to out -q"),
+                                         QStringLiteral(TESSAPART_CLI)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(testsupport::readFile(path(QStringLiteral("out/disk01.list"))), "bad\xe9\xff" "name=" + name + "\n");
+    EXPECT_TRUE(testsupport::readFile(path(QStringLiteral("out/disk01.md5"))).endsWith("  bad\xe9\xff" "name\n"));
+    QByteArray output;
+    ASSERT_EQ(runTool(QStringLiteral("xorriso"),
+                      {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"), QStringLiteral("-graft-points"),
+                       QStringLiteral("-path-list"), path(QStringLiteral("out/disk01.list")), QStringLiteral("-o"),
+                       path(QStringLiteral("burned.iso"))},
+                      &output),
+              0)
+        << output.toStdString();
+    ASSERT_EQ(runTool(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
+                                                  path(QStringLiteral("burned.iso")), QStringLiteral("-extract"), QStringLiteral("/"),
+                                                  path(QStringLiteral("back"))},
+                      &output),
+              0)
+        << output.toStdString();
+    EXPECT_EQ(runTool(QStringLiteral("md5sum"), {QStringLiteral("--strict"), QStringLiteral("-c"), path(QStringLiteral("out/disk01.md5"))},
+                      &output, path(QStringLiteral("back"))),
+              0)
+        << output.toStdString();
+    ::unlink(name.constData()); // QTemporaryDir cannot name it
+    const QByteArray back = QFile::encodeName(path(QStringLiteral("back"))) + "/bad\xe9\xff" "name";
+    ::unlink(back.constData());
 }
