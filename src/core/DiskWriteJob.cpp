@@ -338,12 +338,16 @@ bool DiskWriteJob::commitStaged(DiskWriteResult &result)
         if (isSpecial(staged.target)) {
             failure = writeText("WriteNotRegular", {staged.target});
         } else if (staged.folder && exists(staged.target)) {
+            QString why;
             if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-                QString why;
                 if (!TreeRemover::remove(staged.temporary, &why))
                     failure = why; // the new folder is in place; the old one could not be removed in full
-            } else {
+            } else if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
                 failure = writeText("WriteCannotReplace", {staged.target, systemReason(errno)});
+            } else if (!TreeRemover::remove(staged.target, &why)) { // a file system that cannot swap (FAT before Linux 6.0)
+                failure = why;
+            } else if (std::rename(from.constData(), to.constData()) != 0) {
+                failure = writeText("WriteCannotRename", {staged.temporary, staged.target, systemReason(errno)});
             }
         } else if (std::rename(from.constData(), to.constData()) != 0) {
             failure = writeText("WriteCannotRename", {staged.temporary, staged.target, systemReason(errno)});

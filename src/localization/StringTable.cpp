@@ -132,7 +132,7 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("WriteNotRegular"), QStringLiteral("\"%0\" is not a regular file, folder or link: it is never replaced")},
     {QStringLiteral("WriteForeignTemporary"), QStringLiteral("\"%0\" was not made by this program and was left as it is. Remove it, or write the disks into another folder")},
     {QStringLiteral("WriteCannotCreateFolder"), QStringLiteral("Cannot create the folder \"%0\". %1")},
-    {QStringLiteral("WriteCancelledNothingKept"), QStringLiteral("Cancelled; nothing of this disk was kept")},
+    {QStringLiteral("WriteCancelledNothingKept"), QStringLiteral("Cancelled: nothing of this disk was kept")},
     {QStringLiteral("WriteCannotRename"), QStringLiteral("Cannot rename \"%0\" to \"%1\". %2")},
     {QStringLiteral("WriteCannotReplace"), QStringLiteral("Cannot replace \"%0\". %1")},
     {QStringLiteral("WriteUnableToWrite"), QStringLiteral("Unable to write to %0. %1")},
