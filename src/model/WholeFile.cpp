@@ -96,7 +96,7 @@ QString WriteWholeFile(const QString &fileName, const QByteArray &bytes)
         if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
             return writeDirectly(path, bytes);
         if (S_ISDIR(st.st_mode))
-            return SafeFile::reason(EISDIR);
+            return QStringLiteral("Filename refers to a directory"); // as the saves have always said
         if (!S_ISREG(st.st_mode))
             return SafeFile::reason(ENXIO);
     }

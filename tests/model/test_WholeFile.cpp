@@ -142,6 +142,6 @@ TEST(WholeFile, DevicesFifosAndLinksAreWrittenThroughNeverReplaced)
 
     // A folder is refused and stays.
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-    EXPECT_EQ(WriteWholeFile(dir.path() + "/folder", bytes), QStringLiteral("Is a directory"));
+    EXPECT_EQ(WriteWholeFile(dir.path() + "/folder", bytes), QStringLiteral("Filename refers to a directory"));
     EXPECT_TRUE(QFileInfo(dir.path() + "/folder").isDir());
 }
