@@ -148,14 +148,15 @@ QString cliHelpText()
                                                     "on standard error"));
     out += item(QStringLiteral("2"), QStringLiteral("a file or folder could not be read or written: the message "
                                                     "names it; no output file is left half-written. With --write: "
-                                                    "a disk exists in the target folder (without --force; nothing "
-                                                    "is written), --to is no folder, or a disk failed (an original "
+                                                    "a disk exists in the target folder and does not match the plan, "
+                                                    "or something this program did not make is at one of its "
+                                                    "temporary names (without --force; nothing is written), --to is no folder, or a disk failed (an original "
                                                     "changed or could not be read, an image did not read back the "
                                                     "same); the report is still made"));
     out += item(QStringLiteral("3"), QStringLiteral("the report was made, but some element is oversized, over the "
                                                     "disk limit (notPlaced) or missing, or a disk does not fit "
                                                     "the --medium"));
-    out += item(QStringLiteral("130"), QStringLiteral("--write was stopped by Ctrl+C (SIGINT) or SIGTERM: the "
+    out += item(QStringLiteral("130"), QStringLiteral("--write was stopped by Ctrl+C (SIGINT), SIGTERM or SIGHUP: the "
                                                       "program ends by that signal after removing the disk it "
                                                       "was writing; no report is made"));
 

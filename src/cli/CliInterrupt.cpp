@@ -52,12 +52,14 @@ CliInterrupt::CliInterrupt(DiskWriteJob *job, DiskWriteControl *control)
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(SIGINT, &action, &m_previousInt);
     sigaction(SIGTERM, &action, &m_previousTerm);
+    sigaction(SIGHUP, &action, &m_previousHup); // the terminal closed
 }
 
 CliInterrupt::~CliInterrupt()
 {
     sigaction(SIGINT, &m_previousInt, nullptr);
     sigaction(SIGTERM, &m_previousTerm, nullptr);
+    sigaction(SIGHUP, &m_previousHup, nullptr);
     g_job.store(nullptr);
     g_control.store(nullptr);
 }

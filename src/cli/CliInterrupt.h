@@ -1,4 +1,4 @@
-// Ctrl+C (SIGINT) and SIGTERM while the disks are written: the handler only
+// Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) while the disks are written: the handler only
 // sets the job's cancel flag (one lock-free atomic store, async-signal-safe);
 // the job then removes the disk it was writing and returns. A second signal
 // ends the program at once (the handler is reset after the first).
@@ -34,4 +34,5 @@ private:
 
     struct sigaction m_previousInt {};
     struct sigaction m_previousTerm {};
+    struct sigaction m_previousHup {};
 };

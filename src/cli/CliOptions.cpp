@@ -170,7 +170,8 @@ const QList<CliOptionSpec> &cliOptionSpecs()
         {"Report", {QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("FILE"),
          QStringLiteral("Write the report into FILE instead of standard output (\"-\" is standard output). "
                         "The file is written whole or not at all: on any error an existing FILE stays as it "
-                        "was.")},
+                        "was. A link is followed to its file; a device or FIFO is written to, never replaced. "
+                        "FILE may not be the --list file, an element or a file inside one (status 1).")},
         {"Report", {QStringLiteral("short-names")}, QString(),
          QStringLiteral("In text and html, list the entry names instead of the full paths (the window's "
                         "option \"Short names in result\").")},
@@ -214,7 +215,9 @@ const QList<CliOptionSpec> &cliOptionSpecs()
                         "IMAGE.iso.incomplete) or no parity image is found. Needs no elements.")},
         {"Writing", {QStringLiteral("force")}, QString(),
          QStringLiteral("Replace disks (and their .md5 and -index.txt) that exist in the target folder. "
-                        "Without it an existing one ends the run with status 2 before anything is written.")},
+                        "Without it a disk an earlier run finished for the same plan is kept and the others are "
+                        "written (a stopped run goes on); any other existing one ends the run with status 2 "
+                        "before anything is written.")},
         {"Archive", {QStringLiteral("catalog")}, QStringLiteral("FILE"),
          QStringLiteral("The catalog of written discs (SQLite). Every disk that --write verifies (images, "
                         "folders) or lists (burn lists, as \"listed\") is recorded in it. Default: "

@@ -11,15 +11,19 @@
 #include "DiskLayout.h"
 #include "DiskNaming.h"
 #include "DiskSizeNames.h"
+#include "DiskWriteControl.h"
 #include "DiskWriteJob.h"
 #include "FileError.h"
 #include "FileSystem.h"
+#include "FinishedDisk.h"
 #include "JsonReport.h"
 #include "ParityImage.h"
 #include "ReportFile.h"
 #include "ResultReport.h"
 #include "Settings.h"
 #include "StringTable.h"
+#include "WriteTemporary.h"
+#include "WriteText.h"
 
 #include <QDate>
 #include <QDir>
@@ -33,12 +37,14 @@
 namespace {
 
 // Paths from the command line as the window would get them from a drop:
-// absolute, without "." and ".." steps or a trailing separator.
+// absolute, without "." and ".." steps or a trailing separator. Made by
+// text alone, so that a name that is not UTF-8 keeps its bytes.
 QString absolute(const QString &path)
 {
     if (path.isEmpty())
         return path;
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QString full = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
 QString shown(const QString &path)
@@ -70,6 +76,7 @@ int CliRun::exec()
     readPlan();
     chooseDisks();
     buildList();
+    refuseOutputsOntoInputs();
     pinPlan();
     measure();
     collate();
@@ -218,17 +225,78 @@ QString CliRun::methodName() const
     return collateMethodName(m_method);
 }
 
-// Every target of every disk, checked before the first is written, so that
-// a refusal leaves the folder as it was.
-void CliRun::refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks) const
+// The report and the saved list go where no input of the run is: onto the
+// list being read, a planned path or a file inside a planned folder, they
+// would destroy what they describe. Compared as the files they name, links
+// resolved; a name that does not exist yet is no input.
+void CliRun::refuseOutputsOntoInputs() const
 {
-    for (const DiskPlan &disk : disks) {
-        for (const QString &file : DiskWriteJob::targetsOf(write, disk.number)) {
-            const QFileInfo info(file);
-            if (info.exists() || info.isSymLink())
-                throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(info.filePath()));
+    const auto refuse = [this](const QString &name, const char *option, bool mayBeList) {
+        if (name.isEmpty() || name == QLatin1String("-"))
+            return;
+        const QString output = QFileInfo(name).canonicalFilePath();
+        if (output.isEmpty())
+            return;
+        if (!mayBeList && !m_options.listFile.isEmpty() && output == QFileInfo(m_options.listFile).canonicalFilePath())
+            throw CliUsageError{QStringLiteral("%1: \"%2\" is the --list file this run reads: choose another file")
+                                    .arg(QLatin1String(option), shown(name))};
+        for (int i = 0; i < m_list.Count(); ++i) {
+            for (const TItem &item : m_list.GetElement(i)->Items) {
+                const QString input = QFileInfo(item.Path).canonicalFilePath();
+                if (!input.isEmpty() && (output == input || output.startsWith(input + QLatin1Char('/'))))
+                    throw CliUsageError{QStringLiteral("%1: \"%2\" is an element of this run, or inside one: choose "
+                                                       "another file")
+                                            .arg(QLatin1String(option), shown(name))};
+            }
         }
+    };
+    refuse(m_options.outputFile, "-o", false);
+    refuse(m_options.saveList, "--save-list", true);
+}
+
+// Every target of every disk, checked before the first is written, so that
+// a refusal leaves the folder as it was. Without --force a disk whose files
+// all exist is kept when an earlier run finished it for this plan (a run
+// that was stopped goes on where it was); any other existing file stops the
+// run. Something this program did not make at a temporary name stops it
+// too; its own leftovers are cleared by the job. The disks to write remain.
+QList<DiskPlan> CliRun::refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks)
+{
+    QList<DiskPlan> toWrite;
+    DiskWriteControl control;
+    for (const DiskPlan &disk : disks) {
+        const QStringList targets = DiskWriteJob::targetsOf(write, disk.number);
+        QStringList existing;
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            const QFileInfo info(targets[i]);
+            if (info.exists() || info.isSymLink())
+                existing << info.filePath();
+            const QString temporary = WriteTemporary::nameOf(targets[i]);
+            const bool folder = i == 0 && write.form == DiskForm::Folder;
+            if (WriteTemporary::stateOf(temporary, folder) == WriteTemporary::State::Foreign)
+                throw TFileError(writeText("WriteForeignTemporary", {temporary}));
+        }
+        if (existing.isEmpty() || m_options.force) {
+            toWrite << disk;
+            continue;
+        }
+        if (existing.size() < targets.size() || !FinishedDisk::matches(write, disk, control))
+            throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(existing.front()));
+        DiskWriteResult kept;
+        kept.diskNumber = disk.number;
+        kept.path = targets.front();
+        kept.status = write.form == DiskForm::Image ? DiskWriteResult::Status::Verified : DiskWriteResult::Status::Written;
+        kept.message = writeText("WriteKept");
+        m_written.insert(disk.number, kept);
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            QString ignored; // a leftover of a replacing run that was stopped
+            WriteTemporary::clear(WriteTemporary::nameOf(targets[i]), i == 0 && write.form == DiskForm::Folder, &ignored);
+        }
+        m_progress.warn(QStringLiteral("disk %1 kept: \"%2\" was finished by an earlier run and matches the plan")
+                            .arg(disk.number)
+                            .arg(kept.path));
     }
+    return toWrite;
 }
 
 void CliRun::writeDisks()
@@ -242,14 +310,14 @@ void CliRun::writeDisks()
     const QFileInfo to(write.targetFolder);
     if ((to.exists() || to.isSymLink()) && !to.isDir())
         throw TFileError(QStringLiteral("Cannot write the disks into \"%1\". Not a folder").arg(write.targetFolder));
-    const QList<DiskPlan> disks = DiskLayout::plan(
+    const QList<DiskPlan> planned = DiskLayout::plan(
         m_list, m_options.keepStructure ? DiskLayout::Placement::KeepStructure : DiskLayout::Placement::AtRoot);
-    if (!m_options.force)
-        refuseExistingDisks(write, disks);
     if (!m_options.force)
         for (const QString &file : parityTargets(write, m_options.parity))
             if (QFileInfo(file).exists() || QFileInfo(file).isSymLink())
                 throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(file));
+    // The disks an earlier run finished for this plan are kept, not written again.
+    const QList<DiskPlan> disks = refuseExistingDisks(write, planned);
 
     DiskWriteJob job(disks, write);
     if (m_options.force)
@@ -296,7 +364,7 @@ void CliRun::writeDisks()
         CliInterrupt::endBy(signal);
     }
     if (m_options.parity > 0)
-        m_parityWritten = writeParityImages(write, disks, m_written, m_options.parity, m_options.force, m_progress,
+        m_parityWritten = writeParityImages(write, planned, m_written, m_options.parity, m_options.force, m_progress,
                                             &m_writeFailed);
 }
 

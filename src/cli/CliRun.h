@@ -40,7 +40,8 @@ private:
     void measure();
     void collate();
     void writeDisks();
-    void refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks) const;
+    void refuseOutputsOntoInputs() const;
+    QList<DiskPlan> refuseExistingDisks(const DiskWriteOptions &write, const QList<DiskPlan> &disks);
     void writeOutputs();
     int finish();
 

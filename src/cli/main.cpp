@@ -9,11 +9,13 @@
 #include "CliRepair.h"
 #include "CliRun.h"
 #include "FileError.h"
+#include "FileNameCodec.h"
 #include "StringTable.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <unistd.h>
@@ -62,7 +64,12 @@ int main(int argc, char **argv)
     localization.initBuiltIn();
     const TLocalizationScope localizationScope(localization);
     try {
-        return run(QCoreApplication::arguments());
+        // The arguments as the bytes they are: a path that is not UTF-8
+        // names the same file (Qt's own decoding would replace such bytes).
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << DecodeFileName(argv[i], qsizetype(std::strlen(argv[i])));
+        return run(arguments);
     } catch (const CliUsageError &e) {
         print(stderr, QStringLiteral("tessapart-cli: ") + e.message + u'\n' + cliUsageText());
         return ExitUsage;

@@ -4,6 +4,7 @@
 #include "FolderWalk.h"
 #include "FolderWalkVisitor.h"
 #include "LongPath.h"
+#include "WriteText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,10 +24,7 @@ QString reasonOf(int error)
 
 QString changedMessage(const QString &path, qint64 then, qint64 now)
 {
-    return QStringLiteral("\"%1\" changed size since it was measured (%2 bytes then, %3 bytes now)")
-        .arg(path)
-        .arg(then)
-        .arg(now);
+    return writeText("WriteChangedSize", {path, QString::number(then), QString::number(now)});
 }
 
 DiskFile fileOf(const QString &source, const QString &disc, const struct stat &st)
@@ -45,6 +43,19 @@ DiskFile fileOf(const QString &source, const QString &disc, const struct stat &s
                 : S_ISLNK(st.st_mode) ? DiskFile::Kind::SymLink
                                       : DiskFile::Kind::File;
     return file;
+}
+
+// An element that is a symbolic link is taken through it, as the list says.
+// A link someone else made leads only where its maker may read: into what
+// they own or what everyone may read. Otherwise a link planted in a shared
+// folder would put a file the running user may read, and its maker may not
+// (/etc/shadow for root), on a disk its maker gets to see.
+bool mayFollow(const struct stat &link, const struct stat &target)
+{
+    if (link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == target.st_uid)
+        return true;
+    const mode_t everyone = S_ISDIR(target.st_mode) ? (S_IROTH | S_IXOTH) : S_IROTH;
+    return (target.st_mode & everyone) == everyone;
 }
 
 // A folder's entries come together, each folder before them: sorting by the
@@ -113,11 +124,11 @@ private:
         const int folder = folderFd(in.source);
         struct stat st;
         if (folder < 0 || fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            error = QStringLiteral("Cannot read \"%1\". %2").arg(source, reasonOf(errno));
+            error = writeText("WriteCannotReadEntry", {source, reasonOf(errno)});
             return;
         }
         if (S_ISDIR(st.st_mode) != isFolder) {
-            error = QStringLiteral("\"%1\" was replaced while the disk was being read").arg(source);
+            error = writeText("WriteReplacedWhileRead", {source});
             return;
         }
         DiskFile file = fileOf(source, in.disc + QLatin1Char('/') + DecodeFileName(name), st);
@@ -125,7 +136,7 @@ private:
             QByteArray target(qsizetype(st.st_size) + 1, Qt::Uninitialized);
             const ssize_t n = readlinkat(folder, name.constData(), target.data(), size_t(target.size()));
             if (n < 0 || n == target.size()) { // a full buffer: replaced by a longer link meanwhile
-                error = QStringLiteral("Cannot read the link \"%1\". %2").arg(source, reasonOf(n < 0 ? errno : EAGAIN));
+                error = writeText("WriteCannotReadLink", {source, reasonOf(n < 0 ? errno : EAGAIN)});
                 return;
             }
             target.truncate(n);
@@ -182,9 +193,9 @@ QString unreadableMessage(const QString &path)
 {
     const int fd = LongPath::open(EncodeFileName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("Cannot open the folder \"%1\". %2").arg(path, reasonOf(errno));
+        return writeText("WriteCannotOpenFolder", {path, reasonOf(errno)});
     close(fd);
-    return QStringLiteral("Cannot read the folder \"%1\" in full").arg(path);
+    return writeText("WriteFolderNotInFull", {path});
 }
 
 } // namespace
@@ -201,9 +212,14 @@ QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error, Meas
         const DiskEntry &entry = plan.entries[qsizetype(i)];
         const QByteArray encoded = EncodeFileName(entry.sourcePath);
         const LongPath at(encoded);
-        struct stat st;
-        if (!at.isValid() || fstatat(at.folder(), at.name(), &st, 0) != 0) {
-            failure = QStringLiteral("Cannot read \"%1\". %2").arg(entry.sourcePath, reasonOf(errno));
+        struct stat st, own;
+        if (!at.isValid() || fstatat(at.folder(), at.name(), &own, AT_SYMLINK_NOFOLLOW) != 0
+            || fstatat(at.folder(), at.name(), &st, 0) != 0) {
+            failure = writeText("WriteCannotReadEntry", {entry.sourcePath, reasonOf(errno)});
+            break;
+        }
+        if (S_ISLNK(own.st_mode) && !mayFollow(own, st)) {
+            failure = writeText("WriteLinkNotFollowed", {entry.sourcePath});
             break;
         }
         const DiskFile file = fileOf(entry.sourcePath, entry.discPath, st);

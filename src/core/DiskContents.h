@@ -6,7 +6,8 @@
 // (never followed); a folder met again below itself (a bind mount, a loop)
 // and a pseudo file system (proc, sysfs, ...) are empty folders; any depth
 // and any path length is read. A path of the list that is a link is taken
-// through it. Sockets, pipes and devices have no content on a disc and are
+// through it, when the link is the user's own or its maker may read what it
+// leads to (else the disk fails, naming it). Sockets, pipes and devices have no content on a disc and are
 // left out.
 #pragma once
 

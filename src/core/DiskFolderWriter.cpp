@@ -5,6 +5,7 @@
 #include "LongPath.h"
 #include "OriginalFileReader.h"
 #include "TreeRemover.h"
+#include "WriteText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,22 +43,20 @@ qint64 DiskFolderWriter::spaceNeeded(const QList<DiskFile> &files, bool copies)
     return bytes;
 }
 
-bool DiskFolderWriter::write(const QList<DiskFile> &files, const QString &folderPath, bool copies,
+bool DiskFolderWriter::write(const QList<DiskFile> &files, const QString &folderPath, bool copies, qint64 besideBytes,
                              QHash<QString, QByteArray> *md5s, QString *error)
 {
     const QString parent = QFileInfo(folderPath).absolutePath();
     QStorageInfo storage(parent);
     storage.refresh();
-    const qint64 needed = spaceNeeded(files, copies);
+    const qint64 needed = spaceNeeded(files, copies) + besideBytes;
     if (storage.isValid() && storage.bytesAvailable() < needed) {
-        *error = QStringLiteral("Not enough free space in \"%1\": the folder needs %2 bytes, %3 bytes are free")
-                     .arg(parent)
-                     .arg(needed)
-                     .arg(storage.bytesAvailable());
+        *error = writeText("WriteNoSpaceFolder",
+                           {parent, QString::number(needed), QString::number(storage.bytesAvailable())});
         return false;
     }
     if (::mkdir(EncodeFileName(folderPath).constData(), 0777) != 0) {
-        *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(folderPath, reason());
+        *error = writeText("WriteCannotCreateFolder", {folderPath, reason()});
         return false;
     }
     if (fill(files, folderPath, copies, md5s, error))
@@ -80,7 +79,7 @@ bool DiskFolderWriter::makeParents(const QString &folderPath, const QString &dis
     const QString target = folderPath + QLatin1Char('/') + parent;
     const LongPath at(EncodeFileName(target));
     if (!at.isValid() || ::mkdirat(at.folder(), at.name(), 0777) != 0) {
-        *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(target, reason());
+        *error = writeText("WriteCannotCreateFolder", {target, reason()});
         return false;
     }
     folders.insert(parent);
@@ -103,33 +102,37 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
         switch (file.kind) {
         case DiskFile::Kind::Folder:
             if (!at.isValid() || ::mkdirat(at.folder(), at.name(), 0777) != 0) {
-                *error = QStringLiteral("Cannot create the folder \"%1\". %2").arg(target, reason());
+                *error = writeText("WriteCannotCreateFolder", {target, reason()});
                 return false;
             }
             folders.insert(file.discPath);
             break;
         case DiskFile::Kind::SymLink:
             if (!at.isValid() || ::symlinkat(file.linkTarget.constData(), at.folder(), at.name()) != 0) {
-                *error = QStringLiteral("Cannot create the link \"%1\". %2").arg(target, reason());
+                *error = writeText("WriteCannotCreateLink", {target, reason()});
                 return false;
             }
             break;
         case DiskFile::Kind::File: {
             QByteArray md5;
             if (copies) {
-                const int fd = at.isValid() ? ::openat(at.folder(), at.name(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+                const int fd = at.isValid() ? ::openat(at.folder(), at.name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600) : -1;
                 if (fd < 0) {
-                    *error = QStringLiteral("Cannot create file \"%1\". %2").arg(target, reason());
+                    *error = writeText("WriteCannotCreateFile", {target, reason()});
                     return false;
                 }
-                const bool ok = reader.read(file.sourcePath, file.size, fd, target, &md5, error);
+                bool ok = reader.read(file.sourcePath, file.size, fd, target, &md5, error);
                 if (ok) {
                     ::fchmod(fd, file.mode & 07777);
                     const struct timespec times[2] = {{time_t(file.atime), 0}, {time_t(file.mtime), 0}};
                     ::futimens(fd, times);
                 }
+                if (ok && ::fsync(fd) != 0 && errno != EINVAL) {
+                    *error = writeText("WriteUnableToWrite", {target, reason()});
+                    ok = false;
+                }
                 if (::close(fd) != 0 && ok) {
-                    *error = QStringLiteral("Unable to write to %1. %2").arg(target, reason());
+                    *error = writeText("WriteUnableToWrite", {target, reason()});
                     return false;
                 }
                 if (!ok)
@@ -141,7 +144,7 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
                     // Another file system, or one without hard links: point to the original instead.
                     const QByteArray absolute = EncodeFileName(QFileInfo(file.sourcePath).absoluteFilePath());
                     if (!at.isValid() || ::symlinkat(absolute.constData(), at.folder(), at.name()) != 0) {
-                        *error = QStringLiteral("Cannot create the link \"%1\". %2").arg(target, reason());
+                        *error = writeText("WriteCannotCreateLink", {target, reason()});
                         return false;
                     }
                 }

@@ -20,11 +20,11 @@ public:
     explicit DiskFolderWriter(DiskWriteControl &control) : m_control(control) {}
 
     // Makes folderPath (which must not exist) and fills it. Checks the free
-    // space first. true when complete, with each file's MD5 in md5s by disc
+    // space first, for the folder and besideBytes more (the files beside it). true when complete, with each file's MD5 in md5s by disc
     // path; false with *error set, or on cancel (error empty). On false the
     // folder is removed again.
-    bool write(const QList<DiskFile> &files, const QString &folderPath, bool copies, QHash<QString, QByteArray> *md5s,
-               QString *error);
+    bool write(const QList<DiskFile> &files, const QString &folderPath, bool copies, qint64 besideBytes,
+               QHash<QString, QByteArray> *md5s, QString *error);
 
     // Bytes the folder takes on its file system, as a bound.
     static qint64 spaceNeeded(const QList<DiskFile> &files, bool copies);

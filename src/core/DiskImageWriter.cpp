@@ -7,7 +7,10 @@
 
 #include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
+#include "FileNameCodec.h"
+#include "SafeFile.h"
 #include "SourceFileStream.h"
+#include "WriteText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +56,7 @@ DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &vo
 {
     DiscImageFormat::Image image = DiscImageFormat::newImage(volumeId.toUtf8());
     if (!image) {
-        *error = QStringLiteral("libisofs cannot make an image");
+        *error = writeText("WriteLibraryImage");
         return nullptr;
     }
     IsoImage *raw = image.get();
@@ -123,8 +126,7 @@ DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &vo
             }
         }
         if (code < 0 || !node) {
-            *error = QStringLiteral("\"%1\" cannot be put in the image as \"%2\". %3")
-                         .arg(file.sourcePath, file.discPath, libraryReason(code));
+            *error = writeText("WriteNotInImage", {file.sourcePath, file.discPath, libraryReason(code)});
             return nullptr;
         }
         setAttributes(node, file);
@@ -145,7 +147,7 @@ BurnSourcePtr startImage(IsoImage *image, size_t fifoBlocks, QString *error)
 {
     const DiscImageFormat::WriteOptions opts = DiscImageFormat::newWriteOptions();
     if (!opts) {
-        *error = QStringLiteral("libisofs cannot make write options");
+        *error = writeText("WriteLibraryImage");
         return nullptr;
     }
     if (fifoBlocks > 0)
@@ -153,24 +155,10 @@ BurnSourcePtr startImage(IsoImage *image, size_t fifoBlocks, QString *error)
     burn_source *source = nullptr;
     const int code = iso_image_create_burn_source(image, opts.get(), &source);
     if (code < 0) {
-        *error = QStringLiteral("libisofs cannot start the image. %1").arg(libraryReason(code));
+        *error = writeText("WriteLibraryStart", {libraryReason(code)});
         return nullptr;
     }
     return BurnSourcePtr(source);
-}
-
-bool writeAll(int fd, const unsigned char *data, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= size_t(n);
-    }
-    return true;
 }
 
 // Bytes worth one read from the FIFO: waits while it is less than half full
@@ -203,7 +191,7 @@ qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &vol
 }
 
 bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath,
-                            QString *error)
+                            qint64 besideBytes, QString *error)
 {
     DiscImageFormat::Image image = buildTree(files, volumeId, m_control, error);
     if (!image)
@@ -216,20 +204,18 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
     const QString folder = QFileInfo(partPath).absolutePath();
     QStorageInfo storage(folder);
     storage.refresh();
-    if (storage.isValid() && storage.bytesAvailable() < size) {
+    if (storage.isValid() && storage.bytesAvailable() < size + besideBytes) {
         source->cancel(source.get());
-        *error = QStringLiteral("Not enough free space in \"%1\": the image needs %2 bytes, %3 bytes are free")
-                     .arg(folder)
-                     .arg(size)
-                     .arg(storage.bytesAvailable());
+        *error = writeText("WriteNoSpaceImage", {folder, QString::number(size + besideBytes),
+                                                 QString::number(storage.bytesAvailable())});
         return false;
     }
 
-    const QByteArray encoded = QFile::encodeName(partPath);
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const QByteArray encoded = EncodeFileName(partPath);
+    const int fd = SafeFile::createNew(encoded, 0644);
     if (fd < 0) {
         source->cancel(source.get());
-        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(partPath, QString::fromLocal8Bit(strerror(errno)));
+        *error = writeText("WriteCannotCreateFile", {partPath, systemReason(errno)});
         return false;
     }
     std::vector<unsigned char> chunk(kChunkBytes);
@@ -248,11 +234,12 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
         if (m_control.hasFailed())
             break; // the stream's own message says which file
         if (got <= 0) {
-            failure = QStringLiteral("libisofs stopped making the image after %1 of %2 bytes").arg(written).arg(size);
+            failure = writeText("WriteLibraryStopped", {QString::number(written), QString::number(size)});
             break;
         }
-        if (!writeAll(fd, chunk.data(), size_t(got))) {
-            failure = QStringLiteral("Unable to write to %1. %2").arg(partPath, QString::fromLocal8Bit(strerror(errno)));
+        const QString failed = SafeFile::writeAll(fd, reinterpret_cast<const char *>(chunk.data()), got);
+        if (!failed.isEmpty()) {
+            failure = writeText("WriteUnableToWrite", {partPath, failed});
             break;
         }
         written += got;
@@ -262,8 +249,10 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
     if (!complete)
         source->cancel(source.get());
     source.reset();
-    if (::close(fd) != 0 && complete)
-        failure = QStringLiteral("Unable to write to %1. %2").arg(partPath, QString::fromLocal8Bit(strerror(errno)));
+    if (complete && ::fsync(fd) != 0 && errno != EINVAL)
+        failure = writeText("WriteUnableToWrite", {partPath, systemReason(errno)});
+    if (::close(fd) != 0 && complete && failure.isEmpty())
+        failure = writeText("WriteUnableToWrite", {partPath, systemReason(errno)});
     if (complete && failure.isEmpty())
         return true;
     ::unlink(encoded.constData());

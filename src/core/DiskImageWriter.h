@@ -3,6 +3,8 @@
 //
 // The image is written to partPath and left there complete; the job renames
 // it once it is verified. On failure or cancel the partial file is removed.
+// Names go into the image as the bytes they are (Rock Ridge); Joliet, which
+// needs UCS-2, gets libisofs's substitute for a name that is not UTF-8.
 // Runs on the caller's thread; libisofs adds one thread of its own while the
 // image is made.
 #pragma once
@@ -22,10 +24,13 @@ public:
     // the tree cannot be made.
     qint64 measure(const QList<DiskFile> &files, const QString &volumeId, QString *error);
 
-    // Writes the image. Before any byte is written, checks that the folder of
-    // partPath has room for it. true when complete; false with *error set
+    // Writes the image as the new file partPath (never through anything
+    // already at that name). Before any byte is written, checks that the
+    // folder of partPath has room for it and besideBytes more (the files that
+    // go beside it). true when complete and synced; false with *error set
     // (naming the file where one is at fault) or when cancelled.
-    bool write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath, QString *error);
+    bool write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath, qint64 besideBytes,
+               QString *error);
 
 private:
     DiskWriteControl &m_control;

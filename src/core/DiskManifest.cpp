@@ -1,25 +1,10 @@
 #include "DiskManifest.h"
 
-#include "FileError.h"
-
-#include <QSaveFile>
-
-namespace {
-
-void saveWhole(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TFileError::cannotCreate(fileName, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TFileError::unableToWrite(fileName);
-}
-
-} // namespace
+#include "FileNameCodec.h"
 
 QByteArray DiskManifest::checksumLine(const QString &discPath, const QByteArray &md5)
 {
-    QByteArray name = discPath.toUtf8();
+    QByteArray name = EncodeFileName(discPath);
     const bool escaped = name.contains('\\') || name.contains('\n');
     if (escaped)
         name.replace("\\", "\\\\").replace("\n", "\\n");
@@ -40,9 +25,9 @@ void DiskManifest::addFile(const QString &discPath, const QByteArray &md5)
 
 void DiskManifest::addEntry(const QString &sourcePath, const QString &discPath)
 {
-    m_index += sourcePath.toUtf8();
+    m_index += EncodeFileName(sourcePath);
     m_index += " -> ";
-    m_index += discPath.toUtf8();
+    m_index += EncodeFileName(discPath);
     m_index += '\n';
 }
 
@@ -54,10 +39,4 @@ QByteArray DiskManifest::checksumText() const
 QByteArray DiskManifest::indexText() const
 {
     return m_index;
-}
-
-void DiskManifest::save(const QString &checksumFile, const QString &indexFile) const
-{
-    saveWhole(checksumFile, m_checksums);
-    saveWhole(indexFile, m_index);
 }

@@ -1,6 +1,8 @@
 // The record of what went where on one disk: the checksum list (one line per
 // file, `md5sum -c` format, paths relative to the disk's root) and the index
-// (one line per entry, "original path -> path on the disk").
+// (one line per entry, "original path -> path on the disk"). Names are
+// written as the bytes the file system has for them, valid UTF-8 or not, so
+// that md5sum finds every file.
 #pragma once
 
 #include <QByteArray>
@@ -17,9 +19,6 @@ public:
     // with "\". Lines in the order the files were added.
     QByteArray checksumText() const;
     QByteArray indexText() const;
-
-    // Writes both files whole or not at all. Throws TFileError.
-    void save(const QString &checksumFile, const QString &indexFile) const;
 
     static QByteArray checksumLine(const QString &discPath, const QByteArray &md5);
 

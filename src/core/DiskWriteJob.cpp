@@ -5,31 +5,57 @@
 #include "DiskImageWriter.h"
 #include "DiskManifest.h"
 #include "DiskNaming.h"
-#include "FileError.h"
+#include "FileNameCodec.h"
 #include "GraftPointList.h"
 #include "ImageVerifier.h"
 #include "OriginalFileReader.h"
+#include "SafeFile.h"
 #include "TreeRemover.h"
+#include "WriteTemporary.h"
+#include "WriteText.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 bool exists(const QString &path)
 {
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    struct stat st;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
 }
 
-QString reason()
+// A device, FIFO or socket: never replaced, whatever the question says.
+bool isSpecial(const QString &path)
 {
-    return QString::fromLocal8Bit(strerror(errno));
+    struct stat st;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)
+        && !S_ISLNK(st.st_mode);
+}
+
+// What a small file takes on its file system, as a bound.
+qint64 blocksOf(qint64 bytes)
+{
+    constexpr qint64 block = 4096;
+    return (bytes + block - 1) / block * block;
+}
+
+// Writes the folder's entries to the disk, so that the renames that made a
+// disk's files visible survive a power cut.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(EncodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -89,7 +115,7 @@ QList<DiskWriteResult> DiskWriteJob::run()
             result.diskNumber = disk.number;
             result.status = DiskWriteResult::Status::Cancelled;
             result.path = targetsOf(m_options, disk.number).front();
-            result.message = QStringLiteral("Not begun: the job was cancelled");
+            result.message = writeText("WriteNotBegun");
         } else {
             m_progress.diskIndex = int(i);
             m_progress.diskNumber = disk.number;
@@ -114,25 +140,39 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
     result.volumeId = DiskNaming::volumeId(m_options.label, disk.number);
     const QStringList targets = targetsOf(m_options, disk.number);
     result.path = targets.front();
-    const QDir target(m_options.targetFolder);
+    const auto fail = [&result](const QString &message) {
+        result.status = DiskWriteResult::Status::Failed;
+        result.message = message;
+        return result;
+    };
     for (const QString &path : targets) {
+        if (isSpecial(path))
+            return fail(writeText("WriteNotRegular", {path}));
         if (exists(path) && !(m_question && m_question(path))) {
             result.status = DiskWriteResult::Status::Skipped;
-            result.message = QStringLiteral("\"%1\" exists and was not replaced").arg(path);
+            result.message = writeText("WriteExistsNotReplaced", {path});
             return result;
         }
     }
-    if (!target.exists() && !QDir().mkpath(m_options.targetFolder)) {
-        result.status = DiskWriteResult::Status::Failed;
-        result.message = QStringLiteral("Cannot create the folder \"%1\"").arg(m_options.targetFolder);
-        return result;
+    if (!QDir(m_options.targetFolder).exists() && !QDir().mkpath(m_options.targetFolder))
+        return fail(writeText("WriteCannotCreateFolder", {m_options.targetFolder, systemReason(errno)}));
+    // The names the disk's files are made under; what an earlier run of
+    // this program left there is cleared, anything else stops the disk.
+    m_staged.clear();
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const bool folder = i == 0 && m_options.form == DiskForm::Folder;
+        const QString temporary = WriteTemporary::nameOf(targets[i]);
+        QString error;
+        if (!WriteTemporary::clear(temporary, folder, &error))
+            return fail(error);
+        m_staged.append({temporary, targets[i], folder});
     }
 
     QString error;
     const QList<DiskFile> files = DiskContents::collect(disk, &error, m_control.walkProgress());
     if (!error.isEmpty() || m_control.isCancelled()) {
         result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
-        result.message = error.isEmpty() ? QStringLiteral("Cancelled; nothing of this disk was kept") : error;
+        result.message = error.isEmpty() ? writeText("WriteCancelledNothingKept") : error;
         return result;
     }
     m_progress.diskBytesTotal = DiskContents::fileBytes(files);
@@ -148,9 +188,12 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
         ok = writeList(disk, files, result);
         break;
     }
-    if (!ok && m_control.isCancelled() && result.status != DiskWriteResult::Status::Failed) {
-        result.status = DiskWriteResult::Status::Cancelled;
-        result.message = QStringLiteral("Cancelled; nothing of this disk was kept");
+    if (!ok) {
+        discardStaged();
+        if (m_control.isCancelled() && result.status != DiskWriteResult::Status::Failed) {
+            result.status = DiskWriteResult::Status::Cancelled;
+            result.message = writeText("WriteCancelledNothingKept");
+        }
     }
     m_control.report(true);
     if (ok && m_recorder)
@@ -158,77 +201,74 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
     return result;
 }
 
+DiskManifest DiskWriteJob::manifestOf(const DiskPlan &disk, const QList<DiskFile> &files,
+                                      const QHash<QString, QByteArray> &md5s)
+{
+    DiskManifest manifest;
+    for (const DiskFile &file : files)
+        if (file.kind == DiskFile::Kind::File)
+            manifest.addFile(file.discPath, md5s.value(file.discPath, QByteArray(16, '\0')));
+    for (const DiskEntry &entry : disk.entries)
+        manifest.addEntry(entry.sourcePath, entry.discPath);
+    return manifest;
+}
+
+qint64 DiskWriteJob::manifestBytes(const DiskPlan &disk, const QList<DiskFile> &files)
+{
+    const DiskManifest sizes = manifestOf(disk, files, {});
+    return blocksOf(sizes.checksumText().size()) + blocksOf(sizes.indexText().size());
+}
+
 bool DiskWriteJob::writeImage(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result)
 {
-    const QString part = result.path + QStringLiteral(".part");
+    const QString part = m_staged.front().temporary;
     QString error;
     DiskImageWriter writer(m_control);
-    if (!writer.write(files, DiskNaming::volumeId(m_options.label, disk.number), part, &error)) {
+    const qint64 beside = m_options.verify ? manifestBytes(disk, files) : 0;
+    if (!writer.write(files, DiskNaming::volumeId(m_options.label, disk.number), part, beside, &error)) {
         result.status = m_control.isCancelled() && error.isEmpty() ? DiskWriteResult::Status::Cancelled
                                                                    : DiskWriteResult::Status::Failed;
         result.message = error;
         return false;
     }
-    QHash<QString, QByteArray> md5s;
-    if (m_options.verify) {
-        m_progress.phase = DiskWriteProgress::Phase::Verifying;
-        m_control.resetBytes();
-        m_control.report(true);
-        ImageVerifier verifier(m_control);
-        if (!verifier.verify(part, files, &md5s, &error)) {
-            QFile::remove(part);
-            result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
-            result.message = error;
-            return false;
-        }
+    m_made.insert(part);
+    if (!m_options.verify) {
+        m_staged.resize(1); // no checksums without reading the image back
+        result.status = DiskWriteResult::Status::Written;
+        return commitStaged(result);
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(result.path).constData()) != 0) {
-        result.status = DiskWriteResult::Status::Failed;
-        result.message = QStringLiteral("Cannot rename \"%1\" to \"%2\". %3").arg(part, result.path, reason());
-        QFile::remove(part);
-        return false;
-    }
-    if (m_options.verify && !saveManifests(disk, files, md5s, result))
-        return false;
-    result.status = m_options.verify ? DiskWriteResult::Status::Verified : DiskWriteResult::Status::Written;
-    return true;
-}
-
-bool DiskWriteJob::writeFolder(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result)
-{
-    const QString part = result.path + QStringLiteral(".part");
-    if (exists(part))
-        TreeRemover::remove(part); // left by an earlier job that did not end
+    m_progress.phase = DiskWriteProgress::Phase::Verifying;
+    m_control.resetBytes();
+    m_control.report(true);
     QHash<QString, QByteArray> md5s;
-    QString error;
-    DiskFolderWriter writer(m_control);
-    if (!writer.write(files, part, m_options.copies, &md5s, &error)) {
+    ImageVerifier verifier(m_control);
+    if (!verifier.verify(part, files, &md5s, &error)) {
         result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
         result.message = error;
         return false;
     }
-    const QString old = result.path + QStringLiteral(".old");
-    const bool replacing = exists(result.path);
-    if (replacing && std::rename(QFile::encodeName(result.path).constData(), QFile::encodeName(old).constData()) != 0) {
-        result.status = DiskWriteResult::Status::Failed;
-        result.message = QStringLiteral("Cannot replace \"%1\". %2").arg(result.path, reason());
-        TreeRemover::remove(part);
+    if (!stageManifests(disk, files, md5s, result))
+        return false;
+    result.status = DiskWriteResult::Status::Verified;
+    return commitStaged(result);
+}
+
+bool DiskWriteJob::writeFolder(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result)
+{
+    const QString part = m_staged.front().temporary;
+    QHash<QString, QByteArray> md5s;
+    QString error;
+    DiskFolderWriter writer(m_control);
+    if (!writer.write(files, part, m_options.copies, manifestBytes(disk, files), &md5s, &error)) {
+        result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
+        result.message = error;
         return false;
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(result.path).constData()) != 0) {
-        result.status = DiskWriteResult::Status::Failed;
-        result.message = QStringLiteral("Cannot rename \"%1\" to \"%2\". %3").arg(part, result.path, reason());
-        TreeRemover::remove(part);
-        if (replacing)
-            std::rename(QFile::encodeName(old).constData(), QFile::encodeName(result.path).constData());
-        return false;
-    }
-    if (replacing)
-        TreeRemover::remove(old);
-    if (!saveManifests(disk, files, md5s, result))
+    m_made.insert(part);
+    if (!stageManifests(disk, files, md5s, result))
         return false;
     result.status = DiskWriteResult::Status::Written;
-    return true;
+    return commitStaged(result);
 }
 
 bool DiskWriteJob::writeList(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result)
@@ -238,6 +278,15 @@ bool DiskWriteJob::writeList(const DiskPlan &disk, const QList<DiskFile> &files,
     if (!error.isEmpty()) {
         result.status = DiskWriteResult::Status::Failed;
         result.message = error;
+        return false;
+    }
+    const QString folder = m_options.targetFolder;
+    const qint64 needed = blocksOf(text.size()) + manifestBytes(disk, files);
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() < needed) {
+        result.status = DiskWriteResult::Status::Failed;
+        result.message = writeText("WriteNoSpaceList", {folder, QString::number(needed),
+                                                        QString::number(storage.bytesAvailable())});
         return false;
     }
     QHash<QString, QByteArray> md5s;
@@ -253,40 +302,80 @@ bool DiskWriteJob::writeList(const DiskPlan &disk, const QList<DiskFile> &files,
         }
         md5s.insert(file.discPath, md5);
     }
-    QSaveFile list(result.path);
-    if (!list.open(QIODevice::WriteOnly) || list.write(text) != text.size() || !list.commit()) {
-        result.status = DiskWriteResult::Status::Failed;
-        result.message = QStringLiteral("Unable to write to %1. %2").arg(result.path, list.errorString());
-        return false;
-    }
-    if (!saveManifests(disk, files, md5s, result))
+    if (!stageFile(m_staged.front().temporary, text, result) || !stageManifests(disk, files, md5s, result))
         return false;
     result.status = DiskWriteResult::Status::Written;
+    return commitStaged(result);
+}
+
+bool DiskWriteJob::stageFile(const QString &temporary, const QByteArray &bytes, DiskWriteResult &result)
+{
+    const QString failure = SafeFile::writeNew(temporary, bytes);
+    if (failure.isEmpty()) {
+        m_made.insert(temporary);
+        return true;
+    }
+    result.status = DiskWriteResult::Status::Failed;
+    result.message = writeText("WriteCannotCreateFile", {temporary, failure});
+    return false;
+}
+
+bool DiskWriteJob::stageManifests(const DiskPlan &disk, const QList<DiskFile> &files,
+                                  const QHash<QString, QByteArray> &md5s, DiskWriteResult &result)
+{
+    const DiskManifest manifest = manifestOf(disk, files, md5s);
+    result.files.clear();
+    for (const DiskFile &file : files)
+        if (file.kind == DiskFile::Kind::File)
+            result.files.append({file.discPath, file.sourcePath, file.size, file.mtime, md5s.value(file.discPath)});
+    return stageFile(m_staged[1].temporary, manifest.checksumText(), result)
+        && stageFile(m_staged[2].temporary, manifest.indexText(), result);
+}
+
+// Gives every file of the disk its name, once all of them are whole. A name
+// that holds a file or a link (replaced when the question said yes) is
+// replaced by the new file, never written through; a folder disk takes the
+// old folder's place in one step and the old one is removed after.
+bool DiskWriteJob::commitStaged(DiskWriteResult &result)
+{
+    for (const Staged &staged : std::as_const(m_staged)) {
+        const QByteArray from = EncodeFileName(staged.temporary);
+        const QByteArray to = EncodeFileName(staged.target);
+        QString failure;
+        if (isSpecial(staged.target)) {
+            failure = writeText("WriteNotRegular", {staged.target});
+        } else if (staged.folder && exists(staged.target)) {
+            QString why;
+            if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+                if (!TreeRemover::remove(staged.temporary, &why))
+                    failure = why; // the new folder is in place; the old one could not be removed in full
+            } else if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+                failure = writeText("WriteCannotReplace", {staged.target, systemReason(errno)});
+            } else if (!TreeRemover::remove(staged.target, &why)) { // a file system that cannot swap (FAT before Linux 6.0)
+                failure = why;
+            } else if (std::rename(from.constData(), to.constData()) != 0) {
+                failure = writeText("WriteCannotRename", {staged.temporary, staged.target, systemReason(errno)});
+            }
+        } else if (std::rename(from.constData(), to.constData()) != 0) {
+            failure = writeText("WriteCannotRename", {staged.temporary, staged.target, systemReason(errno)});
+        }
+        if (!failure.isEmpty()) {
+            result.status = DiskWriteResult::Status::Failed;
+            result.message = failure;
+            return false;
+        }
+        m_made.remove(staged.temporary);
+    }
+    syncFolder(m_options.targetFolder);
     return true;
 }
 
-bool DiskWriteJob::saveManifests(const DiskPlan &disk, const QList<DiskFile> &files,
-                                 const QHash<QString, QByteArray> &md5s, DiskWriteResult &result)
+// Removes what this job made under the temporary names of the disk, and
+// nothing else.
+void DiskWriteJob::discardStaged()
 {
-    DiskManifest manifest;
-    result.files.clear();
-    for (const DiskFile &file : files) {
-        if (file.kind != DiskFile::Kind::File)
-            continue;
-        const QByteArray md5 = md5s.value(file.discPath);
-        manifest.addFile(file.discPath, md5);
-        result.files.append({file.discPath, file.sourcePath, file.size, file.mtime, md5});
-    }
-    for (const DiskEntry &entry : disk.entries)
-        manifest.addEntry(entry.sourcePath, entry.discPath);
-    const QDir target(m_options.targetFolder);
-    try {
-        manifest.save(target.filePath(DiskNaming::checksumFileName(disk.number)),
-                      target.filePath(DiskNaming::indexFileName(disk.number)));
-    } catch (const TFileError &e) {
-        result.status = DiskWriteResult::Status::Failed;
-        result.message = e.message();
-        return false;
-    }
-    return true;
+    for (const Staged &staged : std::as_const(m_staged))
+        if (m_made.contains(staged.temporary))
+            TreeRemover::remove(staged.temporary);
+    m_made.clear();
 }

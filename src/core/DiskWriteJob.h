@@ -8,20 +8,26 @@
 // disks not begun as cancelled. Finished disks stay.
 //
 // Per disk: an existing target (image, folder or list, or its manifests) is
-// replaced only when the overwrite question says yes (no question set: never);
-// the contents are read from the file system and must still have their
-// measured sizes; an image is written under "<name>.part", read back and
-// compared when options.verify, and only then renamed; beside each disk go
-// disk01.md5 (md5sum -c format, relative to the disk's root) and
-// disk01-index.txt (original path -> path on the disk). Originals are only
-// read, each once.
+// replaced only when the overwrite question says yes (no question set: never),
+// and a device, FIFO or socket at a target's name never; the contents are
+// read from the file system and must still have their measured sizes. Every
+// file of the disk is made new under its temporary name (WriteTemporary.h):
+// the image (read back and compared when options.verify), folder or list,
+// then disk01.md5 (md5sum -c format, relative to the disk's root) and
+// disk01-index.txt (original path -> path on the disk). Only when all of them
+// are whole do they get their names; a link at a name is then replaced
+// itself, never written through. On failure or cancel what the job made for
+// the disk is removed, and nothing else. Originals are only read, each once.
 #pragma once
 
+#include "DiskManifest.h"
 #include "DiskPlan.h"
 #include "DiskWriteControl.h"
 #include "DiskWriteTypes.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QObject>
 
@@ -68,9 +74,23 @@ private:
     bool writeImage(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result);
     bool writeFolder(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result);
     bool writeList(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result);
-    bool saveManifests(const DiskPlan &disk, const QList<DiskFile> &files, const QHash<QString, QByteArray> &md5s,
-                       DiskWriteResult &result);
+    bool stageFile(const QString &temporary, const QByteArray &bytes, DiskWriteResult &result);
+    bool stageManifests(const DiskPlan &disk, const QList<DiskFile> &files, const QHash<QString, QByteArray> &md5s,
+                        DiskWriteResult &result);
+    bool commitStaged(DiskWriteResult &result);
+    void discardStaged();
+    static DiskManifest manifestOf(const DiskPlan &disk, const QList<DiskFile> &files,
+                                   const QHash<QString, QByteArray> &md5s);
+    static qint64 manifestBytes(const DiskPlan &disk, const QList<DiskFile> &files);
     void emitProgress();
+
+    // A file of the disk being written: made under temporary, named target
+    // once the disk is whole.
+    struct Staged {
+        QString temporary;
+        QString target;
+        bool folder = false;
+    };
 
     QList<DiskPlan> m_disks;
     DiskWriteOptions m_options;
@@ -78,4 +98,6 @@ private:
     DiskRecorder m_recorder;
     DiskWriteControl m_control;
     DiskWriteProgress m_progress;
+    QList<Staged> m_staged;  // of the disk being written: the disk, its checksums, its index
+    QSet<QString> m_made;    // temporary names this job made and has not renamed yet
 };

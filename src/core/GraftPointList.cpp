@@ -1,5 +1,8 @@
 #include "GraftPointList.h"
 
+#include "FileNameCodec.h"
+#include "WriteText.h"
+
 QString GraftPointList::escape(const QString &text)
 {
     QString escaped;
@@ -19,13 +22,13 @@ QByteArray GraftPointList::text(const DiskPlan &plan, QString *error)
         for (const QString &path : {entry.sourcePath, entry.discPath}) {
             if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) {
                 if (error)
-                    *error = QStringLiteral("\"%1\" holds a line break and cannot be written in a burn list").arg(path);
+                    *error = writeText("WriteLineBreakInList", {path});
                 return QByteArray();
             }
         }
-        out += escape(entry.discPath).toUtf8();
+        out += EncodeFileName(escape(entry.discPath));
         out += '=';
-        out += escape(entry.sourcePath).toUtf8();
+        out += EncodeFileName(escape(entry.sourcePath));
         out += '\n';
     }
     return out;

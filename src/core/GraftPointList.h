@@ -15,7 +15,8 @@ public:
     // that graft points give a meaning.
     static QString escape(const QString &text);
 
-    // The list in UTF-8, each line ended by "\n". Empty and *error set (naming
+    // The list with every name as the bytes the file system has for it (UTF-8
+    // where it is valid), each line ended by "\n". Empty and *error set (naming
     // the path) when a path holds a line break, which no list line can carry.
     static QByteArray text(const DiskPlan &plan, QString *error);
 };

@@ -4,6 +4,8 @@
 
 #include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
+#include "FileNameCodec.h"
+#include "WriteText.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -55,14 +57,14 @@ bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &file
                            QString *error)
 {
     if (!DiscImageFormat::startLibrary()) {
-        *error = QStringLiteral("libisofs cannot start");
+        *error = writeText("WriteLibraryImage");
         return false;
     }
     m_control.setCurrentFile(imagePath);
-    const QByteArray encoded = QFile::encodeName(imagePath);
+    const QByteArray encoded = EncodeFileName(imagePath);
     IsoDataSource *source = nullptr;
     if (iso_data_source_new_from_file(encoded.constData(), &source) < 0) {
-        *error = QStringLiteral("Cannot open file \"%1\".").arg(imagePath);
+        *error = writeText("WriteCannotOpen", {imagePath, QString()}).trimmed();
         return false;
     }
     IsoReadOpts *opts = nullptr;
@@ -77,7 +79,7 @@ bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &file
     iso_data_source_unref(source);
     auto release = qScopeGuard([&] { iso_image_unref(image); });
     if (code < 0) {
-        *error = QStringLiteral("The image \"%1\" cannot be read back. %2").arg(imagePath, QString::fromUtf8(iso_error_to_msg(code)));
+        *error = writeText("VerifyUnreadable", {imagePath, QString::fromUtf8(iso_error_to_msg(code))});
         return false;
     }
 
@@ -89,7 +91,7 @@ bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &file
 
     const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(imagePath, QString::fromLocal8Bit(strerror(errno)));
+        *error = writeText("WriteCannotOpen", {imagePath, systemReason(errno)});
         return false;
     }
     auto closeImage = qScopeGuard([fd] { ::close(fd); });
@@ -102,19 +104,19 @@ bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &file
         ++fileCount;
         const auto it = byPath.constFind(planned.discPath);
         if (it == byPath.constEnd()) {
-            *error = QStringLiteral("\"%1\" is missing from the image as \"%2\"").arg(planned.sourcePath, planned.discPath);
+            *error = writeText("VerifyMissing", {planned.sourcePath, planned.discPath});
             return false;
         }
         IsoFile *file = it->file;
         char recorded[16];
         if (iso_file_get_md5(image, file, recorded, 0) != 1) {
-            *error = QStringLiteral("The image holds no MD5 for \"%1\"").arg(planned.discPath);
+            *error = writeText("VerifyNoMd5", {planned.discPath});
             return false;
         }
         int sectionCount = 0;
         struct iso_file_section *sections = nullptr;
         if (iso_file_get_old_image_sections(file, &sectionCount, &sections, 0) < 0) {
-            *error = QStringLiteral("The image's record of \"%1\" cannot be read").arg(planned.discPath);
+            *error = writeText("VerifyRecord", {planned.discPath});
             return false;
         }
         qint64 imageSize = 0;
@@ -143,26 +145,22 @@ bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &file
         }
         std::free(sections);
         if (readFailed) {
-            *error = QStringLiteral("The image \"%1\" cannot be read at \"%2\"").arg(imagePath, planned.discPath);
+            *error = writeText("VerifyReadAt", {imagePath, planned.discPath});
             return false;
         }
         if (imageSize != planned.size) {
-            *error = QStringLiteral("\"%1\" has %2 bytes in the image, %3 bytes in the original")
-                         .arg(planned.discPath)
-                         .arg(imageSize)
-                         .arg(planned.size);
+            *error = writeText("VerifySize", {planned.discPath, QString::number(imageSize), QString::number(planned.size)});
             return false;
         }
         const QByteArray sum = md5.result();
         if (sum != QByteArray(recorded, 16)) {
-            *error = QStringLiteral("\"%1\" in the image differs from the original \"%2\" (MD5)")
-                         .arg(planned.discPath, planned.sourcePath);
+            *error = writeText("VerifyDiffers", {planned.discPath, planned.sourcePath});
             return false;
         }
         md5s->insert(planned.discPath, sum);
     }
     if (found.size() != fileCount) {
-        *error = QStringLiteral("The image holds %1 files, the disk %2").arg(found.size()).arg(fileCount);
+        *error = writeText("VerifyCount", {QString::number(found.size()), QString::number(fileCount)});
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "CompareNoCase.h"
 #include "Elements.h"
+#include "FileAttributes.h"
 
 
 #include <algorithm>
@@ -99,6 +100,17 @@ void appendElements(QByteArray &out, Keyed &elements, const char *indent)
         }
         out += "], \"bytes\": ";
         out += QByteArray::number(e->Bytes);
+        // The paths that are symbolic links: the disk holds what they lead to.
+        bool anyLink = false;
+        for (const TItem &item : e->Items) {
+            if (!(item.Attributes & faSymLink))
+                continue;
+            out += anyLink ? ", " : ", \"throughLinks\": [";
+            appendString(out, item.Path);
+            anyLink = true;
+        }
+        if (anyLink)
+            out += ']';
         out += " }";
     }
     out += '\n';

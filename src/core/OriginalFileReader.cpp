@@ -3,10 +3,13 @@
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"
 #include "LongPath.h"
+#include "SafeFile.h"
+#include "WriteText.h"
 
 #include <QCryptographicHash>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,11 +35,20 @@ bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, cons
                               QString *error)
 {
     m_control.setCurrentFile(path);
-    const int fd = LongPath::open(EncodeFileName(path), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO put in the file's place would wait for a
+    // writer for ever, past any cancel. What was opened must be a regular file.
+    const int fd = LongPath::open(EncodeFileName(path), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason());
+        *error = writeText("WriteCannotOpen", {path, reason()});
         return false;
     }
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        *error = writeText("WriteNotAFile", {path});
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     QCryptographicHash hash(QCryptographicHash::Md5);
     qint64 total = 0;
@@ -50,7 +62,7 @@ bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, cons
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            *error = QStringLiteral("Cannot read file \"%1\". %2").arg(path, reason());
+            *error = writeText("WriteCannotRead", {path, reason()});
             ok = false;
             break;
         }
@@ -61,32 +73,19 @@ bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, cons
             break;
         hash.addData(QByteArrayView(m_block.constData(), n));
         if (copyFd >= 0) {
-            const char *at = m_block.constData();
-            size_t left = size_t(n);
-            while (left > 0) {
-                const ssize_t w = ::write(copyFd, at, left);
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0) {
-                    *error = QStringLiteral("Unable to write to %1. %2").arg(copyName, reason());
-                    ok = false;
-                    break;
-                }
-                at += w;
-                left -= size_t(w);
-            }
-            if (!ok)
+            const QString failed = SafeFile::writeAll(copyFd, m_block.constData(), n);
+            if (!failed.isEmpty()) {
+                *error = writeText("WriteUnableToWrite", {copyName, failed});
+                ok = false;
                 break;
+            }
         }
         m_control.addBytes(n);
         m_control.report();
     }
     ::close(fd);
     if (ok && total != size) {
-        *error = QStringLiteral("\"%1\" changed size since it was measured (%2 bytes then, %3 bytes now)")
-                     .arg(path)
-                     .arg(size)
-                     .arg(total);
+        *error = writeText("WriteChangedSize", {path, QString::number(size), QString::number(total)});
         ok = false;
     }
     if (ok)

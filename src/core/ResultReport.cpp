@@ -2,6 +2,7 @@
 
 #include "CompareNoCase.h"
 #include "Elements.h"
+#include "FileAttributes.h"
 #include "FileError.h"
 #include "FileNameCodec.h"
 #include "MediumReport.h"
@@ -161,6 +162,20 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
                                                      {QStringLiteral("Element"), htmlOrPlain(line, html)},
                                                  });
         ++k;
+    }
+    // A path that is a symbolic link puts what it leads to on the disk: said
+    // so, that no one is surprised by what a disk holds.
+    for (const TElement *element : disk->Members) {
+        for (const TItem &item : element->Items) {
+            if (!(item.Attributes & faSymLink))
+                continue;
+            const QString line = LocalText(QStringLiteral("ThroughLinkReport")) + QStringLiteral(": ") + ShownFileName(item.Path);
+            out += ReplacePlaceholders(lineTemplate, {
+                                                         {QStringLiteral("Color"), k % 2 == 0 ? oddColor : evenColor},
+                                                         {QStringLiteral("Element"), htmlOrPlain(line, html)},
+                                                     });
+            ++k;
+        }
     }
     return out;
 }

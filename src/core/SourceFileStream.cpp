@@ -3,7 +3,7 @@
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"
 #include "LongPath.h"
-
+#include "WriteText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,21 +48,28 @@ Source *sourceOf(IsoStream *stream)
 
 QString changedMessage(const Source &s, qint64 now)
 {
-    return QStringLiteral("\"%1\" changed size since it was measured (%2 bytes then, %3 bytes now)")
-        .arg(s.path)
-        .arg(s.size)
-        .arg(now);
+    return writeText("WriteChangedSize", {s.path, QString::number(s.size), QString::number(now)});
 }
 
 int streamOpen(IsoStream *stream)
 {
     Source &s = *sourceOf(stream);
     s.control->setCurrentFile(s.path);
-    s.fd = LongPath::open(s.encodedPath, O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO put in the file's place would wait for a
+    // writer for ever. What was opened must be a regular file.
+    s.fd = LongPath::open(s.encodedPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (s.fd < 0) {
-        s.control->fail(QStringLiteral("Cannot open file \"%1\". %2").arg(s.path, QString::fromLocal8Bit(strerror(errno))));
+        s.control->fail(writeText("WriteCannotOpen", {s.path, systemReason(errno)}));
         return int(ISO_FILE_ACCESS_DENIED);
     }
+    struct stat opened;
+    if (fstat(s.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(s.fd);
+        s.fd = -1;
+        s.control->fail(writeText("WriteNotAFile", {s.path}));
+        return int(ISO_FILE_ACCESS_DENIED);
+    }
+    fcntl(s.fd, F_SETFL, fcntl(s.fd, F_GETFL) & ~O_NONBLOCK);
     posix_fadvise(s.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     // Most files of a disk are small: a block of their own size comes from
     // the heap, where a full one would be mapped and faulted in per file.
@@ -70,7 +77,7 @@ int streamOpen(IsoStream *stream)
     if (!s.block) {
         ::close(s.fd);
         s.fd = -1;
-        s.control->fail(QStringLiteral("Not enough memory to read \"%1\"").arg(s.path));
+        s.control->fail(writeText("WriteNoMemory", {s.path}));
         return int(ISO_OUT_OF_MEM);
     }
     s.blockPos = s.blockLen = 0;
@@ -109,7 +116,7 @@ bool refill(Source &s)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            s.control->fail(QStringLiteral("Cannot read file \"%1\". %2").arg(s.path, QString::fromLocal8Bit(strerror(errno))));
+            s.control->fail(writeText("WriteCannotRead", {s.path, systemReason(errno)}));
             return false;
         }
         if (n == 0)

@@ -2,6 +2,7 @@
 
 #include "FileNameCodec.h"
 #include "LongPath.h"
+#include "WriteText.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -105,6 +106,6 @@ bool TreeRemover::remove(const QString &path, QString *error)
     if (failed.isEmpty())
         return true;
     if (error)
-        *error = QStringLiteral("Cannot remove \"%1\". %2").arg(DecodeFileName(failed), QString::fromLocal8Bit(strerror(errno)));
+        *error = writeText("WriteCannotRemove", {DecodeFileName(failed), systemReason(errno)});
     return false;
 }

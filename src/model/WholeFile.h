@@ -1,10 +1,17 @@
-// The one way the program writes a file: whole or not at all.
+// The one way the program saves a file the user named: whole or not at all.
 //
-// The bytes go to a temporary file beside the target, written without a
-// buffer so that every failing write is seen where it happens; the written
-// size is checked against the text, and only then is the temporary file
-// renamed over the target. On any failure the target keeps its previous bytes
-// and the temporary file is removed.
+// The bytes go to a temporary file created new beside the file (SafeFile.h),
+// written without a buffer so that every failing write is seen where it
+// happens, synced, and only then renamed over the file. On any failure the
+// file keeps its previous bytes and the temporary file is removed.
+//
+// What the name is decides how it is saved:
+// - a regular file or nothing: as above;
+// - a symbolic link: the file it leads to is saved that way in its own
+//   folder, and the link stays a link;
+// - a device or a FIFO (/dev/null, /dev/stdout into a pipe): written
+//   directly, never replaced;
+// - a folder or a socket: refused, never replaced.
 #pragma once
 
 #include <QByteArray>

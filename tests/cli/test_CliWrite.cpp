@@ -300,7 +300,7 @@ TEST_F(CliWriteTest, InterruptRemovesThePartialImage)
                                                   QStringLiteral("discs"), QStringLiteral("--label"), QStringLiteral("Big"),
                                                   QStringLiteral("-o"), QStringLiteral("report.json")});
     ASSERT_TRUE(process.waitForStarted());
-    const QString part = path(QStringLiteral("discs/Big_01.iso.part"));
+    const QString part = path(QStringLiteral("discs/Big_01.iso.tessapart.part"));
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(part) && process.state() == QProcess::Running && waited.elapsed() < 120000)

@@ -223,7 +223,7 @@ TEST_F(DiskImagesTest, FileThatChangesWhileTheImageIsWrittenStopsThatDisk)
     testsupport::writeFile(path, QByteArray(5 * 1024 * 1024, 'x')); // after the contents were read
     DiskWriteControl control;
     DiskImageWriter writer(control);
-    EXPECT_FALSE(writer.write(files, QStringLiteral("T_01"), target(QStringLiteral("t.iso.part")), &error));
+    EXPECT_FALSE(writer.write(files, QStringLiteral("T_01"), target(QStringLiteral("t.iso.part")), 0, &error));
     EXPECT_EQ(error, QStringLiteral("\"%1\" changed size since it was measured (4194304 bytes then, 5242880 bytes now)").arg(path));
     EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("t.iso.part"))));
 }
@@ -245,7 +245,7 @@ TEST_F(DiskImagesTest, FullTargetGivesAClearErrorAndNoHalfFile)
     unmount(small);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[0].status, DiskWriteResult::Status::Failed);
-    EXPECT_TRUE(results[0].message.startsWith(QStringLiteral("Not enough free space in \"%1\": the image needs ").arg(small)))
+    EXPECT_TRUE(results[0].message.startsWith(QStringLiteral("Not enough free space in \"%1\": the image and its checksum lists need ").arg(small)))
         << results[0].message.toStdString();
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }

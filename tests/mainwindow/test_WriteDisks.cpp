@@ -1,6 +1,10 @@
 // File > "Write disks..." end to end: a real run over real files, the
 // dialog filled in as a user would, the job on its worker thread, and the
 // images read back by xorriso; cancel in the middle leaves no partial file.
+#include "DiskContents.h"
+#include "DiskImageWriter.h"
+#include "DiskLayout.h"
+#include "DiskWriteControl.h"
 #include "Elements.h"
 #include "MainWindowFixture.h"
 #include "Settings.h"
@@ -15,11 +19,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -186,6 +195,97 @@ TEST_F(WriteDisks, CancelInTheMiddleLeavesNoPartialFile)
     EXPECT_EQ(results[0].status, DiskWriteResult::Status::Cancelled);
     EXPECT_EQ(results[1].status, DiskWriteResult::Status::Cancelled);
     EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The window writes through the same engine: on a target with room for the
+// image alone (not its checksum list and index) the disk fails, the dialog
+// names the reason, and no file is left, empty or not.
+TEST_F(WriteDisks, FullTargetShowsTheFailureAndLeavesNoFile)
+{
+    testsupport::writeFile(filePath(QStringLiteral("only.bin")), randomBytes(300000, 3));
+    list().Add(filePath(QStringLiteral("only.bin")));
+    list().DiskCapacity = 1000000;
+    key(Qt::Key_F9);
+    list().CalcDisks();
+    const QString small = m_target.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(small).constData(), MNT_DETACH); });
+    DiskWriteControl control;
+    QString error;
+    const QList<DiskFile> files = DiskContents::collect(DiskLayout::plan(list(), DiskLayout::Placement::AtRoot).front(), &error);
+    const qint64 image = DiskImageWriter(control).measure(files, QStringLiteral("TEST_01"), &error);
+    ASSERT_GT(image, 0) << error.toStdString();
+    {
+        QFile filler(small + QStringLiteral("/.filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const qint64 fill = QStorageInfo(small).bytesAvailable() - (image + 4095) / 4096 * 4096;
+        ASSERT_EQ(filler.write(QByteArray(fill, 'f')), fill);
+    }
+
+    QString summary, problems;
+    writeWith([&small](QWidget *d) { return startInto(d, small); },
+              [&](QWidget *p) {
+                  if (!static_cast<TWriteDisksProgress *>(p)->finished())
+                      return false;
+                  summary = testsupport::named<QLabel>(p, "lblWriteDisk")->text();
+                  problems = testsupport::named<QLabel>(p, "lblWriteFile")->text();
+                  testsupport::named<QPushButton>(p, "btnCancelWrite")->click();
+                  return true;
+              });
+    EXPECT_EQ(summary, QStringLiteral("0 of 1 disk written to %1. 0 verified.").arg(small));
+    EXPECT_TRUE(problems.startsWith(QStringLiteral("Disk #1: Not enough free space in \"%1\"").arg(small)))
+        << problems.toStdString();
+    EXPECT_EQ(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".filler"});
+}
+
+// A link planted at the name an image is made under stops that disk, named;
+// a link at the image's own name, replaced on "Yes", is replaced itself. The
+// file the links lead to keeps its bytes.
+TEST_F(WriteDisks, PlantedLinksNeverLeadTheWriteOutside)
+{
+    testsupport::writeFile(filePath(QStringLiteral("only.bin")), randomBytes(30000, 5));
+    list().Add(filePath(QStringLiteral("only.bin")));
+    list().DiskCapacity = 100000;
+    key(Qt::Key_F9);
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    testsupport::writeFile(victim, "the victim's own bytes");
+    const QString image = m_target.filePath(QStringLiteral("TEST_01.iso"));
+
+    const auto writeOnce = [this] {
+        QList<DiskWriteResult> results;
+        writeWith([this](QWidget *d) { return startInto(d, m_target.path()); },
+                  [&results](QWidget *p) {
+                      auto *progress = static_cast<TWriteDisksProgress *>(p);
+                      if (!progress->finished())
+                          return false;
+                      results = progress->results();
+                      progress->reject();
+                      return true;
+                  });
+        return results;
+    };
+    const QString temporary = image + QStringLiteral(".tessapart.part");
+    ASSERT_TRUE(QFile::link(victim, temporary));
+    QList<DiskWriteResult> results = writeOnce();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Failed);
+    EXPECT_TRUE(results[0].message.startsWith(QStringLiteral("\"%1\" was not made by this program").arg(temporary)))
+        << results[0].message.toStdString();
+    EXPECT_TRUE(QFileInfo(temporary).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(image));
+    QFile::remove(temporary);
+
+    ASSERT_TRUE(QFile::link(victim, image));
+    Answer = true;
+    results = writeOnce();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].status, DiskWriteResult::Status::Verified) << results[0].message.toStdString();
+    EXPECT_EQ(Questions.size(), 1);
+    EXPECT_FALSE(QFileInfo(image).isSymLink());
+    EXPECT_EQ(testsupport::readFile(victim), QByteArray("the victim's own bytes"));
 }
 
 #include "moc_MainWindowFixture.cpp"
