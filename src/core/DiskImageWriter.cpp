@@ -3,8 +3,6 @@
 
 #include "DiskImageWriter.h"
 
-#include "FileNameCodec.h"
-
 #include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"

@@ -1,7 +1,5 @@
 #include "ImageVerifier.h"
 
-#include "FileNameCodec.h"
-
 #include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"
