@@ -5,6 +5,7 @@
 #include "DiscImageFormat.h"
 #include "DiskContents.h"
 #include "DiskImageWriter.h"
+#include "SafeFile.h"
 #include "DiskWriteControl.h"
 
 #include <QCryptographicHash>
@@ -130,9 +131,9 @@ QList<DiskFile> treeOf(const ParitySet &set, int shard, const QString &folder, c
 
 bool saveSmall(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = QStringLiteral("Unable to write to %1. %2").arg(path, file.errorString());
+    const QString reason = SafeFile::writeNew(path, bytes);
+    if (!reason.isEmpty()) {
+        *error = QStringLiteral("Unable to write to %1. %2").arg(path, reason);
         return false;
     }
     return true;
@@ -244,7 +245,7 @@ bool ParityImage::write(const ParitySet &set, int shard, const QString &shardPat
     const QList<DiskFile> files = treeOf(set, shard, work.path(), shardPath);
     const QString part = work.filePath(QStringLiteral("image.part"));
     DiskImageWriter writer(control);
-    if (!writer.write(files, set.shards[shard].volumeId, part, error))
+    if (!writer.write(files, set.shards[shard].volumeId, part, 0, error))
         return false;
 
     // Read back: the set as written, the checksums whole, the shard's MD5.
