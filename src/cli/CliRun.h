@@ -1,5 +1,5 @@
 // One run of tessapart-cli, in the order of its steps: read the plan, choose
-// the disks, build the list, pin what the plan placed, measure, collate,
+// the disks, build the list, measure, pin what the plan placed, collate,
 // write the outputs. Each step is a method of its own, so that real media
 // (on-disc sizes chosen with the disks, checked after collating) and writing
 // the disks (after collating, before the report) slot in between.
@@ -13,10 +13,12 @@
 #include "Elements.h"
 #include "MediumReport.h"
 #include "PlanFile.h"
+#include "TextCodec.h"
 
 #include <QHash>
 
 #include <optional>
+#include <vector>
 
 class CliProgress;
 
@@ -48,6 +50,8 @@ private:
     QString methodName() const;
     TCollateMethod collateMethod() const;
     bool reportMediumFit();
+    bool reportChanged();
+    TTextForm textForm() const;
 
     const CliOptions &m_options;
     CliProgress &m_progress;
@@ -59,4 +63,6 @@ private:
     TMediumReport m_mediumReport;    // with a medium: each disk's exact size
     QHash<int, DiskWriteResult> m_written;
     bool m_writeFailed = false;
+    std::vector<PlanChange> m_changed; // elements of the plan whose bytes changed since
+
 };

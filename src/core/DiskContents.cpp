@@ -4,6 +4,7 @@
 #include "FolderWalk.h"
 #include "FolderWalkVisitor.h"
 #include "LongPath.h"
+#include "StringTable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,11 +114,11 @@ private:
         const int folder = folderFd(in.source);
         struct stat st;
         if (folder < 0 || fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            error = QStringLiteral("Cannot read \"%1\". %2").arg(source, reasonOf(errno));
+            error = MessageText(QStringLiteral("CannotRead"), {source, reasonOf(errno)});
             return;
         }
         if (S_ISDIR(st.st_mode) != isFolder) {
-            error = QStringLiteral("\"%1\" was replaced while the disk was being read").arg(source);
+            error = MessageText(QStringLiteral("ReplacedWhileReading"), {source});
             return;
         }
         DiskFile file = fileOf(source, in.disc + QLatin1Char('/') + DecodeFileName(name), st);
@@ -125,7 +126,7 @@ private:
             QByteArray target(qsizetype(st.st_size) + 1, Qt::Uninitialized);
             const ssize_t n = readlinkat(folder, name.constData(), target.data(), size_t(target.size()));
             if (n < 0 || n == target.size()) { // a full buffer: replaced by a longer link meanwhile
-                error = QStringLiteral("Cannot read the link \"%1\". %2").arg(source, reasonOf(n < 0 ? errno : EAGAIN));
+                error = MessageText(QStringLiteral("CannotReadLink"), {source, reasonOf(n < 0 ? errno : EAGAIN)});
                 return;
             }
             target.truncate(n);
@@ -182,9 +183,9 @@ QString unreadableMessage(const QString &path)
 {
     const int fd = LongPath::open(EncodeFileName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("Cannot open the folder \"%1\". %2").arg(path, reasonOf(errno));
+        return MessageText(QStringLiteral("CannotOpenFolder"), {path, reasonOf(errno)});
     close(fd);
-    return QStringLiteral("Cannot read the folder \"%1\" in full").arg(path);
+    return MessageText(QStringLiteral("CannotReadFolderInFull"), {path});
 }
 
 } // namespace
@@ -203,7 +204,7 @@ QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error, Meas
         const LongPath at(encoded);
         struct stat st;
         if (!at.isValid() || fstatat(at.folder(), at.name(), &st, 0) != 0) {
-            failure = QStringLiteral("Cannot read \"%1\". %2").arg(entry.sourcePath, reasonOf(errno));
+            failure = MessageText(QStringLiteral("CannotRead"), {entry.sourcePath, reasonOf(errno)});
             break;
         }
         const DiskFile file = fileOf(entry.sourcePath, entry.discPath, st);

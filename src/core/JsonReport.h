@@ -5,7 +5,9 @@
 //     "disks": [ { "number", "bytes", "onDiscBytes" (null without a medium),
 //                  "elements": [ { "paths": [...], "bytes" } ],
 //                  "written": { "path", "status", "message" } (only when disks were written) } ],
-//     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...] }
+//     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...],
+//     "changed": [ { "paths": [...], "bytes", "plannedBytes", "plannedDisk",
+//                    "disk" (null when on no disk) } ] (only when a plan was applied) }
 //
 // Disks in ascending number. Elements in report order: by the first of their
 // paths in the order the report lists paths (CompareNoCase), so that a single
@@ -16,6 +18,10 @@
 // unless it is on a disk; the others on no disk go by their disk number:
 // larger than a disk ("oversized"), empty, or left over when the disk limit
 // was reached ("notPlaced").
+//
+// "changed" names the elements of an earlier plan found again with other
+// bytes than it recorded: they were not kept on their planned disk, and each
+// is also in "disks" (placed anew) or a bucket above.
 #pragma once
 
 #include <QByteArray>
@@ -24,6 +30,10 @@
 #include <QtGlobal>
 
 #include "DiskWriteTypes.h"
+#include "PlanFile.h"
+
+#include <optional>
+#include <vector>
 
 class TElements;
 
@@ -35,6 +45,8 @@ struct JsonReportInfo {
     // "written" key (null for a disk without an entry), else none has.
     // status is "written", "verified", "failed", "skipped" or "cancelled".
     QHash<int, DiskWriteResult> written;
+    // When the run applied a plan: its elements that changed since (applyPlan).
+    std::optional<std::vector<PlanChange>> changed;
 };
 
 // The report of the list's disk table as it stands (CalcDisks must have run
