@@ -385,12 +385,11 @@ bool CliRun::reportChanged()
 {
     for (const PlanChange &change : m_changed) {
         const TElement &e = *change.element;
+        // One pass over the text: a "%1" in a path stays as it is.
         m_progress.warn(QStringLiteral("%1 changed since the plan: %2 bytes on disk %3 then, %4 bytes now; %5")
-                            .arg(e.GetPaths())
-                            .arg(change.plannedBytes)
-                            .arg(change.plannedDisk)
-                            .arg(e.Bytes)
-                            .arg(e.DiskNo > 0 ? QStringLiteral("placed anew on disk %1").arg(e.DiskNo)
+                            .arg(e.GetPaths(), QString::number(change.plannedBytes), QString::number(change.plannedDisk),
+                                 QString::number(e.Bytes),
+                                 e.DiskNo > 0 ? QStringLiteral("placed anew on disk %1").arg(e.DiskNo)
                                               : QStringLiteral("now on no disk")));
     }
     return m_changed.empty();

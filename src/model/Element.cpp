@@ -116,9 +116,15 @@ void TElement::setPieces(const QList<QStringView> &pieces)
 
 void TElement::SetPath(const QString &path)
 {
+    SetWholePaths({path});
+}
+
+void TElement::SetWholePaths(const QStringList &paths)
+{
     Clear();
-    Items.resize(1);
-    lookUp(Items.front(), path);
+    Items.resize(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        lookUp(Items[size_t(i)], paths[i]);
 }
 
 void TElement::lookUp(TItem &item, const QString &path)

@@ -95,6 +95,8 @@ public:
     // One path, whole: never split at ";" nor trimmed (a name may hold both),
     // looked up.
     void SetPath(const QString &path);
+    // The same for several paths (a group), each whole.
+    void SetWholePaths(const QStringList &paths);
     void SetFromEntry(const QString &path, const TEntry &entry);
     QString GetFullName() const;
     QString GetShortName() const;

@@ -529,7 +529,7 @@ TEST_F(ScanningTest, StoppedAddLeavesTheListAsItWas)
         }
     }
     qint64 lastDone = 0;
-    ASSERT_TRUE(m_list.Add(dropped, [&](qint64 done, qint64) {
+    ASSERT_TRUE(m_list.AddPaths(dropped, [&](qint64 done, qint64) {
         lastDone = done;
         return true;
     }));
