@@ -100,8 +100,11 @@ QString cliHelpText()
         "which disk. A group of paths from a list file always stays on one disk."));
     out += section("Elements");
     out += u'\n';
-    out += paragraph(QStringLiteral("The list file comes first, then the entries of the folders, then the "
-                                    "paths; a path already in the list is not added twice."));
+    out += paragraph(QStringLiteral("The list file comes first, then the entries of the folders (each folder's "
+                                    "sorted by name as a file manager shows them, without regard to case), then "
+                                    "the paths; a path already in the list is not added twice. A PATH argument is "
+                                    "one path, whatever it holds (\"a;b.txt\" is one file); only a line of a "
+                                    "list file joins the paths of a group with \";\"."));
     out += section("Disks");
     out += section("Report");
     out += section("Writing");
@@ -138,6 +141,11 @@ QString cliHelpText()
     out += item(QStringLiteral("missing"),
                 QStringLiteral("elements with a path that was not found (for a group, one is enough); they "
                                "are not collated"));
+    out += item(QStringLiteral("changed"),
+                QStringLiteral("only with --plan: elements of the plan's disks found again with other bytes "
+                               "than the plan recorded, { \"paths\", \"bytes\" (now), \"plannedBytes\", "
+                               "\"plannedDisk\", \"disk\" (where they go now, or null) }; they are not kept on "
+                               "their planned disk"));
     out += u'\n';
     out += paragraph(QStringLiteral("Paths are written exactly as the list holds them, in UTF-8. The report is "
                                     "a valid --plan for a later run."));
@@ -154,8 +162,8 @@ QString cliHelpText()
                                                     "changed or could not be read, an image did not read back the "
                                                     "same); the report is still made"));
     out += item(QStringLiteral("3"), QStringLiteral("the report was made, but some element is oversized, over the "
-                                                    "disk limit (notPlaced) or missing, or a disk does not fit "
-                                                    "the --medium"));
+                                                    "disk limit (notPlaced) or missing, a disk does not fit "
+                                                    "the --medium, or an element changed since the --plan"));
     out += item(QStringLiteral("130"), QStringLiteral("--write was stopped by Ctrl+C (SIGINT), SIGTERM or SIGHUP: the "
                                                       "program ends by that signal after removing the disk it "
                                                       "was writing; no report is made"));
@@ -179,5 +187,7 @@ QString cliHelpText()
     out += item(QStringLiteral("tessapart-cli --list backup.txt --size cd700 --format text -o result.txt"),
                 QStringLiteral("The list saved by the window onto CD (700MB), the report as the window saves "
                                "it."));
+    out += item(QStringLiteral("tessapart-cli --from-folder ~/Music --format text --unix-text | grep Album"),
+                QStringLiteral("The text report in UTF-8 with one path per line, for line tools."));
     return out;
 }

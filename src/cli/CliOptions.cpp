@@ -92,7 +92,9 @@ void readWrite(const QCommandLineParser &parser, CliOptions &o)
     const QString write = QStringLiteral("write");
     for (const char *name : {"to", "label", "copy", "force", "parity"})
         requireWith(parser, QString::fromLatin1(name), write);
-    if (parser.isSet(QStringLiteral("keep-structure")) && !parser.isSet(write) && !parser.isSet(QStringLiteral("medium")))
+    // With --plan the medium may come from the plan: the run checks that.
+    if (parser.isSet(QStringLiteral("keep-structure")) && !parser.isSet(write) && !parser.isSet(QStringLiteral("medium"))
+        && !parser.isSet(QStringLiteral("plan")))
         throw CliUsageError{QStringLiteral("--keep-structure needs --write or --medium")};
     o.keepStructure = parser.isSet(QStringLiteral("keep-structure"));
     if (!parser.isSet(write))
@@ -155,18 +157,27 @@ const QList<CliOptionSpec> &cliOptionSpecs()
                         "Default: as many as needed.")},
         {"Disks", {QStringLiteral("plan")}, QStringLiteral("FILE"),
          QStringLiteral("A JSON report of an earlier run. Every element of its disks that is found again (the "
-                        "same paths, present now) keeps its disk, as if pinned by hand in the window's "
-                        "Assistant; the other elements are collated onto new disks around them. Sizes are "
-                        "measured anew, so a pinned element that grew can overfill its disk (a warning says "
-                        "so).")},
+                        "same paths, present now, of the bytes the plan recorded) keeps its disk, as if pinned "
+                        "by hand in the window's Assistant; the other elements are collated onto new disks "
+                        "around them. An element whose bytes differ from the plan's no longer matches the disk "
+                        "made from it: it is collated anew, named in the report (\"changed\" in json, a block "
+                        "of its own in text and html) and on standard error, and gives status 3. Its medium, "
+                        "size and method are the defaults of this run (so --keep-structure needs no --medium "
+                        "when the plan has one).")},
         {"Disks", {QStringLiteral("method")}, QStringLiteral("METHOD"),
          QStringLiteral("standard (fills each disk as fully as it can), fast (one pass per disk, for very "
                         "long lists) or ordered (keeps the order of the list: a new disk whenever the next "
                         "element does not fit). Default: the plan's method with --plan, else standard.")},
         {"Report", {QStringLiteral("format")}, QStringLiteral("FORMAT"),
          QStringLiteral("json (default), text or html. text and html are byte for byte what the window's "
-                        "\"Save result as text...\" and \"as HTML...\" write: UTF-16LE with a byte-order mark. "
-                        "json is UTF-8 (see \"JSON report\" below).")},
+                        "\"Save result as text...\" and \"as HTML...\" write: UTF-16LE with a byte-order mark "
+                        "(text: see --unix-text). json is UTF-8 (see \"JSON report\" below).")},
+        {"Report", {QStringLiteral("unix-text")}, QString(),
+         QStringLiteral("Write the text report (--format text) and the list of --save-list as the window's "
+                        "option \"Save text files for Linux tools\" does: UTF-8 without a byte-order mark, one "
+                        "line per path, LF line ends, for grep, sed and other line tools. Default: UTF-16LE with a "
+                        "byte-order mark and the window's line ends (CR LF; the paths of one disk separated by a "
+                        "bare CR), as the window saves them by default.")},
         {"Report", {QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("FILE"),
          QStringLiteral("Write the report into FILE instead of standard output (\"-\" is standard output). "
                         "The file is written whole or not at all: on any error an existing FILE stays as it "
@@ -315,6 +326,9 @@ CliCommand parseCommandLine(const QStringList &arguments)
         o.outputFile = valueOf(parser, QStringLiteral("output"));
     if (parser.isSet(QStringLiteral("save-list")))
         o.saveList = valueOf(parser, QStringLiteral("save-list"));
+    o.unixText = parser.isSet(QStringLiteral("unix-text"));
+    if (o.unixText && o.format != ReportFormat::Text && o.saveList.isEmpty())
+        throw CliUsageError{QStringLiteral("--unix-text needs --format text or --save-list")};
     if (parser.isSet(QStringLiteral("quiet")) && parser.isSet(QStringLiteral("progress")))
         throw CliUsageError{QStringLiteral("--quiet and --progress contradict each other")};
     if (parser.isSet(QStringLiteral("quiet")))

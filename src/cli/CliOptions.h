@@ -33,6 +33,7 @@ struct CliOptions {
     bool shortNames = false;
     QString outputFile; // empty or "-": standard output
     QString saveList;
+    bool unixText = false; // text report and saved list in UTF-8 with LF, else UTF-16LE with CR LF
     ProgressMode progress = ProgressMode::Auto;
 
     // Writing the disks after the plan (--write); the target folder set means

@@ -18,6 +18,7 @@
 #include "FinishedDisk.h"
 #include "JsonReport.h"
 #include "ParityImage.h"
+#include "ListFileForm.h"
 #include "ReportFile.h"
 #include "ResultReport.h"
 #include "Settings.h"
@@ -77,8 +78,8 @@ int CliRun::exec()
     chooseDisks();
     buildList();
     refuseOutputsOntoInputs();
-    pinPlan();
     measure();
+    pinPlan();
     collate();
     writeDisks();
     writeOutputs();
@@ -103,6 +104,14 @@ void CliRun::chooseDisks()
             throw TFileError(QStringLiteral("\"%1\" is not a plan: \"%2\" is no medium")
                                  .arg(shown(m_options.planFile), m_plan->medium));
     }
+
+    // Keeping the structure plans the folders above the elements on a
+    // medium; without one there is nothing to plan it for, unless writing.
+    if (m_options.keepStructure && !m_medium && !m_options.write)
+        throw CliUsageError{m_plan ? QStringLiteral("--keep-structure needs --write or --medium: the plan \"%1\" was made "
+                                                    "without a medium")
+                                         .arg(shown(m_options.planFile))
+                                   : QStringLiteral("--keep-structure needs --write or --medium")};
 
     if (m_medium)
         m_list.DiskCapacity = m_medium->bytes();
@@ -148,16 +157,19 @@ void CliRun::buildList()
         m_list.AddFromFolder(path);
     }
     for (const QString &path : m_options.paths)
-        m_list.Add(absolute(path));
+        m_list.AddPath(absolute(path));
 }
 
+// After measuring: an element of the plan whose bytes changed since is not
+// pinned, and is reported.
 void CliRun::pinPlan()
 {
     if (!m_plan)
         return;
-    const int pinned = applyPlan(m_list, *m_plan);
+    PlanApplied applied = applyPlan(m_list, *m_plan);
+    m_changed = std::move(applied.changed);
     m_progress.step(QStringLiteral("%1 of the plan keep their disks")
-                        .arg(plural(pinned, "element", "elements")));
+                        .arg(plural(applied.pinned, "element", "elements")));
 }
 
 // CalcSizes, one element at a time so that the progress can follow. The
@@ -218,6 +230,13 @@ TCollateMethod CliRun::collateMethod() const
         break;
     }
     return &TElements::CollateStandard;
+}
+
+// The window's "Save text files for Linux tools", for the text report and
+// the saved list.
+TTextForm CliRun::textForm() const
+{
+    return m_options.unixText ? TTextForm::Utf8Lf : TTextForm::Utf16Crlf;
 }
 
 QString CliRun::methodName() const
@@ -374,15 +393,20 @@ QByteArray CliRun::report() const
     case ReportFormat::Json:
     {
         JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written, m_parityWritten};
+        if (m_plan)
+            info.changed = m_changed;
         for (const TDiskImageSize &disk : m_mediumReport.Disks)
             if (disk.DiscBytes >= 0)
                 info.onDiscBytes.insert(disk.Number, disk.DiscBytes);
         return jsonReport(m_list, info);
     }
     case ReportFormat::Text:
-        return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_medium ? &m_mediumReport : nullptr));
+        return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_medium ? &m_mediumReport : nullptr,
+                                              QString(), &m_changed),
+                               textForm());
     case ReportFormat::Html:
-        return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_medium ? &m_mediumReport : nullptr));
+        return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_medium ? &m_mediumReport : nullptr,
+                                              QString(), &m_changed));
     }
     return QByteArray();
 }
@@ -391,7 +415,7 @@ void CliRun::writeOutputs()
 {
     m_progress.step(QStringLiteral("Writing the report"));
     if (!m_options.saveList.isEmpty())
-        m_list.SaveToFile(m_options.saveList);
+        SaveListFile(m_list, m_options.saveList, textForm());
     const QByteArray bytes = report();
     if (m_options.outputFile.isEmpty() || m_options.outputFile == QLatin1String("-"))
         writeStandardOutput(bytes);
@@ -413,9 +437,10 @@ int CliRun::finish()
                                 .arg(m_list.DiskCapacity));
     }
     const bool allFit = reportMediumFit();
+    const bool unchanged = reportChanged();
     const UnplacedCounts counts = countUnplaced(m_list);
     if (counts.oversized + counts.notPlaced + counts.missing == 0)
-        return m_writeFailed ? ExitFile : allFit ? ExitDone : ExitUnplaced;
+        return m_writeFailed ? ExitFile : allFit && unchanged ? ExitDone : ExitUnplaced;
     QStringList parts;
     if (counts.oversized > 0)
         parts << QStringLiteral("%1 larger than a disk").arg(counts.oversized);
@@ -446,4 +471,19 @@ bool CliRun::reportMediumFit()
                                 .arg(-disk.FreeBytes));
     }
     return allFit;
+}
+
+// Each element of the plan that changed since, said plainly; false when one did.
+bool CliRun::reportChanged()
+{
+    for (const PlanChange &change : m_changed) {
+        const TElement &e = *change.element;
+        // One pass over the text: a "%1" in a path stays as it is.
+        m_progress.warn(QStringLiteral("%1 changed since the plan: %2 bytes on disk %3 then, %4 bytes now; %5")
+                            .arg(e.GetPaths(), QString::number(change.plannedBytes), QString::number(change.plannedDisk),
+                                 QString::number(e.Bytes),
+                                 e.DiskNo > 0 ? QStringLiteral("placed anew on disk %1").arg(e.DiskNo)
+                                              : QStringLiteral("now on no disk")));
+    }
+    return m_changed.empty();
 }

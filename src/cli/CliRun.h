@@ -1,5 +1,5 @@
 // One run of tessapart-cli, in the order of its steps: read the plan, choose
-// the disks, build the list, pin what the plan placed, measure, collate,
+// the disks, build the list, measure, pin what the plan placed, collate,
 // write the outputs. Each step is a method of its own, so that real media
 // (on-disc sizes chosen with the disks, checked after collating) and writing
 // the disks (after collating, before the report) slot in between.
@@ -13,10 +13,12 @@
 #include "Elements.h"
 #include "MediumReport.h"
 #include "PlanFile.h"
+#include "TextCodec.h"
 
 #include <QHash>
 
 #include <optional>
+#include <vector>
 
 class CliProgress;
 
@@ -49,6 +51,8 @@ private:
     QString methodName() const;
     TCollateMethod collateMethod() const;
     bool reportMediumFit();
+    bool reportChanged();
+    TTextForm textForm() const;
 
     const CliOptions &m_options;
     CliProgress &m_progress;
@@ -62,4 +66,5 @@ private:
     bool m_writeFailed = false;
     QList<DiskWriteResult> m_parityWritten; // with --parity
     qint64 m_reserveBytes = 0;              // with --parity and a medium: room left on every disk
+    std::vector<PlanChange> m_changed; // elements of the plan whose bytes changed since
 };

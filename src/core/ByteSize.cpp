@@ -1,5 +1,7 @@
 #include "ByteSize.h"
 
+#include "StringTable.h"
+
 #include <limits>
 
 namespace {
@@ -128,21 +130,19 @@ QString byteSizeErrorText(ByteSizeError error, QStringView text)
     case ByteSizeError::None:
         return QString();
     case ByteSizeError::Empty:
-        return QStringLiteral("no size given");
+        return MessageText(QStringLiteral("SizeNone"));
     case ByteSizeError::Negative:
-        return QStringLiteral("%1 is negative; a size is 1 byte or more").arg(quoted);
+        return MessageText(QStringLiteral("SizeNegative"), {quoted});
     case ByteSizeError::NotANumber:
-        return QStringLiteral("%1 is not a size: give bytes (734003200) or a number with a unit "
-                              "(700M, 4.7G, 700MiB)").arg(quoted);
+        return MessageText(QStringLiteral("SizeNotANumber"), {quoted});
     case ByteSizeError::UnknownUnit:
-        return QStringLiteral("%1 has an unknown unit: use B, K, M, G, T, P, E (powers of 1000, "
-                              "also KB, MB, ...) or KiB, MiB, GiB, TiB, PiB, EiB (powers of 1024)").arg(quoted);
+        return MessageText(QStringLiteral("SizeUnknownUnit"), {quoted});
     case ByteSizeError::NotWhole:
-        return QStringLiteral("%1 is not a whole number of bytes").arg(quoted);
+        return MessageText(QStringLiteral("SizeNotWhole"), {quoted});
     case ByteSizeError::TooLarge:
-        return QStringLiteral("%1 is too large: at most 9223372036854775807 bytes").arg(quoted);
+        return MessageText(QStringLiteral("SizeTooLarge"), {quoted});
     case ByteSizeError::Zero:
-        return QStringLiteral("%1 is no size: it must be 1 byte or more").arg(quoted);
+        return MessageText(QStringLiteral("SizeZero"), {quoted});
     }
     return QString();
 }

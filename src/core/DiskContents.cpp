@@ -5,6 +5,7 @@
 #include "FolderWalkVisitor.h"
 #include "LongPath.h"
 #include "WriteText.h"
+#include "StringTable.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -152,6 +152,48 @@ void appendWritten(QByteArray &out, const QHash<int, DiskWriteResult> &written, 
     out += " }";
 }
 
+void appendChanged(QByteArray &out, const std::vector<PlanChange> &changed)
+{
+    std::vector<std::pair<QByteArray, const PlanChange *>> keyed;
+    for (const PlanChange &change : changed) {
+        QByteArray key;
+        for (const TItem &item : change.element->Items) {
+            const QByteArray k = CollationKey(item.Path);
+            if (key.isNull() || k < key)
+                key = k;
+        }
+        keyed.emplace_back(key, &change);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    out += ",\n  \"changed\": ";
+    if (keyed.empty()) {
+        out += "[]";
+        return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        const PlanChange &change = *keyed[i].second;
+        const TElement &e = *change.element;
+        out += i == 0 ? "\n" : ",\n";
+        out += "    { \"paths\": [";
+        for (std::size_t k = 0; k < e.Items.size(); ++k) {
+            if (k > 0)
+                out += ", ";
+            appendString(out, e.Items[k].Path);
+        }
+        out += "], \"bytes\": ";
+        out += QByteArray::number(e.Bytes);
+        out += ", \"plannedBytes\": ";
+        out += QByteArray::number(change.plannedBytes);
+        out += ", \"plannedDisk\": ";
+        out += QByteArray::number(change.plannedDisk);
+        out += ", \"disk\": ";
+        out += e.DiskNo > 0 ? QByteArray::number(e.DiskNo) : QByteArray("null");
+        out += " }";
+    }
+    out += "\n  ]";
+}
+
 } // namespace
 
 QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
@@ -233,6 +275,8 @@ QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
         out += "\": ";
         appendElements(out, *elements, "    ");
     }
+    if (info.changed)
+        appendChanged(out, *info.changed);
     out += "\n}\n";
     return out;
 }

@@ -6,7 +6,9 @@
 //                  "elements": [ { "paths": [...], "bytes" } ],
 //                  "written": { "path", "status", "message" } (only when disks were written) } ],
 //     "parity": [ { "number", "path", "status", "message" } ] (only with parity images),
-//     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...] }
+//     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...],
+//     "changed": [ { "paths": [...], "bytes", "plannedBytes", "plannedDisk",
+//                    "disk" (null when on no disk) } ] (only when a plan was applied) }
 //
 // Disks in ascending number. Elements in report order: by the first of their
 // paths in the order the report lists paths (CompareNoCase), so that a single
@@ -17,6 +19,10 @@
 // unless it is on a disk; the others on no disk go by their disk number:
 // larger than a disk ("oversized"), empty, or left over when the disk limit
 // was reached ("notPlaced").
+//
+// "changed" names the elements of an earlier plan found again with other
+// bytes than it recorded: they were not kept on their planned disk, and each
+// is also in "disks" (placed anew) or a bucket above.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +32,10 @@
 #include <QtGlobal>
 
 #include "DiskWriteTypes.h"
+#include "PlanFile.h"
+
+#include <optional>
+#include <vector>
 
 class TElements;
 
@@ -40,6 +50,8 @@ struct JsonReportInfo {
     // The parity images written after the disks (diskNumber: 1 for
     // <label>_P1.iso, ...): a "parity" array after "disks", only when any.
     QList<DiskWriteResult> parity;
+    // When the run applied a plan: its elements that changed since (applyPlan).
+    std::optional<std::vector<PlanChange>> changed;
 };
 
 // The report of the list's disk table as it stands (CalcDisks must have run

@@ -2,6 +2,7 @@
 
 #include "Elements.h"
 #include "FileError.h"
+#include "StringTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,17 +36,17 @@ qint64 wholeNumber(const QJsonValue &v, const QString &what, qint64 min, qint64 
 {
     // Qt keeps integers of a JSON text exactly; a fraction or a text is no count.
     if (!v.isDouble())
-        throw NotAPlan{what + QStringLiteral(" is not a number")};
+        throw NotAPlan{MessageText(QStringLiteral("PlanNotANumber"), {what})};
     const qint64 n = v.toInteger(std::numeric_limits<qint64>::min());
     if (n == std::numeric_limits<qint64>::min() || double(n) != v.toDouble() || n < min || n > max)
-        throw NotAPlan{what + QStringLiteral(" is out of range")};
+        throw NotAPlan{MessageText(QStringLiteral("PlanOutOfRange"), {what})};
     return n;
 }
 
 Plan parse(const QJsonDocument &doc)
 {
     if (!doc.isObject())
-        throw NotAPlan{QStringLiteral("it holds no JSON object")};
+        throw NotAPlan{MessageText(QStringLiteral("PlanNoObject"))};
     const QJsonObject root = doc.object();
     Plan plan;
     plan.capacity = wholeNumber(root.value(QStringLiteral("capacity")), QStringLiteral("\"capacity\""), 1,
@@ -54,23 +55,27 @@ Plan parse(const QJsonDocument &doc)
     plan.medium = root.value(QStringLiteral("medium")).toString();
     const QJsonValue disks = root.value(QStringLiteral("disks"));
     if (!disks.isArray())
-        throw NotAPlan{QStringLiteral("\"disks\" is not a list")};
+        throw NotAPlan{MessageText(QStringLiteral("PlanNoDisks"))};
     for (const QJsonValue &diskValue : disks.toArray()) {
         const QJsonObject disk = diskValue.toObject();
-        const int number = int(wholeNumber(disk.value(QStringLiteral("number")), QStringLiteral("a disk \"number\""), 1,
+        const int number = int(wholeNumber(disk.value(QStringLiteral("number")), MessageText(QStringLiteral("PlanDiskNumber")), 1,
                                            std::numeric_limits<int>::max()));
         const QJsonValue elements = disk.value(QStringLiteral("elements"));
         if (!elements.isArray())
-            throw NotAPlan{QStringLiteral("disk %1 has no \"elements\" list").arg(number)};
+            throw NotAPlan{MessageText(QStringLiteral("PlanNoElements"), {QString::number(number)})};
         for (const QJsonValue &elementValue : elements.toArray()) {
             const QJsonValue paths = elementValue.toObject().value(QStringLiteral("paths"));
             if (!paths.isArray() || paths.toArray().isEmpty())
-                throw NotAPlan{QStringLiteral("an element of disk %1 has no \"paths\"").arg(number)};
+                throw NotAPlan{MessageText(QStringLiteral("PlanNoPaths"), {QString::number(number)})};
             PlannedElement element;
             element.disk = number;
+            const QJsonValue bytes = elementValue.toObject().value(QStringLiteral("bytes"));
+            if (!bytes.isUndefined())
+                element.bytes = wholeNumber(bytes, MessageText(QStringLiteral("PlanElementBytes"), {QString::number(number)}),
+                                            0, std::numeric_limits<qint64>::max());
             for (const QJsonValue &path : paths.toArray()) {
                 if (!path.isString())
-                    throw NotAPlan{QStringLiteral("a path of disk %1 is not a text").arg(number)};
+                    throw NotAPlan{MessageText(QStringLiteral("PlanPathNotText"), {QString::number(number)})};
                 element.paths << path.toString();
             }
             plan.elements << element;
@@ -85,7 +90,7 @@ Plan readPlanFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile())
-        throw TFileError::cannotOpen(shownName(fileName), QStringLiteral("Not a regular file"));
+        throw TFileError::cannotOpen(shownName(fileName), MessageText(QStringLiteral("NotARegularFile")));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw TFileError::cannotOpen(shownName(fileName), file.errorString());
@@ -97,19 +102,20 @@ Plan readPlanFile(const QString &fileName)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     try {
         if (error.error != QJsonParseError::NoError)
-            throw NotAPlan{QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset)};
+            throw NotAPlan{MessageText(QStringLiteral("PlanJsonError"), {error.errorString(), QString::number(error.offset)})};
         return parse(doc);
     } catch (const NotAPlan &e) {
-        throw TFileError(QStringLiteral("\"%1\" is not a plan: %2").arg(shownName(fileName), e.what));
+        throw TFileError(MessageText(QStringLiteral("PlanNotAPlan"), {shownName(fileName), e.what}));
     }
 }
 
-int applyPlan(TElements &list, const Plan &plan)
+PlanApplied applyPlan(TElements &list, const Plan &plan)
 {
-    QHash<QString, int> diskOf;
+    QHash<QString, const PlannedElement *> planned;
     for (const PlannedElement &e : plan.elements)
-        diskOf.insert(elementKey(e.paths), e.disk);
-    int pinned = 0;
+        planned.insert(elementKey(e.paths), &e);
+    PlanApplied applied;
+    QHash<const PlannedElement *, const TElement *> changed;
     for (const auto &owned : list.Items) {
         TElement &e = *owned;
         if (e.Missing)
@@ -117,12 +123,20 @@ int applyPlan(TElements &list, const Plan &plan)
         QStringList paths;
         for (const TItem &item : e.Items)
             paths << item.Path;
-        const auto found = diskOf.constFind(elementKey(paths));
-        if (found == diskOf.cend())
+        const auto found = planned.constFind(elementKey(paths));
+        if (found == planned.cend())
             continue;
+        const PlannedElement &p = **found;
+        if (p.bytes >= 0 && e.Bytes != p.bytes) {
+            changed.insert(&p, &e);
+            continue;
+        }
         e.Checked = false;
-        e.DiskNo = *found;
-        ++pinned;
+        e.DiskNo = p.disk;
+        ++applied.pinned;
     }
-    return pinned;
+    for (const PlannedElement &p : plan.elements)
+        if (const TElement *e = changed.value(&p))
+            applied.changed.push_back({e, p.disk, p.bytes});
+    return applied;
 }

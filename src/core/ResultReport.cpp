@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "FileNameCodec.h"
 #include "MediumReport.h"
+#include "PlanFile.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
 
@@ -184,7 +185,7 @@ QString LoadReportTemplate(const QString &name)
 {
     QFile file(QStringLiteral(":/templates/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        throw TFileError(QStringLiteral("Resource %1 not found").arg(name));
+        throw TFileError(MessageText(QStringLiteral("ResourceNotFound"), {name}));
     const QByteArray bytes = file.readAll();
     // UTF-16LE without a byte-order mark; a stray odd byte at the end is no character.
     QString text(bytes.size() / 2, Qt::Uninitialized);
@@ -218,10 +219,37 @@ std::pair<QString, QString> mediumSizeRow(const QString &titleSize, const QStrin
     return {titles, values};
 }
 
+// The rows of the elements changed since a plan, in the order of their first
+// path (CompareNoCase), alternating colours as a disk's rows do.
+QString changedRows(const std::vector<PlanChange> &changed, const QString &lineTemplate, bool shortNames, bool html)
+{
+    std::vector<std::pair<QByteArray, QString>> rows;
+    for (const PlanChange &change : changed) {
+        const TElement &e = *change.element;
+        QStringList names;
+        for (const TItem &item : e.Items)
+            names << (shortNames ? item.Name : item.Path);
+        const QString name = names.join(QStringLiteral("; "));
+        rows.emplace_back(CollationKey(name),
+                          LocalText(QStringLiteral("PlanChangedRow"),
+                                    {name, QString::number(change.plannedDisk), QString::number(change.plannedBytes),
+                                     QString::number(e.Bytes)}));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QString out;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        out += ReplacePlaceholders(lineTemplate, {
+                                                     {QStringLiteral("Color"), k % 2 == 0 ? QStringLiteral("E4EDED")
+                                                                                         : QStringLiteral("FFFFFF")},
+                                                     {QStringLiteral("Element"), htmlOrPlain(rows[k].second, html)},
+                                                 });
+    return out;
+}
+
 } // namespace
 
 QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium,
-                       const QString &methodName)
+                       const QString &methodName, const std::vector<PlanChange> *changed)
 {
     const QString lineTemplate = html ? HtmlLineTemplate : TextLineTemplate;
     const QString pageTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_RESULT") : QStringLiteral("TEXT_RESULT"));
@@ -273,6 +301,11 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                                  BuildElementList(&empty, lineTemplate, shortNames, html),
                                  QString::number(empty.Members.size()), text("ElementsCount") + QStringLiteral(":"));
         }
+    }
+    if (changed && !changed->empty()) {
+        blocks += buildBlock(blockTemplate, text("PlanChanged") + QStringLiteral(":"),
+                             changedRows(*changed, lineTemplate, shortNames, html), QString::number(changed->size()),
+                             text("ElementsCount") + QStringLiteral(":"));
     }
 
     QString diskSize = FormatSizeMB(elements.DiskCapacity, true);

@@ -67,8 +67,11 @@ QString TLocalization::text(const QString &key, const QStringList &args) const
     }
     if (!item)
         return key;
+    return FillTextArguments(item->Text, args);
+}
 
-    const QString &text = item->Text;
+QString FillTextArguments(const QString &text, const QStringList &args)
+{
     const qsizetype argCount = qMin<qsizetype>(args.size(), 10);
     QString out;
     out.reserve(text.size());

@@ -89,3 +89,7 @@ private:
     TLanguageFileOptions m_options;
     TLanguageHooks m_hooks;
 };
+
+// text with "%0" to "%9" replaced by the first ten arguments, as
+// TLocalization::text fills a text of the table.
+QString FillTextArguments(const QString &text, const QStringList &args);

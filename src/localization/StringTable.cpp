@@ -168,6 +168,30 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("VerifyDiffers"), QStringLiteral("\"%0\" in the image differs from the original \"%1\" (MD5)")},
     {QStringLiteral("VerifyCount"), QStringLiteral("The image holds %0 files, the disk %1")},
     {QStringLiteral("ThroughLinkReport"), QStringLiteral("Reached through a link")},
+    {QStringLiteral("PlanChanged"), QStringLiteral("Changed since the plan (not kept on their planned disk)")},
+    {QStringLiteral("PlanChangedRow"), QStringLiteral("%0 (disk %1: %2 bytes in the plan, %3 bytes now)")},
+    {QStringLiteral("SizeNone"), QStringLiteral("no size given")},
+    {QStringLiteral("SizeNegative"), QStringLiteral("%0 is negative; a size is 1 byte or more")},
+    {QStringLiteral("SizeNotANumber"),
+     QStringLiteral("%0 is not a size: give bytes (734003200) or a number with a unit (700M, 4.7G, 700MiB)")},
+    {QStringLiteral("SizeUnknownUnit"),
+     QStringLiteral("%0 has an unknown unit: use B, K, M, G, T, P, E (powers of 1000, also KB, MB, ...) or KiB, MiB, GiB, TiB, PiB, EiB (powers of 1024)")},
+    {QStringLiteral("SizeNotWhole"), QStringLiteral("%0 is not a whole number of bytes")},
+    {QStringLiteral("SizeTooLarge"), QStringLiteral("%0 is too large: at most 9223372036854775807 bytes")},
+    {QStringLiteral("SizeZero"), QStringLiteral("%0 is no size: it must be 1 byte or more")},
+    {QStringLiteral("NotARegularFile"), QStringLiteral("Not a regular file")},
+    {QStringLiteral("PlanNotAPlan"), QStringLiteral("\"%0\" is not a plan: %1")},
+    {QStringLiteral("PlanJsonError"), QStringLiteral("%0 at byte %1")},
+    {QStringLiteral("PlanNoObject"), QStringLiteral("it holds no JSON object")},
+    {QStringLiteral("PlanNotANumber"), QStringLiteral("%0 is not a number")},
+    {QStringLiteral("PlanOutOfRange"), QStringLiteral("%0 is out of range")},
+    {QStringLiteral("PlanDiskNumber"), QStringLiteral("a disk \"number\"")},
+    {QStringLiteral("PlanElementBytes"), QStringLiteral("the \"bytes\" of an element of disk %0")},
+    {QStringLiteral("PlanNoDisks"), QStringLiteral("\"disks\" is not a list")},
+    {QStringLiteral("PlanNoElements"), QStringLiteral("disk %0 has no \"elements\" list")},
+    {QStringLiteral("PlanNoPaths"), QStringLiteral("an element of disk %0 has no \"paths\"")},
+    {QStringLiteral("PlanPathNotText"), QStringLiteral("a path of disk %0 is not a text")},
+    {QStringLiteral("ResourceNotFound"), QStringLiteral("Resource %0 not found")},
 };
 
 } // namespace
@@ -184,6 +208,17 @@ QString LocalText(const QString &key, const QStringList &args)
 {
     const TLocalization *localization = TLocalizationScope::current();
     return localization ? localization->text(key, args) : QString();
+}
+
+QString MessageText(const QString &key, const QStringList &args)
+{
+    const TLocalization *localization = TLocalizationScope::current();
+    if (localization && localization->isEnabled())
+        return localization->text(key, args);
+    for (const TLngItem &item : DefaultLngItems)
+        if (item.Key == key)
+            return FillTextArguments(item.Text, args);
+    return key;
 }
 
 const TLanguage *GetLanguage(int index)

@@ -29,6 +29,9 @@ void LocalInitBuiltIn();
 
 // The text of a key in the current language (TLocalization::text).
 QString LocalText(const QString &key, const QStringList &args = {});
+// The same for a message that must never be empty: the built-in English text
+// while no localization is installed or set up.
+QString MessageText(const QString &key, const QStringList &args = {});
 
 // The language at index, or null when there is none.
 const TLanguage *GetLanguage(int index);

@@ -34,7 +34,7 @@ bool TMainCommands::addThroughRunner(const std::function<bool(const ListLoadProg
 
 void TMainCommands::addPaths(const QStringList &paths)
 {
-    if (addThroughRunner([&](const ListLoadProgress &progress) { return m_list.Add(paths, progress); }))
+    if (addThroughRunner([&](const ListLoadProgress &progress) { return m_list.AddPaths(paths, progress); }))
         m_refresh();
 }
 

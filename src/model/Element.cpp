@@ -110,21 +110,37 @@ void TElement::setPieces(const QList<QStringView> &pieces)
 {
     Clear();
     Items.resize(size_t(pieces.size()));
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        TItem &item = Items[size_t(i)];
-        item.Path = trimmedPath(pieces[i]);
-        item.Bytes = -1;
-        if (const auto entry = LookupEntry(item.Path)) {
-            item.Name = entry->Name;
-            item.Attributes = entry->Attributes;
-            item.FoundBytes = FoundBytesOf(*entry);
-        } else {
-            Checked = false;
-            Missing = true;
-            item.Name = lastComponent(item.Path);
-            item.Attributes = 0;
-            item.FoundBytes = -1;
-        }
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        lookUp(Items[size_t(i)], trimmedPath(pieces[i]));
+}
+
+void TElement::SetPath(const QString &path)
+{
+    SetWholePaths({path});
+}
+
+void TElement::SetWholePaths(const QStringList &paths)
+{
+    Clear();
+    Items.resize(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        lookUp(Items[size_t(i)], paths[i]);
+}
+
+void TElement::lookUp(TItem &item, const QString &path)
+{
+    item.Path = path;
+    item.Bytes = -1;
+    if (const auto entry = LookupEntry(item.Path)) {
+        item.Name = entry->Name;
+        item.Attributes = entry->Attributes;
+        item.FoundBytes = FoundBytesOf(*entry);
+    } else {
+        Checked = false;
+        Missing = true;
+        item.Name = lastComponent(item.Path);
+        item.Attributes = 0;
+        item.FoundBytes = -1;
     }
 }
 

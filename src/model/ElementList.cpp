@@ -87,7 +87,23 @@ void TElements::Add(const QString &path)
     Stale = true;
 }
 
-bool TElements::Add(const QStringList &paths, const ListLoadProgress &progress)
+void TElements::AddPath(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    m_pathIndex->sync(*this);
+    const QByteArray key = PathKey(path);
+    if (m_pathIndex->contains(key))
+        return;
+    SetCount(Count() + 1);
+    TElement &added = *Items.back();
+    added.SetPath(path);
+    m_pathIndex->addKey(added, key, *this);
+    SortMode = smNone;
+    Stale = true;
+}
+
+bool TElements::AddPaths(const QStringList &paths, const ListLoadProgress &progress)
 {
     const int before = Count();
     const quint8 sortMode = SortMode;
@@ -100,7 +116,7 @@ bool TElements::Add(const QStringList &paths, const ListLoadProgress &progress)
             Stale = stale;
             return false;
         }
-        Add(paths[done]);
+        AddPath(paths[done]);
     }
     return true;
 }

@@ -92,6 +92,11 @@ public:
     void SetPaths(const QString &text);
     // The same for paths already split: each is trimmed and looked up.
     void SetPathList(const QStringList &paths);
+    // One path, whole: never split at ";" nor trimmed (a name may hold both),
+    // looked up.
+    void SetPath(const QString &path);
+    // The same for several paths (a group), each whole.
+    void SetWholePaths(const QStringList &paths);
     void SetFromEntry(const QString &path, const TEntry &entry);
     QString GetFullName() const;
     QString GetShortName() const;
@@ -106,6 +111,7 @@ public:
 private:
     friend class PathIndex;
     void setPieces(const QList<QStringView> &pieces);
+    void lookUp(TItem &item, const QString &path);
     // Tells the list holding this element (if any) that its paths may change.
     void pathsChanged();
     std::shared_ptr<PathsGeneration> m_listPaths; // set by the list's PathIndex
@@ -160,7 +166,12 @@ public:
     qint64 GetCurrentBytes() const;
     int GetSelectedCount() const;
     qint64 GetSelectedBytes() const;
+    // A line of text as the list file holds it: split at ";" into the paths
+    // of one element (a group), each trimmed.
     void Add(const QString &path);
+    // One path, whole, as the command line and a drop name it: never split
+    // at ";" nor trimmed. Nothing when it is empty or already in the list.
+    void AddPath(const QString &path);
     void DeleteRange(int first, int last);
     bool Pack();
     bool DeleteSelected();
@@ -190,11 +201,11 @@ public:
     bool RemoveMissing();
     bool RemoveEmpty();
     void AddFromFolder(const QString &folder);
-    // Add for every path and AddFromFolder, with progress (paths or entries
-    // done of all) and stopping, meant for a worker thread while nothing else
-    // touches the list: false when stopped, and then the list is exactly as
-    // it was.
-    bool Add(const QStringList &paths, const ListLoadProgress &progress);
+    // AddPath for every path and AddFromFolder, with progress (paths or
+    // entries done of all) and stopping, meant for a worker thread while
+    // nothing else touches the list: false when stopped, and then the list is
+    // exactly as it was.
+    bool AddPaths(const QStringList &paths, const ListLoadProgress &progress);
     bool AddFromFolder(const QString &folder, const ListLoadProgress &progress);
 
     // The element list file. Both throw TFileError; a failed load keeps the list.

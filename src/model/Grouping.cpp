@@ -7,16 +7,19 @@ bool TElements::GroupSelected()
 {
     if (GetSelectedCount() < 2)
         return false;
-    QString text;
+    QStringList paths;
     for (const auto &e : Items) {
         if (e->IsSelected)
-            text += e->GetPaths() + u';';
+            for (const TItem &item : e->Items)
+                paths << item.Path;
     }
-    text.chop(1);
     DeleteSelected();
-    // Built afresh from its paths: check marks, disks and sizes of the merged
-    // elements are not carried over.
-    Add(text);
+    // Built afresh from its paths, each whole (a name may hold ";"): check
+    // marks, disks and sizes of the merged elements are not carried over.
+    SetCount(Count() + 1);
+    Items.back()->SetWholePaths(paths);
+    SortMode = smNone;
+    Stale = true;
     Current = Count() - 1;
     return true;
 }
@@ -58,6 +61,6 @@ void TElements::SplitGroup(int i)
         paths.append(item.Path);
     for (const QString &path : paths) {
         SetCount(Count() + 1);
-        Items.back()->SetPaths(path);
+        Items.back()->SetPath(path); // one path each, whatever its name holds
     }
 }

@@ -1,6 +1,7 @@
 // Measuring elements and re-reading the file system.
 #include "Elements.h"
 
+#include "CompareNoCase.h"
 #include "FileAttributes.h"
 #include "FileSystem.h"
 #include "FolderWalk.h"
@@ -102,6 +103,28 @@ bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *p
     return true;
 }
 
+// The entries of a folder by name, as a file manager lists them: in the
+// list's own comparison (CompareNoCase), names equal to it (differing only by
+// case) in code-point order, so the order never depends on the file system.
+std::vector<const TEntry *> byName(const std::vector<TEntry> &entries)
+{
+    std::vector<std::pair<QByteArray, const TEntry *>> keyed;
+    keyed.reserve(entries.size());
+    for (const TEntry &entry : entries)
+        if (entry.Name != QLatin1String(".") && entry.Name != QLatin1String(".."))
+            keyed.emplace_back(CollationKey(entry.Name), &entry);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second->Name < b.second->Name;
+    });
+    std::vector<const TEntry *> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto &k : keyed)
+        sorted.push_back(k.second);
+    return sorted;
+}
+
 } // namespace
 
 void TElement::CalcSize(TFileLengths lengths)
@@ -181,29 +204,25 @@ bool TElements::AddFromFolder(const QString &folder, const ListLoadProgress &pro
     const auto entries = EnumerateFolder(base);
     if (!entries)
         return true;
-    const auto isDots = [](const TEntry &entry) {
-        return entry.Name == QLatin1String(".") || entry.Name == QLatin1String("..");
-    };
-    const qint64 total = qint64(entries->size()) - std::count_if(entries->begin(), entries->end(), isDots);
+    const std::vector<const TEntry *> sorted = byName(*entries);
+    const qint64 total = qint64(sorted.size());
     if (progress && !progress(0, total))
         return false;
     const int before = Count();
     m_pathIndex->sync(*this);
     bool added = false;
     qint64 done = 0;
-    for (const TEntry &entry : *entries) {
-        if (isDots(entry))
-            continue;
+    for (const TEntry *entry : sorted) {
         if (progress && ++done % 256 == 0 && !progress(done, total)) {
             SetCount(before);
             return false;
         }
-        const QString path = base + entry.Name;
+        const QString path = base + entry->Name;
         const QByteArray key = PathKey(path);
         if (m_pathIndex->contains(key))
             continue;
         Items.push_back(std::make_unique<TElement>());
-        Items.back()->SetFromEntry(path, entry);
+        Items.back()->SetFromEntry(path, *entry);
         m_pathIndex->addKey(*Items.back(), key, *this);
         added = true;
     }

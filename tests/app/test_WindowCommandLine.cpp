@@ -126,4 +126,25 @@ TEST_F(WindowCommandLineTest, ListsOpenAsTheListAndOtherPathsAreAddedAsADrop)
     EXPECT_EQ(elements.Items[3]->GetPaths(), QDir::toNativeSeparators(path(QStringLiteral("files/videos"))));
 }
 
+// A path on the command line is one path, even with ";" in its name (the
+// rule of a list file's line is the list file's alone).
+TEST_F(WindowCommandLineTest, APathWithSemicolonIsOneElement)
+{
+    writeFile(path(QStringLiteral("semi;colon.txt")), "not a list");
+    writeFile(path(QStringLiteral("semi")), "1");
+    QDir().mkpath(path(QStringLiteral("app")));
+    TSettings settings;
+    TMain window(settings, path(QStringLiteral("app")));
+    QStringList errors;
+    window.Prompts.Error = [&errors](QWidget *, const QString &message) { errors << message; };
+    const WindowCommandLine commandLine({QStringLiteral("tessapart"), path(QStringLiteral("semi;colon.txt"))});
+    commandLine.openIn(window);
+    EXPECT_EQ(errors, QStringList());
+    const TElements &elements = window.Elements();
+    ASSERT_EQ(elements.Count(), 1);
+    ASSERT_EQ(elements.Items[0]->ItemCount(), 1);
+    EXPECT_EQ(elements.Items[0]->Items[0].Path, QDir::toNativeSeparators(path(QStringLiteral("semi;colon.txt"))));
+    EXPECT_FALSE(elements.Items[0]->Missing);
+}
+
 } // namespace

@@ -202,6 +202,10 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrong)
         {{QStringLiteral("--list"), QStringLiteral("a"), QStringLiteral("--list"), QStringLiteral("b")}, "--list may be given only once"},
         {{QStringLiteral("--list"), QString()}, "--list needs a name, not an empty text"},
         {{QStringLiteral("-q"), QStringLiteral("--progress"), QStringLiteral("x")}, "--quiet and --progress contradict each other"},
+        {{QStringLiteral("--unix-text"), QStringLiteral("x")}, "--unix-text needs --format text or --save-list"},
+        {{QStringLiteral("--unix-text"), QStringLiteral("--format"), QStringLiteral("html"), QStringLiteral("x")},
+         "--unix-text needs --format text or --save-list"},
+        {{QStringLiteral("--keep-structure"), QStringLiteral("x")}, "--keep-structure needs --write or --medium"},
     };
     for (const Case &c : cases) {
         const CliResult r = run(c.args);
@@ -229,6 +233,8 @@ TEST_F(CliTest, FileErrorsNameTheFileAndLeaveOutputsAlone)
     testsupport::writeFile(path(QStringLiteral("nodisks.json")), "{ \"capacity\": 700 }");
     testsupport::writeFile(path(QStringLiteral("nopaths.json")),
                            R"({ "capacity": 700, "disks": [ { "number": 1, "elements": [ { "bytes": 5 } ] } ] })");
+    testsupport::writeFile(path(QStringLiteral("textbytes.json")),
+                           R"({ "capacity": 700, "disks": [ { "number": 2, "elements": [ { "paths": ["/x"], "bytes": "5" } ] } ] })");
     const QByteArray previous("previous report");
     const QString out = path(QStringLiteral("out.json"));
 
@@ -257,6 +263,8 @@ TEST_F(CliTest, FileErrorsNameTheFileAndLeaveOutputsAlone)
          QStringLiteral("\"%1/nodisks.json\" is not a plan: \"disks\" is not a list").arg(r)},
         {{QStringLiteral("--plan"), QStringLiteral("nopaths.json"), QStringLiteral("x")},
          QStringLiteral("\"%1/nopaths.json\" is not a plan: an element of disk 1 has no \"paths\"").arg(r)},
+        {{QStringLiteral("--plan"), QStringLiteral("textbytes.json"), QStringLiteral("x")},
+         QStringLiteral("\"%1/textbytes.json\" is not a plan: the \"bytes\" of an element of disk 2 is not a number").arg(r)},
         {{QStringLiteral("x"), QStringLiteral("--save-list"), QStringLiteral("no-folder/list.txt")},
          QStringLiteral("Cannot create file \"%1/no-folder/list.txt\". No such file or directory").arg(r)},
     };
@@ -408,7 +416,8 @@ TEST_F(CliTest, PlanKeepsItsDisks)
     EXPECT_EQ(thirdReport.value(QStringLiteral("missing")).toArray().size(), 1);
 }
 
-// A pinned element that grew overfills its disk: said on standard error.
+// Pinned elements that no longer fit a smaller disk size overfill their disk:
+// said on standard error.
 TEST_F(CliTest, PlanWarnsAboutAnOverfullDisk)
 {
     makeFile(QStringLiteral("g/a"), 600);
@@ -417,13 +426,161 @@ TEST_F(CliTest, PlanWarnsAboutAnOverfullDisk)
                    QStringLiteral("-o"), QStringLiteral("plan.json")})
                   .exitCode,
               0);
-    makeFile(QStringLiteral("g/b"), 450);
-    const CliResult r = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--from-folder"),
-                             QStringLiteral("g"), QStringLiteral("-q")});
+    const CliResult r = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--size"),
+                             QStringLiteral("900"), QStringLiteral("--from-folder"), QStringLiteral("g"), QStringLiteral("-q")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(r.err),
-              QStringLiteral("tessapart-cli: disk 1 holds 1050 bytes, more than the disk size of 1000 bytes\n"));
+              QStringLiteral("tessapart-cli: disk 1 holds 1000 bytes, more than the disk size of 900 bytes\n"));
     EXPECT_EQ(disksOf(parseJson(r.out)).values(), (QList<int>{1, 1}));
+}
+
+// An element whose bytes differ from what the plan recorded is no longer what
+// its burned disk holds: never kept there silently, but collated anew and
+// named in every report, with status 3.
+TEST_F(CliTest, PlanReportsAChangedElement)
+{
+    makeFile(QStringLiteral("Photos/2023/01/a"), 600);
+    makeFile(QStringLiteral("Photos/2024/06/b"), 300);
+    makeFile(QStringLiteral("Photos/2025/c"), 100);
+    ASSERT_EQ(run({QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--from-folder"),
+                   QStringLiteral("Photos"), QStringLiteral("-o"), QStringLiteral("plan.json")})
+                  .exitCode,
+              0);
+    const QString y2023 = path(QStringLiteral("Photos/2023")), y2024 = path(QStringLiteral("Photos/2024")),
+                  y2025 = path(QStringLiteral("Photos/2025"));
+    ASSERT_EQ(disksOf(parseJson(testsupport::readFile(path(QStringLiteral("plan.json"))))),
+              (QMap<QString, int>{{y2023, 1}, {y2024, 1}, {y2025, 1}}));
+
+    // New photos in 2024 (it still fits the room left on disk 1).
+    makeFile(QStringLiteral("Photos/2024/07/d"), 50);
+    const QStringList again{QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--from-folder"),
+                            QStringLiteral("Photos")};
+    const CliResult r = run(again);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("tessapart-cli: %1 changed since the plan: 300 bytes on disk 1 then, 350 bytes now; "
+                             "placed anew on disk 2\n")
+                  .arg(y2024));
+    const QJsonObject report = parseJson(r.out);
+    EXPECT_EQ(disksOf(report), (QMap<QString, int>{{y2023, 1}, {y2024, 2}, {y2025, 1}}));
+    const QJsonArray changed = report.value(QStringLiteral("changed")).toArray();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).toObject(),
+              (QJsonObject{{QStringLiteral("paths"), QJsonArray{y2024}},
+                           {QStringLiteral("bytes"), 350},
+                           {QStringLiteral("plannedBytes"), 300},
+                           {QStringLiteral("plannedDisk"), 1},
+                           {QStringLiteral("disk"), 2}}));
+
+    // The text report names it in a block of its own.
+    const CliResult text = run(again + QStringList{QStringLiteral("--format"), QStringLiteral("text"),
+                                                   QStringLiteral("--unix-text")});
+    EXPECT_EQ(text.exitCode, 3);
+    EXPECT_TRUE(text.out.contains(
+        QStringLiteral("Changed since the plan (not kept on their planned disk):\n\n%1 (disk 1: 300 bytes in the "
+                       "plan, 350 bytes now)\n\n[Elements count: 1]\n")
+            .arg(y2024)
+            .toUtf8()))
+        << text.out.toStdString();
+
+    // Unchanged elements keep their disks and the report says nothing changed.
+    const CliResult same = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), y2023, y2025});
+    EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_EQ(parseJson(same.out).value(QStringLiteral("changed")).toArray(), QJsonArray());
+    // Without a plan there is no "changed" at all.
+    EXPECT_FALSE(parseJson(run({y2023}).out).contains(QStringLiteral("changed")));
+}
+
+// The plan holds the medium: --keep-structure needs no --medium with it, and
+// says so when the plan was made in bytes.
+TEST_F(CliTest, KeepStructureTakesThePlansMedium)
+{
+    makeFile(QStringLiteral("k/2023/a"), 5000);
+    makeFile(QStringLiteral("k/2024/b"), 7000);
+    ASSERT_EQ(run({QStringLiteral("--medium"), QStringLiteral("cd80"), QStringLiteral("--keep-structure"),
+                   QStringLiteral("--from-folder"), QStringLiteral("k"), QStringLiteral("-o"), QStringLiteral("plan.json")})
+                  .exitCode,
+              0);
+    const CliResult r = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--keep-structure"),
+                             QStringLiteral("--from-folder"), QStringLiteral("k")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject report = parseJson(r.out);
+    EXPECT_EQ(report.value(QStringLiteral("medium")).toString(), QStringLiteral("cd80"));
+    EXPECT_EQ(disksOf(report).values(), (QList<int>{1, 1}));
+
+    ASSERT_EQ(run({QStringLiteral("--size"), QStringLiteral("cd700"), QStringLiteral("--from-folder"), QStringLiteral("k"),
+                   QStringLiteral("-o"), QStringLiteral("bytes.json")})
+                  .exitCode,
+              0);
+    const CliResult inBytes = run({QStringLiteral("--plan"), QStringLiteral("bytes.json"), QStringLiteral("--keep-structure"),
+                                   QStringLiteral("--from-folder"), QStringLiteral("k")});
+    EXPECT_EQ(inBytes.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(inBytes.err)
+                    .startsWith(QStringLiteral("tessapart-cli: --keep-structure needs --write or --medium: the plan "
+                                               "\"%1/bytes.json\" was made without a medium\n")
+                                    .arg(root())))
+        << inBytes.err.toStdString();
+}
+
+// A path argument is one path: a ";" in its name does not split it.
+TEST_F(CliTest, APathArgumentIsOnePath)
+{
+    const QString semi = makeFile(QStringLiteral("data/semi;colon.txt"), 700);
+    makeFile(QStringLiteral("data/semi"), 100);
+    const CliResult r = run({QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("data/semi;colon.txt")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(disksOf(parseJson(r.out)), (QMap<QString, int>{{semi, 1}}));
+}
+
+// --from-folder adds the entries by name, as a file manager shows them: with
+// the ordered method each goes on the next disk in that order.
+TEST_F(CliTest, FromFolderAddsEntriesByName)
+{
+    for (const char *name : {"s5", "s0", "S4", "s1", "s3", "s2"})
+        makeFile(QStringLiteral("music/") + QString::fromLatin1(name), 600);
+    const CliResult r = run({QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--method"),
+                             QStringLiteral("ordered"), QStringLiteral("--from-folder"), QStringLiteral("music")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QMap<QString, int> expected;
+    int disk = 0;
+    for (const char *name : {"s0", "s1", "s2", "s3", "S4", "s5"})
+        expected.insert(path(QStringLiteral("music/") + QString::fromLatin1(name)), ++disk);
+    EXPECT_EQ(disksOf(parseJson(r.out)), expected);
+}
+
+// --unix-text: the window's "Save text files for Linux tools" for the text
+// report and the saved list; UTF-16 with CR stays the default.
+TEST_F(CliTest, UnixTextForLineTools)
+{
+    const QString a = makeFile(QStringLiteral("t/a"), 700);
+    const QString b = makeFile(QStringLiteral("t/b"), 200);
+    const QStringList args{QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--from-folder"),
+                           QStringLiteral("t"), QStringLiteral("--format"), QStringLiteral("text")};
+    const CliResult utf16 = run(args + QStringList{QStringLiteral("--save-list"), QStringLiteral("list16.txt")});
+    const CliResult utf8 = run(args + QStringList{QStringLiteral("--unix-text"), QStringLiteral("--save-list"),
+                                                  QStringLiteral("list8.txt")});
+    ASSERT_EQ(utf16.exitCode, 0);
+    ASSERT_EQ(utf8.exitCode, 0);
+    ASSERT_TRUE(utf16.out.startsWith("\xFF\xFE"));
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(utf16.out.constData() + 2), (utf16.out.size() - 2) / 2);
+    EXPECT_TRUE(text.contains(a + u'\r' + b + u'\r')) << text.toStdString(); // the paths of one disk: a bare CR
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    EXPECT_EQ(utf8.out, text.toUtf8());
+    EXPECT_FALSE(utf8.out.contains('\r'));
+    EXPECT_TRUE(utf8.out.contains((u'\n' + a + u'\n' + b + u'\n').toUtf8()));
+    EXPECT_EQ(testsupport::readFile(path(QStringLiteral("list16.txt"))),
+              "\xFF\xFE" + testsupport::utf16le(a + QStringLiteral("\r\n") + b));
+    EXPECT_EQ(testsupport::readFile(path(QStringLiteral("list8.txt"))), (a + u'\n' + b).toUtf8());
+    // --save-list alone takes it too; the JSON report stays JSON.
+    const CliResult json = run({QStringLiteral("--size"), QStringLiteral("1000"), a, QStringLiteral("--unix-text"),
+                                QStringLiteral("--save-list"), QStringLiteral("one.txt")});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_TRUE(json.out.startsWith("{\n"));
+    EXPECT_EQ(testsupport::readFile(path(QStringLiteral("one.txt"))), a.toUtf8());
+
+    const QString help = QString::fromUtf8(run({QStringLiteral("--help")}).out);
+    EXPECT_TRUE(help.contains(QStringLiteral("--unix-text"))) << help.toStdString();
+    EXPECT_TRUE(help.simplified().contains(QStringLiteral("Default: UTF-16LE with a byte-order mark"))) << help.toStdString();
 }
 
 TEST_F(CliTest, ProgressOnlyWhenAskedOrOnATerminal)

@@ -161,7 +161,9 @@ TEST_F(CliWriteTest, TextReportNamesTheMedium)
 }
 
 // A disk pinned by the plan whose element grew past the medium is said
-// plainly and gives status 3; the medium comes from the plan.
+// plainly and gives status 3; the medium comes from the plan. A plan that
+// records the bytes does not pin the grown element at all; one made by hand
+// without them pins it as it is.
 TEST_F(CliWriteTest, DiskThatDoesNotFitTheMedium)
 {
     makeFile(QStringLiteral("big/film.mkv"), Q_INT64_C(600000000));
@@ -172,6 +174,30 @@ TEST_F(CliWriteTest, DiskThatDoesNotFitTheMedium)
               0);
     // Still less than the medium in bytes, more once in whole sectors with its tree and the pad.
     makeFile(QStringLiteral("big/film.mkv"), Q_INT64_C(681900000));
+    const CliResult recorded = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--from-folder"),
+                                    QStringLiteral("big"), QStringLiteral("-q")});
+    EXPECT_EQ(recorded.exitCode, 3);
+    EXPECT_TRUE(QString::fromUtf8(recorded.err)
+                    .startsWith(QStringLiteral("tessapart-cli: %1 changed since the plan: 600000000 bytes on disk 1 then, "
+                                               "681900000 bytes now")
+                                    .arg(path(QStringLiteral("big/film.mkv")))))
+        << recorded.err.toStdString();
+
+    QJsonObject plan = parseJson(testsupport::readFile(path(QStringLiteral("plan.json"))));
+    QJsonArray disks = plan.value(QStringLiteral("disks")).toArray();
+    for (qsizetype d = 0; d < disks.size(); ++d) {
+        QJsonObject one = disks.at(d).toObject();
+        QJsonArray elements = one.value(QStringLiteral("elements")).toArray();
+        for (qsizetype e = 0; e < elements.size(); ++e) {
+            QJsonObject element = elements.at(e).toObject();
+            element.remove(QStringLiteral("bytes"));
+            elements.replace(e, element);
+        }
+        one.insert(QStringLiteral("elements"), elements);
+        disks.replace(d, one);
+    }
+    plan.insert(QStringLiteral("disks"), disks);
+    testsupport::writeFile(path(QStringLiteral("plan.json")), QJsonDocument(plan).toJson());
     const CliResult r = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--from-folder"), QStringLiteral("big")});
     EXPECT_EQ(r.exitCode, 3);
     const QJsonObject report = parseJson(r.out);

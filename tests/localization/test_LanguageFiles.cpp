@@ -289,9 +289,10 @@ TEST_F(LanguageFilesTest, SaveLocalizationRewritesTheCurrentLanguage)
     EXPECT_EQ(ini.ReadString("Over", "ISO"), "de");
     EXPECT_EQ(ini.Keys("Main"), kDefaultMainKeys);
     EXPECT_EQ(ini.ReadString("Main", "btnDone"), "Fertig");
-    EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
-                                    (bytes.size() - 2) / 2)
-                     .contains(u';'));
+    // The comments are gone (a text may hold ";", a comment starts its line with it).
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    for (const QString &line : text.split(QStringLiteral("\r\n")))
+        EXPECT_FALSE(line.startsWith(u';')) << line.toStdString();
 }
 
 struct OptionCase {

@@ -74,6 +74,20 @@ TEST_F(MainCommandsTest, DropAddsLocalFilesInOrderAndIgnoresTheRest)
     EXPECT_EQ(list().Count(), 3);
 }
 
+// A dropped file is one path: a ";" or blanks in its name stay in it.
+TEST_F(MainCommandsTest, DroppedNameWithSemicolonIsOnePath)
+{
+    const QString semi = makeFile(QStringLiteral("semi;colon.txt"), 3);
+    const QString padded = makeFile(QStringLiteral(" padded "), 2);
+    ASSERT_TRUE(drop({QUrl::fromLocalFile(semi), QUrl::fromLocalFile(padded)}));
+    EXPECT_EQ(paths(), QStringList({semi, padded}));
+    for (const auto &e : list().Items) {
+        EXPECT_EQ(e->ItemCount(), 1);
+        EXPECT_FALSE(e->Missing) << e->GetPaths().toStdString();
+    }
+    EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 2"));
+}
+
 TEST_F(MainCommandsTest, DroppingTheSameFolderTwiceAddsItOnceAndStillRefreshes)
 {
     const QString folder = QDir::toNativeSeparators(filePath(QStringLiteral("folder")));
@@ -146,10 +160,9 @@ TEST_F(MainCommandsTest, AddFromFolder)
     named<QToolButton>("btnAddFromFolder")->click();
     EXPECT_EQ(FolderTitles.size(), 2);
     EXPECT_EQ(list().Count(), 4);
-    QStringList added = paths().mid(1);
-    added.sort();
-    EXPECT_EQ(added, QStringList({folder + QStringLiteral("/sub"), folder + QStringLiteral("/three"),
-                                  folder + QStringLiteral("/two")}));
+    // By name, as a file manager shows the folder, whatever the file system's order.
+    EXPECT_EQ(paths().mid(1), QStringList({folder + QStringLiteral("/sub"), folder + QStringLiteral("/three"),
+                                           folder + QStringLiteral("/two")}));
     EXPECT_EQ(statusSelected(), QStringLiteral("Selected: 0 of 4"));
     EXPECT_EQ(named<QLabel>("StatusPanel1")->text(), inList);
 

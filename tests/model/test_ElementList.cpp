@@ -371,3 +371,49 @@ TEST(ElementList, DeleteSelectedRemovesTheSelectedElements)
     EXPECT_EQ(list.Current, 2);
     EXPECT_TRUE(list.Stale);
 }
+
+// A path from the command line or a drop is one path: a ";" or blanks in its
+// name stay, and it is found as itself; Add keeps the list file's rule.
+TEST(ElementList, AddPathTakesOnePathWhole)
+{
+    QTemporaryDir dir;
+    const QString semi = dir.path() + QStringLiteral("/semi;colon.txt");
+    const QString blanks = dir.path() + QStringLiteral("/ padded ");
+    writeFile(semi, "12345");
+    writeFile(blanks, "1");
+    TElements list;
+    list.SortMode = 3;
+    list.Stale = false;
+    for (const QString &path : {semi, blanks, semi, QString()})
+        list.AddPath(path);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.SortMode, 0);
+    EXPECT_TRUE(list.Stale);
+    for (int i = 0; i < 2; ++i) {
+        const TElement &e = *list.Items[size_t(i)];
+        ASSERT_EQ(e.ItemCount(), 1);
+        EXPECT_EQ(e.Items[0].Path, i == 0 ? semi : blanks);
+        EXPECT_FALSE(e.Missing);
+        EXPECT_TRUE(e.Checked);
+    }
+    EXPECT_EQ(list.Items[0]->Items[0].Name, QStringLiteral("semi;colon.txt"));
+
+    // Found by Add too, and the list-file rule still splits a line.
+    list.Add(semi);
+    EXPECT_EQ(list.Count(), 2);
+    list.Add(dir.path() + QStringLiteral("/a;") + dir.path() + QStringLiteral("/b"));
+    EXPECT_EQ(list.Items[2]->ItemCount(), 2);
+
+    // A path that names nothing is one missing element, named by its last part.
+    list.AddPath(dir.path() + QStringLiteral("/gone;too"));
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_TRUE(list.Items[3]->Missing);
+    EXPECT_EQ(list.Items[3]->Items[0].Name, QStringLiteral("gone;too"));
+
+    // The list form used for drops and the command line, with stopping.
+    TElements dropped;
+    EXPECT_TRUE(dropped.AddPaths({semi, blanks}, [](qint64, qint64) { return true; }));
+    EXPECT_EQ(pathsOf(dropped), (std::vector<QString>{semi, blanks}));
+    EXPECT_FALSE(dropped.AddPaths({dir.path() + QStringLiteral("/x")}, [](qint64, qint64) { return false; }));
+    EXPECT_EQ(dropped.Count(), 2);
+}

@@ -182,3 +182,22 @@ TEST_F(Grouping, GroupThenUngroupGivesTheSinglePathsBack)
     EXPECT_TRUE(m_list.UngroupSelected());
     EXPECT_EQ(names(), (QStringList{"A", "B", "C"}));
 }
+
+// A name with ";" or blanks around it is one path in a group and stays one
+// path when the group is split.
+TEST_F(Grouping, UngroupKeepsNamesWithSemicolonsWhole)
+{
+    writeFile(p(QStringLiteral("semi;colon")), "data");
+    writeFile(p(QStringLiteral(" padded ")), "data");
+    m_list.Add(p(QStringLiteral("A")));
+    m_list.AddPath(p(QStringLiteral("semi;colon")));
+    m_list.AddPath(p(QStringLiteral(" padded ")));
+    for (int i = 0; i < 3; ++i)
+        m_list.GetElement(i)->IsSelected = true;
+    ASSERT_TRUE(m_list.GroupSelected());
+    ASSERT_EQ(m_list.GetElement(0)->ItemCount(), 3);
+    EXPECT_TRUE(m_list.UngroupSelected());
+    EXPECT_EQ(names(), (QStringList{"A", "semi;colon", " padded "}));
+    for (int i = 0; i < m_list.Count(); ++i)
+        EXPECT_FALSE(m_list.GetElement(i)->Missing) << i;
+}

@@ -313,6 +313,22 @@ TEST_F(ScanningTest, AddFromFolderKeepsNamesDifferingOnlyByCase)
     EXPECT_EQ(m_list.Items[1]->GetPaths(), at("shots/photo.JPG"));
 }
 
+// Entries come by name as a file manager lists them (the list's comparison,
+// blind to case), whatever order the file system keeps; names equal but for
+// case come in code-point order.
+TEST_F(ScanningTest, AddFromFolderAddsEntriesByName)
+{
+    for (const char *name : {"music/s5", "music/s0", "music/B", "music/s4", "music/photo.jpg", "music/a",
+                             "music/s2", "music/photo.JPG", "music/c", "music/s10"})
+        file(name, 1);
+    QDir(m_root).mkpath(QStringLiteral("music/s3"));
+    m_list.AddFromFolder(at("music"));
+    std::vector<QString> expected;
+    for (const char *name : {"a", "B", "c", "photo.JPG", "photo.jpg", "s0", "s10", "s2", "s3", "s4", "s5"})
+        expected.push_back(at("music/") + QString::fromUtf8(name));
+    EXPECT_EQ(paths(), expected);
+}
+
 TEST_F(ScanningTest, AddFromFolderOfNothingAddsNothing)
 {
     file("plain", 1);
@@ -496,7 +512,7 @@ TEST_F(ScanningTest, StoppedAddLeavesTheListAsItWas)
         std::function<bool(const ListLoadProgress &)> add;
     };
     const Case cases[] = {
-        {"paths", [&](const ListLoadProgress &p) { return m_list.Add(dropped, p); }},
+        {"paths", [&](const ListLoadProgress &p) { return m_list.AddPaths(dropped, p); }},
         {"folder", [&](const ListLoadProgress &p) { return m_list.AddFromFolder(at("many"), p); }},
     };
     for (const Case &c : cases) {
@@ -513,7 +529,7 @@ TEST_F(ScanningTest, StoppedAddLeavesTheListAsItWas)
         }
     }
     qint64 lastDone = 0;
-    ASSERT_TRUE(m_list.Add(dropped, [&](qint64 done, qint64) {
+    ASSERT_TRUE(m_list.AddPaths(dropped, [&](qint64 done, qint64) {
         lastDone = done;
         return true;
     }));
