@@ -127,6 +127,11 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("OneOfDisksDoesNotFit"), QStringLiteral("%0 of %1 disks does not fit on %2")},
     {QStringLiteral("StatusOneDisk"), QStringLiteral("%0 disk, %1% full")},
     {QStringLiteral("WriteSummaryOneDisk"), QStringLiteral("%0 of %1 disk written to %2.")},
+    {QStringLiteral("AnswerSave"), QStringLiteral("&Save")},
+    {QStringLiteral("AnswerDiscard"), QStringLiteral("&Discard")},
+    {QStringLiteral("AnswerCancel"), QStringLiteral("&Cancel")},
+    {QStringLiteral("StopWriting"), QStringLiteral("Disks are being written. Stop writing?")},
+    {QStringLiteral("RestoreList"), QStringLiteral("Restore the list you were working on?")},
 };
 
 } // namespace

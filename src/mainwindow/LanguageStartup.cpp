@@ -69,7 +69,7 @@ void TMain::languageChanged(int index)
     m_diskSizes[CustomPresetIndex].Name = LocalText(QStringLiteral("Custom"));
     m_settingsPage->showPresets();
     // The report in the new language, or nothing before the first collating.
-    if (Elements().Stale)
+    if (!m_shownPlan)
         m_resultPage->showBlankPage();
     else
         showReportPage();

@@ -22,6 +22,13 @@ bool TMain::busy() const
 
 void TMain::setBusy(bool busy)
 {
+    // What the work is, as its progress dialog says it.
+    const QString task = busy ? m_commands->runner()->dialog()->task() : QString();
+    setWindowBusy(busy, task.isEmpty() ? LocalText(QStringLiteral("StatusWorking")) : task, true);
+}
+
+void TMain::setWindowBusy(bool busy, const QString &task, bool workChangesList)
+{
     if (busy) {
         // Only what was enabled is disabled, so that the end of the work
         // gives every command back its own state.
@@ -35,10 +42,8 @@ void TMain::setBusy(bool busy)
         m_toolBar->setEnabled(false);
         menuBar()->setEnabled(false);
         m_workArea->setEnabled(false);
-        m_workArea->setUpdatesEnabled(false);
-        // What the work is, as its progress dialog says it.
-        const QString task = m_commands->runner()->dialog()->task();
-        m_listStatus->setText(task.isEmpty() ? LocalText(QStringLiteral("StatusWorking")) : task);
+        m_workArea->setUpdatesEnabled(!workChangesList);
+        m_listStatus->setText(task);
         return;
     }
     for (QAction *action : std::as_const(m_disabledWhileBusy))
@@ -65,7 +70,7 @@ void TMain::showListStatus()
     QString text = LocalText(QStringLiteral("StatusList"),
                              {QString::number(list.Count()), QString::number(checked),
                               FormatSizeBytes(list.TotalBytes, true)});
-    if (list.Distributable && list.UsedDiskCount > 0) {
+    if (m_shownPlan && list.Distributable && list.UsedDiskCount > 0) {
         const TDisk *last = list.GetDisk(list.UsedDiskCount - 1);
         // One disk has a text of its own: "1 disks, the last one" reads wrong.
         text += QStringLiteral("; ")

@@ -1,10 +1,12 @@
 #include "MainPrompts.h"
 
 #include "DialogFolders.h"
+#include "StringTable.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -74,8 +76,15 @@ TMainPrompts TMainPrompts::standard()
         runMessageBox(parent, QMessageBox::Critical, message, QMessageBox::Ok);
     };
     p.SaveChanges = [](QWidget *parent, const QString &question) {
-        const auto answer = runMessageBox(parent, QMessageBox::Warning, question,
-                                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessapart"), question,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setTextFormat(Qt::PlainText);
+        // The toolkit's captions of these three carry no underlined letter:
+        // the keyboard answers by Alt and the letter, as in every other dialog.
+        box.button(QMessageBox::Save)->setText(LocalText(QStringLiteral("AnswerSave")));
+        box.button(QMessageBox::Discard)->setText(LocalText(QStringLiteral("AnswerDiscard")));
+        box.button(QMessageBox::Cancel)->setText(LocalText(QStringLiteral("AnswerCancel")));
+        const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
         return answer == QMessageBox::Save      ? TSaveChoice::Save
                : answer == QMessageBox::Discard ? TSaveChoice::Discard
                                                 : TSaveChoice::Cancel;
