@@ -65,11 +65,16 @@ void TMain::showListStatus()
 {
     const TElements &list = *m_elements;
     int checked = 0;
-    for (const auto &element : list.Items)
+    // What is measured so far: an element not yet measured counts nothing
+    // (its -1 would make a fresh list's total negative).
+    qint64 measured = 0;
+    for (const auto &element : list.Items) {
         checked += element->Checked ? 1 : 0;
+        measured += qMax<qint64>(0, element->Bytes);
+    }
     QString text = LocalText(QStringLiteral("StatusList"),
                              {QString::number(list.Count()), QString::number(checked),
-                              FormatSizeBytes(list.TotalBytes, true)});
+                              FormatSizeBytes(measured, true)});
     if (m_shownPlan && list.Distributable && list.UsedDiskCount > 0) {
         const TDisk *last = list.GetDisk(list.UsedDiskCount - 1);
         // One disk has a text of its own: "1 disks, the last one" reads wrong.

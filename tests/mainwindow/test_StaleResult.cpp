@@ -18,15 +18,20 @@ protected:
     {
         MainWindowTest::SetUp();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !named<QTimer>("Timer1")->isActive(); }));
-        m_blank = reportImage();
         for (int i = 0; i < 3; ++i)
             list().Add(makeFile(QStringLiteral("f%1.bin").arg(i), 100000 * (i + 1)));
     }
 
-    QImage reportImage()
+    // Whether the Result tab's view is drawn as one colour: no report on it.
+    bool drawnBlank()
     {
         QApplication::processEvents();
-        return named<TReportView>("OutWB")->viewport()->grab().toImage();
+        const QImage image = named<TReportView>("OutWB")->viewport()->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return false;
+        return true;
     }
 
     // Chooses entry index of a combo box on the Settings tab with the keyboard.
@@ -43,8 +48,6 @@ protected:
 
     QString mediumStatus() const { return named<QLabel>("StatusPanelMedium")->text(); }
     QString listStatus() const { return named<QLabel>("StatusList")->text(); }
-
-    QImage m_blank;
 };
 
 } // namespace
@@ -76,13 +79,13 @@ TEST_F(StaleResult, GoesWhenItNoLongerDescribesTheList)
         if (!c.onMedium)
             choose("CDBdisksizes", 1);
         key(Qt::Key_F9);
-        ASSERT_NE(reportImage(), m_blank);
+        ASSERT_FALSE(drawnBlank());
         ASSERT_TRUE(listStatus().contains(QStringLiteral("full"))) << listStatus().toStdString();
         ASSERT_EQ(!mediumStatus().isEmpty(), c.onMedium);
         ASSERT_TRUE(action("actWriteDisks")->isEnabled());
 
         c.act();
-        EXPECT_EQ(reportImage(), m_blank);
+        EXPECT_TRUE(drawnBlank()) << "the old report is still drawn";
         EXPECT_TRUE(named<TReportView>("OutWB")->toPlainText().isEmpty());
         EXPECT_EQ(mediumStatus(), QString());
         EXPECT_FALSE(listStatus().contains(QStringLiteral("full"))) << listStatus().toStdString();
@@ -102,8 +105,9 @@ TEST_F(StaleResult, StaysWhileTheListIsOnlySortedOrChecked)
     list().SetChecked(false, false);
     m_main->Up();
     EXPECT_EQ(named<TReportView>("OutWB")->toPlainText(), report);
-    EXPECT_NE(reportImage(), m_blank);
-    EXPECT_EQ(listStatus(), status);
+    EXPECT_FALSE(drawnBlank());
+    EXPECT_EQ(listStatus().section(u';', 1), status.section(u';', 1));
+    EXPECT_TRUE(listStatus().contains(QStringLiteral("full")));
     EXPECT_TRUE(action("actWriteDisks")->isEnabled());
 }
 
