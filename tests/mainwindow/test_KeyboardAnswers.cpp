@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,7 +61,15 @@ TSaveChoice answerSaveBox(QWidget *parent, char letter, SaveBoxSeen &seen)
                 seen.withoutUnderline << caption;
             b->setText(caption);
         }
-        QTest::keyClick(box, Qt::Key(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
+        QApplication::setActiveWindow(box);
+        if (!QTest::qWaitForWindowActive(box))
+            ADD_FAILURE() << "the question is not the active window";
+        QTest::keyClick(box->windowHandle(), Qt::Key(Qt::Key_A + (letter - 'a')), Qt::AltModifier);
+        // A mnemonic clicks the button as a short animation.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 2000)) {
+            ADD_FAILURE() << "Alt+" << letter << " did not answer";
+            box->reject();
+        }
     });
     answer.start();
     return TMainPrompts::standard().SaveChanges(parent, LocalText(QStringLiteral("SaveChanges")));
