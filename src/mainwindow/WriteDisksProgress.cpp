@@ -9,11 +9,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -170,9 +173,19 @@ void TWriteDisksProgress::jobDone()
     m_disk->setText(summary());
     m_filePath.clear();
     m_file->clear();
-    m_file->hide();
     m_problems->setPlainText(problems.join(u'\n'));
     m_problems->setVisible(!problems.isEmpty());
+    if (!problems.isEmpty()) {
+        // Tall enough for the messages as they wrap at the dialog's width, up
+        // to a dozen lines; more scroll.
+        QTextDocument *document = m_problems->document();
+        document->setTextWidth(m_problems->viewport()->width());
+        const int frame = m_problems->height() - m_problems->viewport()->height();
+        const int wanted = int(std::ceil(document->size().height())) + frame;
+        m_problems->setMinimumHeight(qMin(wanted, 12 * m_problems->fontMetrics().lineSpacing() + frame));
+    }
+    // The summary and the messages wrap: the dialog grows to show them whole.
+    adjustSize();
     m_bytes->clear();
     m_speed->clear();
     m_cancel->setText(text("WriteClose"));

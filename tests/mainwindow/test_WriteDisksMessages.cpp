@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -79,6 +80,12 @@ TEST_F(WriteDisksMessages, AFailureIsShownWholeAndNotAsFinished)
             for (int i = 0; i < b.layout()->lineCount(); ++i, ++lines)
                 EXPECT_LE(b.layout()->lineAt(i).naturalTextWidth(), width);
         EXPECT_GT(lines, 1) << "the long message wraps";
+        EXPECT_EQ(problems->verticalScrollBar()->maximum(), 0) << "every line shows";
+        // The summary, which names the target folder, wraps and shows whole too.
+        auto *summary = testsupport::named<QLabel>(progress, "lblWriteDisk");
+        EXPECT_TRUE(summary->text().contains(QStringLiteral("a-file-in-the-way")));
+        EXPECT_GE(summary->height(), summary->heightForWidth(summary->width()));
+        EXPECT_TRUE(progress->rect().contains(QRect(summary->mapTo(progress, QPoint(0, 0)), summary->size())));
 
         // The bar stops where the run stopped, and is not drawn full.
         auto *bar = testsupport::named<QProgressBar>(progress, "barWrite");
