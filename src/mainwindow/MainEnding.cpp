@@ -73,7 +73,12 @@ void TMain::offerRecoveredList()
         m_languageTimer->stop();
         m_commands->run([this] { loadFirstLanguage(); });
     }
-    if (Prompts.YesNo && Prompts.YesNo(this, LocalText(QStringLiteral("RestoreList")))) {
+    const bool restore = Prompts.YesNo && Prompts.YesNo(this, LocalText(QStringLiteral("RestoreList")));
+    // Ended by the system while asking: the question was not answered, and
+    // the copy waits for the next start.
+    if (m_ending)
+        return;
+    if (restore) {
         m_commands->run([this, &copy] {
             const QString fromFile = copy.restoreInto(*m_elements);
             m_commands->setListFileName(fromFile);

@@ -181,3 +181,27 @@ TEST_F(EndOnSignal, WritingIsCancelledAndTheWindowEnds)
     m_main.reset();
     EXPECT_TRUE(QFileInfo::exists(app(QStringLiteral("recovered-list.txt"))));
 }
+
+TEST_F(EndOnSignal, EndedWhileAskingToRestoreKeepsTheCopy)
+{
+    start();
+    addTheFiles();
+    endBy(SIGTERM);
+    m_main.reset();
+    ASSERT_TRUE(QFileInfo::exists(app(QStringLiteral("recovered-list.txt"))));
+
+    start();
+    CloseOnSignal ending;
+    QObject::connect(&ending, &CloseOnSignal::endRequested, m_main.get(), &TMain::endSession);
+    m_main->Prompts.YesNo = [this](QWidget *, const QString &q) {
+        m_questions << q;
+        std::raise(SIGTERM); // the session ends before anyone answers
+        QTest::qWait(50);
+        return false;
+    };
+    m_main->offerRecoveredList();
+    EXPECT_EQ(m_questions, QStringList{QStringLiteral("Restore the list you were working on?")});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_main->isVisible(); }));
+    m_main.reset();
+    EXPECT_TRUE(QFileInfo::exists(app(QStringLiteral("recovered-list.txt"))));
+}
