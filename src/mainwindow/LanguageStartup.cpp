@@ -57,6 +57,8 @@ void TMain::loadFirstLanguage()
         LoadLanguageFile(FindLanguageByFile(m_settings.LanguageName));
     else
         LoadLanguageFile(FindLanguageByISO(SystemLanguageISO()));
+    // Start-up has settled: from now on a changed setting is written at once.
+    m_keptSettings = m_settings;
 }
 
 void TMain::languageChanged(int index)

@@ -158,8 +158,6 @@ void TMain::FormCreate()
 
     // settings.ini: the settings, the splitter and the window's rectangle.
     LoadSettingsFile(m_paths.settingsFileToRead(), m_settings, m_placement);
-    // What settings.ini holds now; a change from it is written at once (keepSettings).
-    m_keptSettings = m_settings;
     m_workArea->showSplitterPosition();
     if (m_placement.Left || m_placement.Top || m_placement.Right || m_placement.Bottom) {
         const QRect now = geometry();
@@ -223,11 +221,12 @@ TWindowPlacement TMain::currentPlacement() const
 }
 
 // The whole file, as at exit, but only when a setting differs from what was
-// written or read last; moving the window alone writes nothing. A file that
+// written last or from what start-up settled on (the file read, the first
+// language applied): starting alone writes nothing, nor does moving the window. A file that
 // cannot be written is tried again only at exit, which says so.
 void TMain::keepSettings()
 {
-    if (m_destroyed || m_settingsUnwritable || m_settings == m_keptSettings)
+    if (m_destroyed || m_settingsUnwritable || !m_keptSettings || m_settings == *m_keptSettings)
         return;
     try {
         SaveSettingsFile(m_paths.settingsFileToWrite(), m_settings, isVisible() ? currentPlacement() : m_placement);
