@@ -226,7 +226,9 @@ TWindowPlacement TMain::currentPlacement() const
 // cannot be written is tried again only at exit, which says so.
 void TMain::keepSettings()
 {
-    if (m_destroyed || m_settingsUnwritable || !m_keptSettings || m_settings == *m_keptSettings)
+    // Nothing is kept yet (not even the program's folder) until start-up has
+    // settled the settings: the first language applied (loadFirstLanguage).
+    if (m_destroyed || m_settingsUnwritable || m_keptSettings.AppDir.isEmpty() || m_settings == m_keptSettings)
         return;
     try {
         SaveSettingsFile(m_paths.settingsFileToWrite(), m_settings, isVisible() ? currentPlacement() : m_placement);

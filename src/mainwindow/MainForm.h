@@ -232,9 +232,7 @@ private:
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;
     TSettings &m_settings;
-    // The settings as settings.ini holds them; empty until start-up has
-    // settled (the first language applied), before which nothing is written.
-    std::optional<TSettings> m_keptSettings;
+    TSettings m_keptSettings; // as settings.ini holds them
     bool m_settingsUnwritable = false;
     // The disk-size presets, the Custom row from settings.ini.
     TDiskSizePresets m_diskSizes{};
