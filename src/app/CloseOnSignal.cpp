@@ -1,6 +1,5 @@
 #include "CloseOnSignal.h"
 
-#include <QApplication>
 #include <QSocketNotifier>
 
 #include <array>
@@ -35,7 +34,7 @@ CloseOnSignal::CloseOnSignal(QObject *parent)
         return;
     g_wakeFd.store(m_pipe[1]);
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &CloseOnSignal::closeWindows);
+    connect(m_notifier, &QSocketNotifier::activated, this, &CloseOnSignal::readSignals);
 
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -55,10 +54,10 @@ CloseOnSignal::~CloseOnSignal()
             ::close(fd);
 }
 
-void CloseOnSignal::closeWindows()
+void CloseOnSignal::readSignals()
 {
     char bytes[16];
     while (::read(m_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    QApplication::closeAllWindows();
+    emit endRequested();
 }

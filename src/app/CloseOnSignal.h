@@ -1,8 +1,8 @@
-// Ends the program as the user would when the system asks it to end
-// (SIGTERM at logout or from "kill", SIGINT from Ctrl+C in a terminal, SIGHUP
-// when the terminal goes): every window is closed in the event loop, so the
-// main window saves its settings as on "Exit". Without this the process would
-// end at once and lose them.
+// Hears the system ask the program to end (SIGTERM at logout or from "kill",
+// SIGINT from Ctrl+C in a terminal, SIGHUP when the terminal goes) and says
+// so in the event loop, where the window can end its work, keep its list and
+// write its settings (TMain::endSession). Without this the process would end
+// at once and lose them.
 #pragma once
 
 #include <QObject>
@@ -17,8 +17,12 @@ public:
     explicit CloseOnSignal(QObject *parent = nullptr);
     ~CloseOnSignal() override;
 
+signals:
+    // A signal arrived (once per turn of the event loop, however many did).
+    void endRequested();
+
 private:
-    void closeWindows();
+    void readSignals();
 
     int m_pipe[2] = {-1, -1};
     QSocketNotifier *m_notifier = nullptr;

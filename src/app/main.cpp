@@ -39,7 +39,13 @@ int main(int argc, char **argv)
     TOptions options(settings);
     main.SetDialogs(&about, &options);
     main.ShowWithPlacement();
-    commandLine.openIn(main);
     const CloseOnSignal closeOnSignal;
+    QObject::connect(&closeOnSignal, &CloseOnSignal::endRequested, &main, &TMain::endSession);
+    // A list kept when the system ended the last run comes first; the
+    // command line's paths then go where they would have gone.
+    main.offerRecoveredList();
+    commandLine.openIn(main);
+    if (main.isHidden())
+        return 0; // ended by the system while asking
     return app.exec();
 }

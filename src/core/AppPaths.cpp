@@ -82,6 +82,12 @@ QString AppPaths::settingsFileToWrite() const
     return withFolderMade(userFolder(QStandardPaths::GenericConfigLocation, kFolderName) + kSettingsName);
 }
 
+QString AppPaths::recoveryListFile() const
+{
+    const QString settings = settingsFileToWrite();
+    return settings.left(settings.size() - kSettingsName.size()) + QStringLiteral("recovered-list.txt");
+}
+
 QString AppPaths::ownLanguagesDir() const
 {
     if (m_portable)

@@ -12,6 +12,7 @@
 // Any other copy is installed and keeps the user's files in the XDG folders
 // (QStandardPaths, so $XDG_CONFIG_HOME and friends are honoured):
 //   settings.ini               $XDG_CONFIG_HOME/tessapart/
+//   recovered-list.txt         $XDG_CONFIG_HOME/tessapart/ (a list kept at an ending by the system)
 //   English.ini, own languages $XDG_DATA_HOME/tessapart/languages/
 //   out.htm                    $XDG_CACHE_HOME/tessapart/
 // The languages shipped with the installation (its data folder, and a
@@ -48,6 +49,10 @@ public:
     // settings.ini as written at exit. Its folder exists on return (created
     // when missing; a folder that cannot be made fails the write later).
     QString settingsFileToWrite() const;
+    // The copy of a changed list kept when the system ended the program
+    // (recovered-list.txt), in settings.ini's folder: the user's own, so a
+    // copy beside a program the user cannot write is never used.
+    QString recoveryListFile() const;
     // The user's languages folder, ending in a separator: English.ini and the
     // user's translations are written here. Exists on return in an installed
     // copy (created when missing).

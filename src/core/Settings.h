@@ -45,6 +45,8 @@ struct TSettings {
     // The folder each kind of file dialog used last (TFileDialogKind), kept
     // as [folders] <kind>, written once one was used.
     QMap<QString, QString> LastFolders;
+
+    bool operator==(const TSettings &) const = default;
 };
 
 constexpr int RecentListCount = 8;

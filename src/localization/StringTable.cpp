@@ -192,6 +192,11 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("PlanNoPaths"), QStringLiteral("an element of disk %0 has no \"paths\"")},
     {QStringLiteral("PlanPathNotText"), QStringLiteral("a path of disk %0 is not a text")},
     {QStringLiteral("ResourceNotFound"), QStringLiteral("Resource %0 not found")},
+    {QStringLiteral("AnswerSave"), QStringLiteral("&Save")},
+    {QStringLiteral("AnswerDiscard"), QStringLiteral("&Discard")},
+    {QStringLiteral("AnswerCancel"), QStringLiteral("&Cancel")},
+    {QStringLiteral("StopWriting"), QStringLiteral("Disks are being written. Stop writing?")},
+    {QStringLiteral("RestoreList"), QStringLiteral("Restore the list you were working on?")},
 };
 
 } // namespace

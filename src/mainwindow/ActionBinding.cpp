@@ -58,3 +58,10 @@ void LinkButton(QAbstractButton *button, QAction *command)
         command->trigger();
     });
 }
+
+void LinkToolButton(QAbstractButton *button, QAction *command)
+{
+    LinkButton(button, command);
+    button->setEnabled(command->isEnabled());
+    QObject::connect(command, &QAction::enabledChanged, button, &QAbstractButton::setEnabled);
+}

@@ -13,3 +13,9 @@ class QAction;
 void LinkMenuEntry(QAction *entry, QAction *command);
 // button runs command when clicked and shows its caption and check state.
 void LinkButton(QAbstractButton *button, QAction *command);
+// A toolbar button: as LinkButton, and enabled while the command is. The
+// button keeps its own picture, caption and hint: a button made the
+// command's default action would take the command's empty picture back at
+// every change of the command (its enabled state follows the list) and then
+// show its caption, clipped, instead.
+void LinkToolButton(QAbstractButton *button, QAction *command);

@@ -79,6 +79,12 @@ void TMainCommands::uncheckWithDisk()
     m_refresh();
 }
 
+void TMainCommands::forgetRun()
+{
+    m_mediumReport.reset();
+    m_actions[WriteDisks]->setEnabled(false);
+}
+
 void TMainCommands::unlimitedDisks()
 {
     m_settings.UnlimitedDisks = m_actions[UnlimDisks]->isChecked();

@@ -57,6 +57,8 @@ void TMain::loadFirstLanguage()
         LoadLanguageFile(FindLanguageByFile(m_settings.LanguageName));
     else
         LoadLanguageFile(FindLanguageByISO(SystemLanguageISO()));
+    // Start-up has settled: from now on a changed setting is written at once.
+    m_keptSettings = m_settings;
 }
 
 void TMain::languageChanged(int index)
@@ -69,7 +71,7 @@ void TMain::languageChanged(int index)
     m_diskSizes[CustomPresetIndex].Name = LocalText(QStringLiteral("Custom"));
     m_settingsPage->showPresets();
     // The report in the new language, or nothing before the first collating.
-    if (Elements().Stale)
+    if (!m_shownPlan)
         m_resultPage->showBlankPage();
     else
         showReportPage();

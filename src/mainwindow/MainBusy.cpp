@@ -22,6 +22,13 @@ bool TMain::busy() const
 
 void TMain::setBusy(bool busy)
 {
+    // What the work is, as its progress dialog says it.
+    const QString task = busy ? m_commands->runner()->dialog()->task() : QString();
+    setWindowBusy(busy, task.isEmpty() ? LocalText(QStringLiteral("StatusWorking")) : task, true);
+}
+
+void TMain::setWindowBusy(bool busy, const QString &task, bool workChangesList)
+{
     if (busy) {
         // Only what was enabled is disabled, so that the end of the work
         // gives every command back its own state.
@@ -35,10 +42,8 @@ void TMain::setBusy(bool busy)
         m_toolBar->setEnabled(false);
         menuBar()->setEnabled(false);
         m_workArea->setEnabled(false);
-        m_workArea->setUpdatesEnabled(false);
-        // What the work is, as its progress dialog says it.
-        const QString task = m_commands->runner()->dialog()->task();
-        m_listStatus->setText(task.isEmpty() ? LocalText(QStringLiteral("StatusWorking")) : task);
+        m_workArea->setUpdatesEnabled(!workChangesList);
+        m_listStatus->setText(task);
         return;
     }
     for (QAction *action : std::as_const(m_disabledWhileBusy))
@@ -60,12 +65,17 @@ void TMain::showListStatus()
 {
     const TElements &list = *m_elements;
     int checked = 0;
-    for (const auto &element : list.Items)
+    // What is measured so far: an element not yet measured counts nothing
+    // (its -1 would make a fresh list's total negative).
+    qint64 measured = 0;
+    for (const auto &element : list.Items) {
         checked += element->Checked ? 1 : 0;
+        measured += qMax<qint64>(0, element->Bytes);
+    }
     QString text = LocalText(QStringLiteral("StatusList"),
                              {QString::number(list.Count()), QString::number(checked),
-                              FormatSizeBytes(list.TotalBytes, true)});
-    if (list.Distributable && list.UsedDiskCount > 0) {
+                              FormatSizeBytes(measured, true)});
+    if (m_shownPlan && list.Distributable && list.UsedDiskCount > 0) {
         const TDisk *last = list.GetDisk(list.UsedDiskCount - 1);
         // One disk has a text of its own: "1 disks, the last one" reads wrong.
         text += QStringLiteral("; ")

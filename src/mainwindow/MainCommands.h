@@ -96,6 +96,9 @@ public:
         m_mediumReport->Disks = std::move(disks);
         m_mediumReport->Layout = layout;
     }
+    // The last run's result no longer describes the list: nothing to write,
+    // no disks measured.
+    void forgetRun();
     // Undo and redo of the list's content, and whether it changed since it
     // was opened, saved or cleared (ListHistory.h). recordChange is called by
     // the window's refresh after anything may have changed the list.

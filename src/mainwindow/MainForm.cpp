@@ -8,6 +8,7 @@
 #include "SettingsPage.h"
 #include "WorkArea.h"
 #include "WorkRunner.h"
+#include "WriteDisksProgress.h"
 #include "StringTable.h"
 
 #include <QAction>
@@ -197,19 +198,43 @@ void TMain::FormDestroy()
         return;
     m_destroyed = true;
 
-    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    m_placement.Left = r.left();
-    m_placement.Top = r.top();
-    m_placement.Right = r.left() + r.width();
-    m_placement.Bottom = r.top() + r.height();
-    m_placement.Cmd = (windowState() & Qt::WindowMinimized) ? 2 : (windowState() & Qt::WindowMaximized) ? 3 : 1;
-
+    m_placement = currentPlacement();
     const QString fileName = m_paths.settingsFileToWrite();
     try {
         SaveSettingsFile(fileName, m_settings, m_placement);
     } catch (const TFileError &e) {
         if (Prompts.Error)
             Prompts.Error(this, e.message());
+    }
+}
+
+TWindowPlacement TMain::currentPlacement() const
+{
+    TWindowPlacement p;
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    p.Left = r.left();
+    p.Top = r.top();
+    p.Right = r.left() + r.width();
+    p.Bottom = r.top() + r.height();
+    p.Cmd = (windowState() & Qt::WindowMinimized) ? 2 : (windowState() & Qt::WindowMaximized) ? 3 : 1;
+    return p;
+}
+
+// The whole file, as at exit, but only when a setting differs from what was
+// written last or from what start-up settled on (the file read, the first
+// language applied): starting alone writes nothing, nor does moving the window. A file that
+// cannot be written is tried again only at exit, which says so.
+void TMain::keepSettings()
+{
+    // Nothing is kept yet (not even the program's folder) until start-up has
+    // settled the settings: the first language applied (loadFirstLanguage).
+    if (m_destroyed || m_settingsUnwritable || m_keptSettings.AppDir.isEmpty() || m_settings == m_keptSettings)
+        return;
+    try {
+        SaveSettingsFile(m_paths.settingsFileToWrite(), m_settings, isVisible() ? currentPlacement() : m_placement);
+        m_keptSettings = m_settings;
+    } catch (const TFileError &) {
+        m_settingsUnwritable = true;
     }
 }
 
@@ -241,10 +266,27 @@ QList<QObject *> TMain::LocalizedElements() const
 
 void TMain::closeEvent(QCloseEvent *event)
 {
+    // Writing stops only when the user says so (or the system ends the
+    // program); the window closes once the job has stopped.
+    if (writing()) {
+        event->ignore();
+        if (m_ending || (Prompts.YesNo && Prompts.YesNo(this, LocalText(QStringLiteral("StopWriting"))))) {
+            m_closeWhenIdle = true;
+            m_writeProgress->reject();
+        }
+        return;
+    }
     if (busy()) {
         m_closeWhenIdle = true;
         m_commands->runner()->cancel();
         event->ignore();
+        return;
+    }
+    if (m_ending) {
+        keepRecoveryCopy();
+        closeWriteSummary();
+        m_workArea->showPage(0);
+        QMainWindow::closeEvent(event);
         return;
     }
     // The Result tab is the one shown when the window comes back.
@@ -254,6 +296,15 @@ void TMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    closeWriteSummary();
     m_workArea->showPage(0);
     QMainWindow::closeEvent(event);
+}
+
+// The summary of a finished writing goes with the window (it would keep the
+// program running as a window of its own).
+void TMain::closeWriteSummary()
+{
+    if (m_writeProgress)
+        m_writeProgress->reject();
 }

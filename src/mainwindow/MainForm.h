@@ -19,6 +19,7 @@
 #include "LocalizedWindow.h"
 #include "MainCommands.h"
 #include "MainPrompts.h"
+#include "PlanStamp.h"
 #include "QtTranslation.h"
 #include "Settings.h"
 
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -75,6 +77,18 @@ public:
     void addPaths(const QStringList &paths);
     void openListFile(const QString &fileName);
 
+    // The system asks the program to end (SIGTERM, SIGHUP; MainEnding.cpp):
+    // the work running is cancelled as Cancel does, open questions and
+    // dialogs are answered as by Escape, a changed list is kept as the
+    // recovery copy instead of asking to save it, and the window closes
+    // (its settings written as it goes).
+    void endSession();
+    // At start: when the last run was ended that way with a changed list,
+    // asks "Restore the list you were working on?" and opens the copy as a
+    // changed list of the file it came from; either way the copy goes. The
+    // language is applied first, so that the question speaks it.
+    void offerRecoveredList();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -84,6 +98,11 @@ private:
     // Start-up after the parts exist, and shut-down.
     void FormCreate();
     void FormDestroy();
+    // The window's rectangle and show state as settings.ini keeps them.
+    TWindowPlacement currentPlacement() const;
+    // Writes settings.ini when a setting changed since it was read or
+    // written (MainForm.cpp); every refresh ends here.
+    void keepSettings();
 
     // Creation by concern, in the order the elements are created.
     void createToolBar();
@@ -119,11 +138,17 @@ private:
     void saveLocalization();
     void showAdvancedMenu();
     void showCollatedResult();
+    // Once the list, the disk size or the medium no longer is what the last
+    // run planned (PlanStamp.h), its result goes: the Result tab, the
+    // status line's disks and medium, and "Write disks..." (MainResult.cpp).
+    void dropOutdatedResult();
     // The status line's medium panel: whether every disk of the last run on
     // a medium fits, in red when not; empty after a run in bytes (MainResult.cpp).
     void showMediumStatus();
     // File > "Write disks...": the dialog, then the job with its progress (MainWriteDisks.cpp).
     void writeDisks();
+    // Whether disks are being written now.
+    bool writing() const;
     // Before writing in another layout than the last run on a medium was
     // measured in: false when disks no longer fit and the user chose not to
     // write them. Else the disks' sizes in the written layout replace the
@@ -137,6 +162,9 @@ private:
     // once it has ended.
     void setBusy(bool busy);
     bool busy() const;
+    // The same for any work: task is the status line's text; the work area
+    // stops painting only when the work changes the list it would read.
+    void setWindowBusy(bool busy, const QString &task, bool workChangesList);
     // What the list holds and, after a run, the disks used and the last
     // disk's fill, for the list panel of the status line.
     void showListStatus();
@@ -188,10 +216,24 @@ private:
     QLabel *m_listStatus = nullptr;
     QList<QAction *> m_disabledWhileBusy;
     bool m_closeWhenIdle = false;
+    // The system asked the program to end: nothing is asked any more.
+    bool m_ending = false;
+    QTimer *m_endTimer = nullptr;
+    // Writes the changed list as the recovery copy; nothing when unchanged.
+    void keepRecoveryCopy();
+    // One step of ending: closes what is open, then the window.
+    void endStep();
+    void closeWriteSummary();
+    // The progress of "Write disks..." while disks are written (MainWriteDisks.cpp).
+    class TWriteDisksProgress *m_writeProgress = nullptr;
     QTimer *m_languageTimer = nullptr;
+    // What the result on screen was made for; empty when none is shown.
+    std::optional<TPlanStamp> m_shownPlan;
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;
     TSettings &m_settings;
+    TSettings m_keptSettings; // as settings.ini holds them
+    bool m_settingsUnwritable = false;
     // The disk-size presets, the Custom row from settings.ini.
     TDiskSizePresets m_diskSizes{};
     // Where settings.ini, the language files and out.htm live, decided once

@@ -1,10 +1,13 @@
 #include "MainPrompts.h"
 
 #include "DialogFolders.h"
+#include "StringTable.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -52,6 +55,44 @@ QMessageBox::StandardButton runMessageBox(QWidget *parent, QMessageBox::Icon ico
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// "Save it first?" with Save, Discard and Cancel. The toolkit's captions of
+// these three carry no underlined letter; ours do, so that the keyboard
+// answers by Alt and the letter as in every other dialog. The toolkit gives
+// its own captions back when the language changes: ours are set again then.
+class TSaveChangesBox : public QMessageBox {
+public:
+    TSaveChangesBox(const QString &question, QWidget *parent)
+        : QMessageBox(QMessageBox::Warning, QStringLiteral("Tessapart"), question,
+                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setCaptions();
+    }
+
+protected:
+    // After the buttons themselves have heard of the change.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LanguageChange)
+            setCaptions();
+        return handled;
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        setCaptions();
+    }
+
+private:
+    void setCaptions()
+    {
+        button(QMessageBox::Save)->setText(LocalText(QStringLiteral("AnswerSave")));
+        button(QMessageBox::Discard)->setText(LocalText(QStringLiteral("AnswerDiscard")));
+        button(QMessageBox::Cancel)->setText(LocalText(QStringLiteral("AnswerCancel")));
+    }
+};
+
 } // namespace
 
 TMainPrompts TMainPrompts::standard()
@@ -74,8 +115,8 @@ TMainPrompts TMainPrompts::standard()
         runMessageBox(parent, QMessageBox::Critical, message, QMessageBox::Ok);
     };
     p.SaveChanges = [](QWidget *parent, const QString &question) {
-        const auto answer = runMessageBox(parent, QMessageBox::Warning, question,
-                                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        TSaveChangesBox box(question, parent);
+        const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
         return answer == QMessageBox::Save      ? TSaveChoice::Save
                : answer == QMessageBox::Discard ? TSaveChoice::Discard
                                                 : TSaveChoice::Cancel;

@@ -52,6 +52,7 @@ void TMain::Up()
 
     // The disk table and what shows it.
     list.CalcDisks();
+    dropOutdatedResult();
     m_assistantPage->showDisks(list.UsedDiskCount);
 
     const TAssistantFigures figures = TAssistantFigures::of(list);
@@ -75,4 +76,5 @@ void TMain::Up()
     showListStatus();
     // Undo, redo and the modified mark see every change here.
     m_commands->recordChange();
+    keepSettings();
 }

@@ -84,6 +84,7 @@ void TMain::saveResultAsHtml()
     if (fileName.isEmpty())
         return;
     RememberDialogFolder(m_settings, DialogPurpose::Reports, fileName);
+    keepSettings();
     writeResultFile(fileName, true);
 }
 
@@ -94,6 +95,7 @@ void TMain::saveResultAsText()
     if (fileName.isEmpty())
         return;
     RememberDialogFolder(m_settings, DialogPurpose::Reports, fileName);
+    keepSettings();
     writeResultFile(fileName, false);
 }
 
@@ -106,10 +108,21 @@ void TMain::showMediumStatus()
     m_mediumStatus->setStyleSheet(fits ? QString() : QStringLiteral("color: #C00000; font-weight: bold"));
 }
 
+void TMain::dropOutdatedResult()
+{
+    if (!m_shownPlan || *m_shownPlan == TPlanStamp::of(*m_elements, m_settings))
+        return;
+    m_shownPlan.reset();
+    m_commands->forgetRun();
+    m_resultPage->showBlankPage();
+    showMediumStatus();
+}
+
 // After a collating run that placed the elements: the report in the Result tab.
 // On a medium, the status line says whether every disk fits, in red when not.
 void TMain::showCollatedResult()
 {
+    m_shownPlan = TPlanStamp::of(*m_elements, m_settings);
     showMediumStatus();
     showReportPage();
     m_workArea->showPage(0);

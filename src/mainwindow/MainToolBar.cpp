@@ -1,5 +1,6 @@
 // The toolbar: 42 x 42 buttons with 32 x 32 pictures, each showing one command
 // with its caption as tool tip.
+#include "ActionBinding.h"
 #include "Glyphs.h"
 #include "MainForm.h"
 
@@ -23,7 +24,8 @@ void TMain::createToolBar()
     const auto button = [this](const char *name, QAction *command, TToolPicture picture) {
         auto *b = new QToolButton(m_toolBar);
         b->setObjectName(QString::fromLatin1(name));
-        b->setDefaultAction(command);
+        b->setText(command->text());
+        LinkToolButton(b, command);
         b->setIcon(ToolBarIcon(picture));
         b->setIconSize(QSize(32, 32));
         b->setFixedSize(42, 42);
@@ -31,7 +33,6 @@ void TMain::createToolBar()
         // As in the toolbars of other programs, Tab passes the buttons by:
         // every command has its menu entry and most a key.
         b->setFocusPolicy(Qt::NoFocus);
-        b->setText(command->text());
         SetHint(b, command->text());
         m_toolBar->addWidget(b);
         return Own(b);

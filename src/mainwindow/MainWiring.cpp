@@ -47,7 +47,10 @@ void TMain::connectParts()
     connect(m_commands->runner(), &TWorkRunner::busyChanged, this, &TMain::setBusy);
     connect(m_commands, &TMainCommands::listStateChanged, this, &TMain::updateTitle);
     connect(m_commands, &TMainCommands::listStateChanged, m_recentLists,
-            [this] { m_recentLists->note(m_commands->listFileName()); });
+            [this] {
+                m_recentLists->note(m_commands->listFileName());
+                keepSettings();
+            });
     connect(m_commands, &TMainCommands::statusMessage, this,
             [this](const QString &text) { m_statusBar->showMessage(text, StatusMessageTimeout); });
 

@@ -14,6 +14,10 @@
 #include "WriteDisksDialog.h"
 #include "WriteDisksProgress.h"
 
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
 #include <atomic>
 
 namespace {
@@ -92,9 +96,15 @@ void TMain::writeDisks()
     // as last written), else as the Settings tab says.
     const TMediumReport *measured = m_commands->mediumReport();
     dialog.setKeepStructure(measured ? measured->Layout == TDiscLayout::KeepStructure : m_settings.KeepStructure);
+    // The folder written to last, as the other file dialogs remember theirs.
+    const QString lastTarget = m_settings.LastFolders.value(DialogPurpose::Disks);
+    if (!lastTarget.isEmpty() && QFileInfo(lastTarget).isDir())
+        dialog.setTargetFolder(QDir::toNativeSeparators(lastTarget));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TWriteDisksChoice choice = dialog.choice();
+    RememberDialogFolder(m_settings, DialogPurpose::Disks, choice.Options.targetFolder, true);
+    keepSettings();
     if (!confirmWriteLayout(choice))
         return;
     if (choice.Placement != DiskLayout::Placement::AtRoot)
@@ -113,6 +123,24 @@ void TMain::writeDisks()
         },
         this);
     progress.setRecorder(CatalogRecorder::forJob(m_paths.catalogFile(), measured ? measured->MediumName : QString()));
+    // Not modal: the window stays closable (closeEvent asks "Stop writing?")
+    // while its commands wait. The list is not the job's: the table paints.
+    m_writeProgress = &progress;
+    setWindowBusy(true, LocalText(QStringLiteral("WriteProgressTitle")), false);
+    QEventLoop loop;
+    connect(&progress, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(&progress, &TWriteDisksProgress::jobEnded, &loop, [this, &progress] {
+        if (m_closeWhenIdle)
+            progress.done(QDialog::Rejected);
+    });
     progress.start();
-    progress.exec();
+    progress.show();
+    loop.exec();
+    m_writeProgress = nullptr;
+    setWindowBusy(false, QString(), false);
+}
+
+bool TMain::writing() const
+{
+    return m_writeProgress && !m_writeProgress->finished();
 }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -118,6 +119,7 @@ TSettingsPage::TSettingsPage(TElements &list, TSettings &settings, const TDiskSi
     // Files dropped on the fields are the window's drop, not text.
     m_countEdit->setAcceptDrops(false);
     m_sizeEdit->setAcceptDrops(false);
+    m_sizeEdit->installEventFilter(this);
 
     LinkButton(m_unlimitedBox, unlimitedDisks);
 
@@ -319,6 +321,24 @@ void TSettingsPage::presetChosen(int index)
     // Runs sizeTextChanged, which stores the size as the custom size too.
     showDiskSize(m_list.DiskCapacity);
     emit diskSizeChanged();
+}
+
+bool TSettingsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_sizeEdit || event->type() != QEvent::KeyPress || !m_sizeEdit->isReadOnly()
+        || FindDiscMedium(m_settings.Medium))
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || typed.at(0) < u'0' || typed.at(0) > u'9'
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return QWidget::eventFilter(watched, event);
+    m_presetBox->setCurrentIndex(CustomPresetIndex);
+    presetChosen(CustomPresetIndex);
+    refresh();
+    // The typed number replaces what the field showed.
+    m_sizeEdit->selectAll();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSettingsPage::resizeEvent(QResizeEvent *event)

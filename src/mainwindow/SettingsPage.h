@@ -54,6 +54,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A digit typed into the size field while a preset holds it chooses
+    // Custom, and the number typed becomes the custom size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void sizeTextChanged();

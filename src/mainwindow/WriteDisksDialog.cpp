@@ -139,6 +139,19 @@ TWriteDisksChoice TWriteDisksDialog::choice() const
     return c;
 }
 
+void TWriteDisksDialog::setTargetFolder(const QString &folder)
+{
+    m_target->setText(folder);
+}
+
+void TWriteDisksDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    QRadioButton *first = m_images->isChecked() ? m_images : m_folders->isChecked() ? m_folders : m_lists;
+    first->setFocus(Qt::TabFocusReason);
+}
+
 void TWriteDisksDialog::setKeepStructure(bool on)
 {
     m_keepStructure->setChecked(on);

@@ -34,6 +34,13 @@ public:
     // Checks or clears "Keep folder structure" (offered first as the disks
     // were planned).
     void setKeepStructure(bool on);
+    // The target folder offered (the one written to last).
+    void setTargetFolder(const QString &folder);
+
+protected:
+    // Opens with the focus on the first choice, shown as Tab shows it: the
+    // keyboard user sees where typing goes from the start.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();

@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -45,6 +49,17 @@ TWriteDisksProgress::TWriteDisksProgress(QList<DiskPlan> disks, DiskWriteOptions
     m_file->setObjectName(QStringLiteral("lblWriteFile"));
     m_file->setTextFormat(Qt::PlainText);
     m_file->setMinimumWidth(420);
+    m_disk->setTextFormat(Qt::PlainText);
+    m_disk->setWordWrap(true);
+    // A message names files by their whole paths and the system's reason:
+    // it wraps, anywhere in a long path, and can be selected and copied.
+    m_problems = new QPlainTextEdit(this);
+    m_problems->setObjectName(QStringLiteral("txtWriteProblems"));
+    m_problems->setReadOnly(true);
+    m_problems->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_problems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_problems->setMinimumHeight(5 * m_problems->fontMetrics().lineSpacing());
+    m_problems->hide();
     m_bytes = new QLabel(this);
     m_bytes->setObjectName(QStringLiteral("lblWriteBytes"));
     m_speed = new QLabel(this);
@@ -62,7 +77,7 @@ TWriteDisksProgress::TWriteDisksProgress(QList<DiskPlan> disks, DiskWriteOptions
     buttons->addWidget(m_open);
     buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_disk, m_file, m_bar, m_bytes, m_speed})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_disk, m_file, m_problems, m_bar, m_bytes, m_speed})
         layout->addWidget(w);
     layout->addLayout(buttons);
 
@@ -126,7 +141,8 @@ void TWriteDisksProgress::showProgress(const DiskWriteProgress &p)
     const QString phase = p.phase == DiskWriteProgress::Phase::Verifying ? text("WriteVerifying") : text("WriteWriting");
     m_disk->setText(text("WriteDiskOf", {phase, QString::number(p.diskNumber), QString::number(p.diskIndex + 1),
                                          QString::number(p.diskCount)}));
-    m_file->setText(p.file);
+    m_filePath = p.file;
+    m_file->setText(m_file->fontMetrics().elidedText(m_filePath, Qt::ElideMiddle, m_file->width()));
     m_bytes->setText(text("WriteBytesDone", {FormatSizeMB(p.jobBytesDone, true), FormatSizeMB(p.jobBytesTotal, true)}));
     if (p.jobBytesTotal > 0)
         m_bar->setValue(int(1000 * double(p.jobBytesDone) / double(p.jobBytesTotal)));
@@ -138,22 +154,50 @@ void TWriteDisksProgress::showProgress(const DiskWriteProgress &p)
     }
 }
 
+void TWriteDisksProgress::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!m_finished && !m_filePath.isEmpty())
+        m_file->setText(m_file->fontMetrics().elidedText(m_filePath, Qt::ElideMiddle, m_file->width()));
+}
+
 void TWriteDisksProgress::jobDone()
 {
     m_finished = true;
-    m_bar->setValue(1000);
-    m_disk->setText(summary());
     QStringList problems;
-    for (const DiskWriteResult &r : std::as_const(m_results))
+    bool whole = !m_cancelled && !m_results.isEmpty();
+    for (const DiskWriteResult &r : std::as_const(m_results)) {
         if (r.status == DiskWriteResult::Status::Failed)
             problems << text("WriteDiskFailed", {QString::number(r.diskNumber), r.message});
-    m_file->setText(problems.join(u'\n'));
+        whole = whole && (r.status == DiskWriteResult::Status::Written || r.status == DiskWriteResult::Status::Verified);
+    }
+    // Only a run that made every disk ends with a full bar: a failed or
+    // cancelled one stays where it stopped.
+    if (whole)
+        m_bar->setValue(1000);
+    m_disk->setText(summary());
+    m_filePath.clear();
+    m_file->clear();
+    m_problems->setPlainText(problems.join(u'\n'));
+    m_problems->setVisible(!problems.isEmpty());
+    if (!problems.isEmpty()) {
+        // Tall enough for the messages as they wrap at the dialog's width, up
+        // to a dozen lines; more scroll.
+        QTextDocument *document = m_problems->document();
+        document->setTextWidth(m_problems->viewport()->width());
+        const int frame = m_problems->height() - m_problems->viewport()->height();
+        const int wanted = int(std::ceil(document->size().height())) + frame;
+        m_problems->setMinimumHeight(qMin(wanted, 12 * m_problems->fontMetrics().lineSpacing() + frame));
+    }
+    // The summary and the messages wrap: the dialog grows to show them whole.
+    adjustSize();
     m_bytes->clear();
     m_speed->clear();
     m_cancel->setText(text("WriteClose"));
     m_cancel->setEnabled(true);
     m_open->show();
     m_open->setFocus();
+    emit jobEnded();
 }
 
 QString TWriteDisksProgress::summary() const

@@ -16,6 +16,7 @@
 
 class DiskWriteJob;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
@@ -39,6 +40,10 @@ public:
     const QList<DiskWriteResult> &results() const { return m_results; }
     QString summary() const;
 
+signals:
+    // The job has ended (done, failed or cancelled); the summary shows.
+    void jobEnded();
+
 public slots:
     // Cancels a running job and keeps the dialog until it has stopped;
     // closes a finished one.
@@ -48,7 +53,9 @@ private:
     void showProgress(const DiskWriteProgress &progress);
     void jobDone();
     void openTarget();
+    void resizeEvent(QResizeEvent *event) override;
 
+    QString m_filePath; // the file being written, shown elided to the label's width
     DiskWriteOptions m_options;
     DiskWriteJob *m_job;
     QThread *m_thread = nullptr;
@@ -61,6 +68,7 @@ private:
 
     QLabel *m_disk;
     QLabel *m_file;
+    QPlainTextEdit *m_problems; // what failed, whole and wrapped; shown once something did
     QLabel *m_bytes;
     QLabel *m_speed;
     QProgressBar *m_bar;

@@ -1,7 +1,7 @@
 // Drives File > "Write disks..." as a user would: the command is triggered
-// and, at each turn of the event loop while a modal widget is open,
-// onDialog is given the Write disks dialog until it answers true, then
-// onProgress the progress dialog until it answers true.
+// and, at each turn of the event loop, onDialog is given the Write disks
+// dialog (modal) until it answers true, then onProgress the progress dialog
+// (which leaves the window open to its close button) until it answers true.
 #pragma once
 
 #include <QAction>
@@ -19,6 +19,10 @@ inline void driveWriteDisks(QAction *writeDisks, const std::function<bool(QWidge
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QStringLiteral("WriteDisksProgress"))
+                    modal = w;
         if (!modal)
             return;
         if (!dialogDone && modal->objectName() == QStringLiteral("WriteDisksDialog"))
