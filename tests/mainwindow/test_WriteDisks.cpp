@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -230,7 +231,7 @@ TEST_F(WriteDisks, FullTargetShowsTheFailureAndLeavesNoFile)
                   if (!static_cast<TWriteDisksProgress *>(p)->finished())
                       return false;
                   summary = testsupport::named<QLabel>(p, "lblWriteDisk")->text();
-                  problems = testsupport::named<QLabel>(p, "lblWriteFile")->text();
+                  problems = testsupport::named<QPlainTextEdit>(p, "txtWriteProblems")->toPlainText();
                   testsupport::named<QPushButton>(p, "btnCancelWrite")->click();
                   return true;
               });
