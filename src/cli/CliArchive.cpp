@@ -10,6 +10,7 @@
 #include "DiscSource.h"
 #include "FileError.h"
 #include "FileNameCodec.h"
+#include "JsonReport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,36 +54,6 @@ QString dayText(qint64 seconds)
     if (seconds <= 0)
         return QStringLiteral("-");
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QByteArray jsonString(const QString &text)
-{
-    QByteArray out = "\"";
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (uchar(c) < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(uchar(c)), 4, 16, QLatin1Char('0')).toLatin1();
-            else
-                out += c;
-        }
-    }
-    return out + '"';
 }
 
 // A name as the report shows it: undecodable bytes as "\xHH".

@@ -392,7 +392,7 @@ QByteArray CliRun::report() const
     switch (m_options.format) {
     case ReportFormat::Json:
     {
-        JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written, m_parityWritten};
+        JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written, m_parityWritten, {}};
         if (m_plan)
             info.changed = m_changed;
         for (const TDiskImageSize &disk : m_mediumReport.Disks)

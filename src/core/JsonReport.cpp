@@ -196,6 +196,13 @@ void appendChanged(QByteArray &out, const std::vector<PlanChange> &changed)
 
 } // namespace
 
+QByteArray jsonString(const QString &text)
+{
+    QByteArray out;
+    appendString(out, text);
+    return out;
+}
+
 QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
 {
     QByteArray out;

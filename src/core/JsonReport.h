@@ -58,6 +58,10 @@ struct JsonReportInfo {
 // since the list last changed), indented, ending with a line break.
 QByteArray jsonReport(const TElements &list, const JsonReportInfo &info);
 
+// text as a JSON string: quoted, with quotes, backslashes and control
+// characters escaped, as the report writes every string.
+QByteArray jsonString(const QString &text);
+
 // What a JSON report says about the elements on no disk, for an exit status.
 struct UnplacedCounts {
     int oversized = 0;

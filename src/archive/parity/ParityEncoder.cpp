@@ -1,6 +1,7 @@
 #include "ParityEncoder.h"
 
 #include "ReedSolomonCode.h"
+#include "SafeFile.h"
 #include "ShardFile.h"
 
 #include <QCryptographicHash>
@@ -12,20 +13,6 @@
 #include <memory>
 
 namespace {
-
-bool writeAll(int fd, const uint8_t *data, qint64 count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, size_t(count));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -110,10 +97,9 @@ bool ParityEncoder::encode(const QList<DataImage> &images, const std::vector<int
         code.encode(int(len), buffers.data(), buffers.data() + n);
         for (int j = 0; j < k; ++j) {
             const uint8_t *shard = buffers[size_t(n + j)];
-            if (!writeAll(parityFds[size_t(j)], shard, len)) {
-                *error = QStringLiteral("Unable to write parity image %1. %2")
-                             .arg(j + 1)
-                             .arg(QString::fromLocal8Bit(strerror(errno)));
+            const QString reason = SafeFile::writeAll(parityFds[size_t(j)], reinterpret_cast<const char *>(shard), len);
+            if (!reason.isEmpty()) {
+                *error = QStringLiteral("Unable to write parity image %1. %2").arg(j + 1).arg(reason);
                 return false;
             }
             md5s[size_t(n + j)]->addData(QByteArrayView(shard, len));

@@ -2,6 +2,7 @@
 
 #include "ParityEncoder.h"
 #include "ReedSolomonCode.h"
+#include "SafeFile.h"
 
 #include <QCryptographicHash>
 
@@ -16,20 +17,6 @@
 namespace {
 
 constexpr qint64 kSector = ParitySet::SectorBytes;
-
-bool writeAll(int fd, const uint8_t *data, qint64 count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, size_t(count));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -190,9 +177,10 @@ bool ParityRepair::rebuild(const std::vector<int> &targets, const std::vector<in
             const qint64 bytes = qBound<qint64>(0, m_set.shards[i].size - offset, len);
             if (bytes == 0)
                 continue;
-            if (!writeAll(outFds[t], buffers[size_t(i)], bytes)) {
-                *error = QStringLiteral("Unable to write the rebuilt \"%1\". %2")
-                             .arg(m_set.shards[i].name, QString::fromLocal8Bit(strerror(errno)));
+            const QString reason =
+                SafeFile::writeAll(outFds[t], reinterpret_cast<const char *>(buffers[size_t(i)]), bytes);
+            if (!reason.isEmpty()) {
+                *error = QStringLiteral("Unable to write the rebuilt \"%1\". %2").arg(m_set.shards[i].name, reason);
                 return false;
             }
             md5s[t]->addData(QByteArrayView(buffers[size_t(i)], bytes));
