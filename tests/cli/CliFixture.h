@@ -47,11 +47,14 @@ protected:
         return path(relative);
     }
 
-    CliResult run(const QStringList &arguments)
+    CliResult run(const QStringList &arguments) { return runProgram(QStringLiteral(TESSAPART_CLI), arguments); }
+
+    // Runs program with arguments in the test folder and waits for its end.
+    CliResult runProgram(const QString &program, const QStringList &arguments)
     {
         QProcess process;
         process.setWorkingDirectory(root());
-        process.start(QStringLiteral(TESSAPART_CLI), arguments);
+        process.start(program, arguments);
         CliResult r;
         if (!process.waitForFinished(120000)) {
             process.kill();

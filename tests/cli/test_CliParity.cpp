@@ -198,8 +198,9 @@ TEST_P(CliRepairCases, EveryImageBackBitForBit)
     const QMap<QString, QByteArray> after = filesIn(path(QStringLiteral("discs")));
     EXPECT_EQ(after.keys(), before.keys()); // no temporary file left
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (!it.key().contains(QLatin1String("_P")))
+        if (!it.key().contains(QLatin1String("_P"))) {
             EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
+        }
     for (const char *name : {"SET_P1.iso", "SET_P2.iso"})
         EXPECT_TRUE(parityContents(disc(QString::fromLatin1(name))) == parityBefore[QString::fromLatin1(name)]) << name;
     EXPECT_EQ(inodeOf(disc(QStringLiteral("SET_02.iso"))), good); // a good image is never rewritten

@@ -72,22 +72,9 @@ protected:
     {
         if (as == As::Self)
             return run(arguments);
-        QProcess process;
-        process.setWorkingDirectory(root());
-        process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                             QStringLiteral("--clear-groups"), QStringLiteral(TESSAPART_CLI)}
-                                                     + arguments);
-        CliResult r;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "tessapart-cli did not end";
-        }
-        r.crashed = process.exitStatus() != QProcess::NormalExit;
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput();
-        r.err = process.readAllStandardError();
-        return r;
+        return runProgram(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                                 QStringLiteral("--clear-groups"), QStringLiteral(TESSAPART_CLI)}
+                                                         + arguments);
     }
 
     // Folders made by the tests are the ordinary user's as well.
@@ -193,8 +180,9 @@ TEST_F(CliSafety, LinksPlantedInTheTargetNeverLeadOutside)
             const QString out = makeShared(QStringLiteral("out"));
             const QString planted = out + QLatin1Char('/') + QLatin1String(c.planted);
             ASSERT_EQ(::symlink(QFile::encodeName(m_victim).constData(), QFile::encodeName(planted).constData()), 0);
-            if (as == As::Nobody)
+            if (as == As::Nobody) {
                 ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), kNobody, kNobody), 0);
+            }
             QStringList args{QStringLiteral("in/a.bin"), QStringLiteral("--write"), QLatin1String(c.form), QStringLiteral("--to"),
                              out, QStringLiteral("--label"), QStringLiteral("T"), QStringLiteral("-q")};
             if (c.force)
