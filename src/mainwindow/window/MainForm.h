@@ -11,7 +11,7 @@
 // Files: MainForm.cpp start-up and shut-down; MainWiring.cpp the connections
 // and the window's own commands; MainMenus.cpp, MainToolBar.cpp where the
 // commands are offered; MainRefresh.cpp Up; MainResult.cpp the report;
-// MainDrop.cpp dropped files; LanguageStartup.cpp the localization.
+// MainDrop.cpp dropped files; MainLanguage.cpp the localization.
 #pragma once
 
 #include "AppPaths.h"
@@ -169,7 +169,7 @@ private:
     // disk's fill, for the list panel of the status line.
     void showListStatus();
     // The title: the list file's name and a modified mark before the
-    // window's own title (ListStateTitle.cpp).
+    // window's own title (MainTitle.cpp).
     void updateTitle();
 
     // The report of the current disk table, and writing it to a file (MainResult.cpp).
@@ -177,12 +177,12 @@ private:
     void writeResultFile(const QString &fileName, bool html) const;
     // Runs work (building the report, writing it) on the worker with the
     // progress dialog, so that a report of any length never stops the window;
-    // directly when other work is running already (ReportWork.cpp).
+    // directly when other work is running already (MainReportWork.cpp).
     void runReportWork(const std::function<void()> &work) const;
     // The report built on the worker and shown in the Result tab.
     void showReportPage();
 
-    // Language (LanguageStartup.cpp): the deferred first load, and what a
+    // Language (MainLanguage.cpp): the deferred first load, and what a
     // loaded language changes beyond the captions.
     void loadFirstLanguage();
     void languageChanged(int index);
