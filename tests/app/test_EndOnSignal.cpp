@@ -147,39 +147,48 @@ TEST_F(EndOnSignal, AnOpenQuestionIsAnsweredAsCancelAndTheWindowEnds)
 
 TEST_F(EndOnSignal, WritingIsCancelledAndTheWindowEnds)
 {
-    start();
-    addTheFiles();
-    m_main->Elements().CalcSizes();
-    testsupport::named<QAction>(m_main.get(), "actStart")->trigger();
-    const QString target = m_dir.filePath(QStringLiteral("out"));
-    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/Disk 01")));
-    // The job waits on "replace Disk 01?" when the signal comes.
-    bool raised = false;
-    m_main->Prompts.YesNo = [&](QWidget *, const QString &q) {
-        m_questions << q;
-        if (!raised) {
-            raised = true;
-            std::raise(SIGTERM);
-        }
-        return false;
-    };
-    CloseOnSignal ending;
-    QObject::connect(&ending, &CloseOnSignal::endRequested, m_main.get(), &TMain::endSession);
-    driveWriteDisks(
-        testsupport::named<QAction>(m_main.get(), "actWriteDisks"),
-        [&](QWidget *dialog) {
-            testsupport::named<QRadioButton>(dialog, "rbtFolders")->setChecked(true);
-            testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(target);
-            testsupport::named<QPushButton>(dialog, "btnWrite")->click();
-            return true;
-        },
-        [](QWidget *) { return true; });
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_main->isVisible(); }, 10000));
-    // Only the job's own question; "Stop writing?" is not asked of no one.
-    ASSERT_EQ(m_questions.size(), 1);
-    EXPECT_NE(m_questions.first(), LocalText(QStringLiteral("StopWriting")));
-    m_main.reset();
-    EXPECT_TRUE(QFileInfo::exists(app(QStringLiteral("recovered-list.txt"))));
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        m_questions.clear();
+        start();
+        addTheFiles();
+        m_main->Elements().CalcSizes();
+        testsupport::named<QAction>(m_main.get(), "actStart")->trigger();
+        const QString target = m_dir.filePath(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/Disk 01")));
+        // The job waits on "replace Disk 01?" when the signal comes.
+        bool raised = false;
+        m_main->Prompts.YesNo = [&](QWidget *, const QString &q) {
+            m_questions << q;
+            if (!raised) {
+                raised = true;
+                std::raise(signal);
+            }
+            return false;
+        };
+        CloseOnSignal ending;
+        QObject::connect(&ending, &CloseOnSignal::endRequested, m_main.get(), &TMain::endSession);
+        driveWriteDisks(
+            testsupport::named<QAction>(m_main.get(), "actWriteDisks"),
+            [&](QWidget *dialog) {
+                testsupport::named<QRadioButton>(dialog, "rbtFolders")->setChecked(true);
+                testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(target);
+                testsupport::named<QPushButton>(dialog, "btnWrite")->click();
+                return true;
+            },
+            [](QWidget *) { return true; });
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_main->isVisible(); }, 10000));
+        // Only the job's own question; "Stop writing?" is not asked of no one.
+        ASSERT_EQ(m_questions.size(), 1);
+        EXPECT_NE(m_questions.first(), LocalText(QStringLiteral("StopWriting")));
+        m_main.reset();
+        EXPECT_TRUE(QFileInfo::exists(app(QStringLiteral("recovered-list.txt"))));
+        // Nothing half-written is left in the target: the old disk as it was, no temporary.
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("Disk 01")});
+        QFile::remove(app(QStringLiteral("recovered-list.txt")));
+        QDir(target).removeRecursively();
+    }
 }
 
 TEST_F(EndOnSignal, EndedWhileAskingToRestoreKeepsTheCopy)

@@ -137,6 +137,47 @@ TEST_F(WriterSafety, LinksPlantedAtTemporaryNamesAreNeverWrittenThrough)
     }
 }
 
+// A folder inside a disk being written, swapped for a link to somewhere else
+// between two of its files (anyone who may write the target can do it), does
+// not lead the next file there: the writer reaches every name from the disk's
+// folder as it made it, never through a link.
+TEST_F(WriterSafety, AFolderSwappedForALinkMidWriteLeadsNowhereOutside)
+{
+    makeFile(QStringLiteral("one.bin"), 3000);
+    makeFile(QStringLiteral("two.bin"), 3000);
+    const QString one = source(QStringLiteral("one.bin"));
+    const QString two = source(QStringLiteral("two.bin"));
+    const QString part = target() + QStringLiteral("/Disk 01.tessapart.part");
+    const QString outside = m_outside.filePath(QStringLiteral("elsewhere"));
+    ASSERT_EQ(::mkdir(EncodeFileName(outside).constData(), 0777), 0);
+    const QList<DiskFile> files{
+        {DiskFile::Kind::Folder, QString(), QStringLiteral("a"), 0, 0755, 0, 0, 0, 0, 0, {}},
+        {DiskFile::Kind::File, one, QStringLiteral("a/one.bin"), 3000, 0644, 0, 0, 0, 0, 0, {}},
+        {DiskFile::Kind::File, two, QStringLiteral("a/two.bin"), 3000, 0644, 0, 0, 0, 0, 0, {}},
+    };
+    for (const bool copies : {true, false}) {
+        SCOPED_TRACE(copies ? "copies" : "links");
+        DiskWriteControl control;
+        bool swapped = false;
+        control.setReporter([&] {
+            if (swapped)
+                return;
+            swapped = true;
+            const QByteArray a = EncodeFileName(part + QStringLiteral("/a"));
+            ASSERT_EQ(::rename(a.constData(), (a + "-moved").constData()), 0);
+            ASSERT_EQ(::symlink(EncodeFileName(outside).constData(), a.constData()), 0);
+        });
+        DiskFolderWriter writer(control);
+        QHash<QString, QByteArray> md5s;
+        QString error;
+        writer.write(files, part, copies, 0, &md5s, &error);
+        EXPECT_TRUE(swapped);
+        EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+        TreeRemover::remove(part);
+    }
+    EXPECT_EQ(readFile(m_victim), QByteArray("the victim's own bytes"));
+}
+
 // Replacing (the question said yes) a name that is a link replaces the link,
 // never what it leads to; a FIFO or a device at a name is never replaced.
 TEST_F(WriterSafety, ReplacingANameReplacesTheLinkAndNeverADeviceOrFifo)

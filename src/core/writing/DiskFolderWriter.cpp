@@ -2,6 +2,7 @@
 
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"
+#include "HeldFolder.h"
 #include "LongPath.h"
 #include "OriginalFileReader.h"
 #include "TreeRemover.h"
@@ -67,18 +68,19 @@ bool DiskFolderWriter::write(const QList<DiskFile> &files, const QString &folder
 
 // With the folder structure kept, an element lies below folders that are no
 // entries of their own (2026-12 of 2026-12/raw): they are made on the way.
-bool DiskFolderWriter::makeParents(const QString &folderPath, const QString &discPath, QSet<QString> &folders,
-                                   QString *error)
+bool DiskFolderWriter::makeParents(HeldFolder &root, const QString &folderPath, const QString &discPath,
+                                   QSet<QString> &folders, QString *error)
 {
     const qsizetype slash = discPath.lastIndexOf(QLatin1Char('/'));
     const QString parent = slash < 0 ? QString() : discPath.left(slash);
     if (folders.contains(parent))
         return true;
-    if (!makeParents(folderPath, parent, folders, error))
+    if (!makeParents(root, folderPath, parent, folders, error))
         return false;
     const QString target = folderPath + QLatin1Char('/') + parent;
-    const LongPath at(EncodeFileName(target));
-    if (!at.isValid() || ::mkdirat(at.folder(), at.name(), 0777) != 0) {
+    QByteArray name;
+    const int at = root.parentOf(EncodeFileName(parent), &name);
+    if (at < 0 || ::mkdirat(at, name.constData(), 0777) != 0) {
         *error = writeText("WriteCannotCreateFolder", {target, reason()});
         return false;
     }
@@ -90,25 +92,32 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
                             QHash<QString, QByteArray> *md5s, QString *error)
 {
     OriginalFileReader reader(m_control);
+    // Everything is made below the disk's folder as it was created, reached
+    // from it without following links (HeldFolder).
+    HeldFolder root(EncodeFileName(folderPath));
+    if (!root.isValid()) {
+        *error = writeText("WriteCannotCreateFolder", {folderPath, reason()});
+        return false;
+    }
     QSet<QString> folders{QString()}; // disc paths of the folders made so far; "" is the disk's root
     for (const DiskFile &file : files) {
         if (m_control.isCancelled())
             return false;
-        if (!makeParents(folderPath, file.discPath, folders, error))
+        if (!makeParents(root, folderPath, file.discPath, folders, error))
             return false;
         const QString target = folderPath + QLatin1Char('/') + file.discPath;
-        const QByteArray encodedTarget = EncodeFileName(target);
-        const LongPath at(encodedTarget);
+        QByteArray name;
+        const int folder = root.parentOf(EncodeFileName(file.discPath), &name);
         switch (file.kind) {
         case DiskFile::Kind::Folder:
-            if (!at.isValid() || ::mkdirat(at.folder(), at.name(), 0777) != 0) {
+            if (folder < 0 || ::mkdirat(folder, name.constData(), 0777) != 0) {
                 *error = writeText("WriteCannotCreateFolder", {target, reason()});
                 return false;
             }
             folders.insert(file.discPath);
             break;
         case DiskFile::Kind::SymLink:
-            if (!at.isValid() || ::symlinkat(file.linkTarget.constData(), at.folder(), at.name()) != 0) {
+            if (folder < 0 || ::symlinkat(file.linkTarget.constData(), folder, name.constData()) != 0) {
                 *error = writeText("WriteCannotCreateLink", {target, reason()});
                 return false;
             }
@@ -116,7 +125,7 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
         case DiskFile::Kind::File: {
             QByteArray md5;
             if (copies) {
-                const int fd = at.isValid() ? ::openat(at.folder(), at.name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600) : -1;
+                const int fd = folder >= 0 ? ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600) : -1;
                 if (fd < 0) {
                     *error = writeText("WriteCannotCreateFile", {target, reason()});
                     return false;
@@ -139,11 +148,11 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
                     return false;
             } else {
                 const LongPath original(EncodeFileName(file.sourcePath));
-                if (!at.isValid() || !original.isValid()
-                    || ::linkat(original.folder(), original.name(), at.folder(), at.name(), AT_SYMLINK_FOLLOW) != 0) {
+                if (folder < 0 || !original.isValid()
+                    || ::linkat(original.folder(), original.name(), folder, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
                     // Another file system, or one without hard links: point to the original instead.
                     const QByteArray absolute = EncodeFileName(QFileInfo(file.sourcePath).absoluteFilePath());
-                    if (!at.isValid() || ::symlinkat(absolute.constData(), at.folder(), at.name()) != 0) {
+                    if (folder < 0 || ::symlinkat(absolute.constData(), folder, name.constData()) != 0) {
                         *error = writeText("WriteCannotCreateLink", {target, reason()});
                         return false;
                     }

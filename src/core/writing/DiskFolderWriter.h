@@ -14,6 +14,7 @@
 #include <QString>
 
 class DiskWriteControl;
+class HeldFolder;
 
 class DiskFolderWriter {
 public:
@@ -30,8 +31,8 @@ public:
     static qint64 spaceNeeded(const QList<DiskFile> &files, bool copies);
 
 private:
-    static bool makeParents(const QString &folderPath, const QString &discPath, QSet<QString> &folders,
-                            QString *error);
+    static bool makeParents(HeldFolder &root, const QString &folderPath, const QString &discPath,
+                            QSet<QString> &folders, QString *error);
     bool fill(const QList<DiskFile> &files, const QString &folderPath, bool copies, QHash<QString, QByteArray> *md5s,
               QString *error);
 
