@@ -27,6 +27,27 @@ qint64 readSize(const QString &text)
     return size.bytes;
 }
 
+// A size, or a size less or more a number of bytes: "4GiB - 1".
+qint64 readSplitSize(const QString &text)
+{
+    static const QRegularExpression sum(QStringLiteral("^(.*\\S)\\s*([-+])\\s*([0-9]+)\\s*$"));
+    const QRegularExpressionMatch match = sum.match(text);
+    const QString sizeText = match.hasMatch() ? match.captured(1) : text;
+    const ByteSizeResult size = parseByteSize(sizeText);
+    if (!size.ok())
+        throw CliUsageError{QStringLiteral("--split-at: ") + byteSizeErrorText(size.error, sizeText)};
+    qint64 bytes = size.bytes;
+    if (match.hasMatch()) {
+        bool ok = false;
+        const qint64 delta = match.captured(3).toLongLong(&ok);
+        if (!ok || (match.captured(2) == QLatin1String("+") ? bytes > std::numeric_limits<qint64>::max() - delta
+                                                            : delta >= bytes))
+            throw CliUsageError{QStringLiteral("--split-at: \"%1\" is no size above 0").arg(text)};
+        bytes += match.captured(2) == QLatin1String("+") ? delta : -delta;
+    }
+    return bytes;
+}
+
 int readDiskCount(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -152,6 +173,15 @@ const QList<CliOptionSpec> &cliOptionSpecs()
                         "report gives its size on the disc and the space left. A disk that does not fit (only "
                         "one pinned by --plan whose elements grew) is said on standard error and gives status "
                         "3. Not with --size. Default: the plan's medium with --plan.")},
+        {"Disks", {QStringLiteral("split")}, QString(),
+         QStringLiteral("Cut a file larger than one disk (its bytes, or with --medium what it takes on the "
+                        "disc) into parts NAME.001, NAME.002, ... at the place the file would have had, each "
+                        "collated like an element of its own; every part but the last fills a disk to within a "
+                        "sector. \"cat NAME.0?? > NAME\" or --join puts them together again. A folder or a "
+                        "group larger than a disk stays on no disk.")},
+        {"Disks", {QStringLiteral("split-at")}, QStringLiteral("SIZE"),
+         QStringLiteral("As --split, and cut files larger than SIZE too, into parts of at most SIZE "
+                        "(\"4GiB - 1\" for readers that take no file of 4 GiB on an ISO 9660 disc).")},
         {"Disks", {QStringLiteral("disks")}, QStringLiteral("N"),
          QStringLiteral("Use at most N disks, the plan's disks included; what does not fit is \"notPlaced\". "
                         "Default: as many as needed.")},
@@ -250,6 +280,13 @@ const QList<CliOptionSpec> &cliOptionSpecs()
                         "catalog (same volume ID) is replaced.")},
         {"Archive", {QStringLiteral("checksums")}, QString(),
          QStringLiteral("With --catalog-add: read every file of a folder for its MD5 (images carry theirs).")},
+        {"Archive", {QStringLiteral("join")}, QString(),
+         QStringLiteral("tessapart-cli --join PATH... -o FILE|DIR: find the parts of the files split by --split "
+                        "on the discs named (images, devices, mounted discs or disk folders, in any order), join "
+                        "them into FILE (into DIR, under their own names, for several), check the whole file's "
+                        "size and MD5 from the disk01-index.txt beside each image or folder, and name a part "
+                        "that is missing (status 3). The file is made under a temporary name and named when "
+                        "whole; nothing existing is replaced.")},
         {"Archive", {QStringLiteral("check")}, QString(),
          QStringLiteral("Read every file of the discs named as paths (images, devices, mounted folders) and "
                         "compare it with the catalog's MD5; each file missing, unreadable or different is named. "
@@ -308,6 +345,9 @@ CliCommand parseCommandLine(const QStringList &arguments)
     o.paths = parser.positionalArguments();
     if (parser.isSet(QStringLiteral("size")))
         o.capacity = readSize(valueOf(parser, QStringLiteral("size")));
+    o.split = parser.isSet(QStringLiteral("split")) || parser.isSet(QStringLiteral("split-at"));
+    if (parser.isSet(QStringLiteral("split-at")))
+        o.splitAt = readSplitSize(valueOf(parser, QStringLiteral("split-at")));
     if (parser.isSet(QStringLiteral("disks")))
         o.maxDisks = readDiskCount(valueOf(parser, QStringLiteral("disks")));
     if (parser.isSet(QStringLiteral("plan")))

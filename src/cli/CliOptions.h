@@ -27,6 +27,8 @@ struct CliOptions {
     std::optional<CollateMethod> method;
     int maxDisks = 0; // 0: as many as needed
     QString planFile;
+    bool split = false;  // --split: files larger than a disk cut into parts
+    qint64 splitAt = 0;  // --split-at: files larger than this cut too; 0: none
 
     // Outputs.
     ReportFormat format = ReportFormat::Json;

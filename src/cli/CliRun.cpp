@@ -196,6 +196,8 @@ void CliRun::collate()
     const TDiscLayout layout = m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
     if (m_list.Count() > 0 && m_list.DiskCapacity > 0) {
         TPlanTarget target{m_medium, m_list.DiskCapacity, layout};
+        target.Split = m_options.split;
+        target.SplitAt = m_options.splitAt;
         PlanDisks(m_list, target, collateMethod(), m_options.maxDisks, m_contents);
         // With parity images every disk leaves their room, which grows with
         // the number of disks: planned again until that number holds.

@@ -4,6 +4,7 @@
 #include "CliArchive.h"
 #include "CliExit.h"
 #include "CliHelp.h"
+#include "CliJoin.h"
 #include "CliOptions.h"
 #include "CliProgress.h"
 #include "CliRepair.h"
@@ -30,6 +31,8 @@ void print(FILE *stream, const QString &text)
 
 int run(const QStringList &arguments)
 {
+    if (isJoinCommand(arguments))
+        return runJoinCommand(arguments);
     if (isArchiveCommand(arguments))
         return runArchiveCommand(arguments);
     const CliCommand command = parseCommandLine(arguments);

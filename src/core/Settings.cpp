@@ -96,6 +96,7 @@ void ReadSettings(const IniFile &ini, TSettings &s)
     s.KeepStructure = ini.ReadBool(kDisk, QStringLiteral("keepstructure"), false);
     s.KeepOrder = ini.ReadBool(kMain, QStringLiteral("keeporder"), false);
     s.UnixText = ini.ReadBool(kMain, QStringLiteral("unixtext"), false);
+    s.SplitFiles = ini.ReadBool(kMain, QStringLiteral("splitfiles"), false);
     s.RecentLists.clear();
     for (int i = 1; i <= RecentListCount; ++i) {
         const QString name = ini.ReadString(kRecent, QStringLiteral("list%1").arg(i));
@@ -161,6 +162,7 @@ void WriteSettings(IniFile &ini, const TSettings &s, const TWindowPlacement &p)
     };
     writeFlag(QStringLiteral("keeporder"), s.KeepOrder);
     writeFlag(QStringLiteral("unixtext"), s.UnixText);
+    writeFlag(QStringLiteral("splitfiles"), s.SplitFiles);
     for (int i = 1; i <= RecentListCount; ++i) {
         const QString key = QStringLiteral("list%1").arg(i);
         const QString name = s.RecentLists.value(i - 1);

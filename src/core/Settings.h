@@ -39,6 +39,10 @@ struct TSettings {
     // Saved text reports and list files as UTF-8 without a byte-order mark
     // and with LF line ends. Kept as [main] unixtext, written once set.
     bool UnixText = false;
+    // "Split files larger than a disc" in Options: a file too large for one
+    // disk is cut into parts (FileSplit.h). Kept as [main] splitfiles,
+    // written once set.
+    bool SplitFiles = false;
     // The list files opened or saved last, newest first, at most
     // RecentListCount. Kept as [recent] list1..list8, written once there is one.
     QStringList RecentLists;
@@ -88,7 +92,7 @@ TWindowPlacement ReadWindowPlacement(const IniFile &ini);
 // shortnameintable, shortnameinresult, splitter; [window] left, top, right,
 // bottom, cmd; then [disk] medium once a medium was chosen, [disk] keepstructure,
 // [main] keeporder
-// and unixtext once set, [recent] and [folders] once they hold a value.
+// unixtext and splitfiles once set, [recent] and [folders] once they hold a value.
 // Existing keys are replaced in place.
 void WriteSettings(IniFile &ini, const TSettings &settings, const TWindowPlacement &placement);
 

@@ -39,7 +39,9 @@ QIcon buttonSymbol(bool done)
 constexpr int MethodRowHeight = 23;
 // The row of the text-form check box below the short names.
 constexpr int TextRowHeight = 23;
-constexpr int ExtraHeight = MethodRowHeight + TextRowHeight;
+// The row of the split check box below it.
+constexpr int SplitRowHeight = 23;
+constexpr int ExtraHeight = MethodRowHeight + TextRowHeight + SplitRowHeight;
 
 template <typename T> T *named(T *widget, const char *name)
 {
@@ -96,8 +98,11 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
                         "chkUnixText");
     chkUnixText->setGeometry(16, 168 + MethodRowHeight, 289, 17);
 
+    chkSplitFiles = named(new QCheckBox(QStringLiteral("Split files larger than a disc"), this), "chkSplitFiles");
+    chkSplitFiles->setGeometry(16, 168 + MethodRowHeight + TextRowHeight, 289, 17);
+
     m_elements = {Bevel1, rdgMethod, btnDone, btnCancel, grpShortNames, chkShortNamesTable,
-                  chkShortNamesResult, chkUnixText};
+                  chkShortNamesResult, chkUnixText, chkSplitFiles};
 
     // Focus: the method, the two buttons, then the check boxes. Within the
     // radio group the arrow keys move between the items.
@@ -105,7 +110,7 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
     QList<QWidget *> chain;
     for (QRadioButton *item : rdgMethod->findChildren<QRadioButton *>())
         chain << item;
-    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult << chkUnixText;
+    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult << chkUnixText << chkSplitFiles;
     for (QWidget *w : std::as_const(chain)) {
         if (previous)
             setTabOrder(previous, w);
@@ -126,6 +131,7 @@ void TOptions::FormActivate()
     chkShortNamesTable->setChecked(m_settings.ShortNamesInTable);
     chkShortNamesResult->setChecked(m_settings.ShortNamesInResult);
     chkUnixText->setChecked(m_settings.UnixText);
+    chkSplitFiles->setChecked(m_settings.SplitFiles);
 }
 
 void TOptions::btnDoneClick()
@@ -139,6 +145,7 @@ void TOptions::btnDoneClick()
     m_settings.ShortNamesInTable = chkShortNamesTable->isChecked();
     m_settings.ShortNamesInResult = chkShortNamesResult->isChecked();
     m_settings.UnixText = chkUnixText->isChecked();
+    m_settings.SplitFiles = chkSplitFiles->isChecked();
     accept();
 }
 

@@ -34,6 +34,7 @@ public:
     QCheckBox *chkShortNamesResult;
     // Saved text reports and list files as UTF-8 with LF line ends.
     QCheckBox *chkUnixText;
+    QCheckBox *chkSplitFiles;
 
     // Controls := Settings.
     void FormActivate();

@@ -62,6 +62,7 @@ void TElement::Clear()
     Expanded = false;
     Checked = true;
     DiskNo = 0;
+    Part = {};
 }
 
 TItem *TElement::GetItem(int i)

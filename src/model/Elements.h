@@ -62,6 +62,20 @@ constexpr int DiskNotPlaced = 0;
 constexpr int DiskOversized = -2;
 constexpr int DiskEmpty = -3;
 
+// A part of a file too large for one disk, cut by planning (FileSplit.h):
+// Length bytes of the file from Offset. Of is 0 for an element that is no
+// part. The part's item holds the file's path, its name on the disk
+// ("NAME.001") and Length as its bytes.
+struct TFilePart {
+    int Number = 0;        // 1 and up
+    int Of = 0;            // the number of parts of the file
+    qint64 Offset = 0;
+    qint64 WholeBytes = 0; // the whole file's size
+    QString WholeName;     // the file's own name (the item's name before the cut)
+
+    bool isPart() const { return Of > 0; }
+};
+
 class TElement {
 public:
     std::vector<TItem> Items;
@@ -81,6 +95,7 @@ public:
     // plan for a medium runs on costs: then Bytes is the element's cost on
     // the disc and this its data, so equal costs put more data first.
     qint64 SizeTie = 0;
+    TFilePart Part;
 
     int ItemCount() const { return int(Items.size()); }
 

@@ -179,9 +179,14 @@ void SaveListFile(const TElements &list, const QString &fileName, TTextForm form
 {
     const bool unix = form == TTextForm::Utf8Lf;
     QByteArray bytes = unix ? QByteArray() : QByteArray("\xFF\xFE", 2);
+    bool first = true;
     for (int i = 0; i < list.Count(); ++i) {
-        if (i > 0)
+        // A file cut into parts is one path of the list: its first part names it.
+        if (list.Items[i]->Part.Number > 1)
+            continue;
+        if (!first)
             bytes.append(unix ? QByteArray("\n") : EncodeUtf16LE(QStringLiteral("\r\n")));
+        first = false;
         QString line = lineOf(*list.Items[i]);
         // An empty last line would vanish (a file's final line break starts
         // no line): a blank keeps that element, and reads back as empty.

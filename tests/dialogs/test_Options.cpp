@@ -68,6 +68,7 @@ protected:
         m_settings.FastMethod = f.fast;
         m_settings.KeepOrder = false;
         m_settings.UnixText = false;
+        m_settings.SplitFiles = false;
         m_settings.ShortNamesInTable = f.table;
         m_settings.ShortNamesInResult = f.result;
     }
@@ -96,8 +97,8 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     TOptions d(m_settings);
     EXPECT_EQ(d.objectName(), QStringLiteral("Options"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(d.minimumSize(), QSize(313, 247));
-    EXPECT_EQ(d.maximumSize(), QSize(313, 247));
+    EXPECT_EQ(d.minimumSize(), QSize(313, 270));
+    EXPECT_EQ(d.maximumSize(), QSize(313, 270));
 
     struct Row {
         QWidget *widget;
@@ -106,14 +107,15 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
         QString text;
     };
     const Row rows[] = {
-        {d.Bevel1, "Bevel1", {0, 0, 313, 247}, {}},
+        {d.Bevel1, "Bevel1", {0, 0, 313, 270}, {}},
         {d.rdgMethod, "rdgMethod", {8, 8, 297, 96}, QStringLiteral("Collating method")},
         {d.grpShortNames, "grpShortNames", {8, 112, 297, 73}, QStringLiteral("Short names")},
         {d.chkShortNamesTable, "chkShortNamesTable", {8, 21, 281, 17}, QStringLiteral("Show short names in table")},
         {d.chkShortNamesResult, "chkShortNamesResult", {8, 44, 281, 17}, QStringLiteral("Show short names in result")},
         {d.chkUnixText, "chkUnixText", {16, 191, 289, 17}, QStringLiteral("Save text files for Linux tools (UTF-8, LF)")},
-        {d.btnDone, "btnDone", {121, 214, 89, 25}, QStringLiteral("Done")},
-        {d.btnCancel, "btnCancel", {216, 214, 89, 25}, QStringLiteral("Cancel")},
+        {d.chkSplitFiles, "chkSplitFiles", {16, 214, 289, 17}, QStringLiteral("Split files larger than a disc")},
+        {d.btnDone, "btnDone", {121, 237, 89, 25}, QStringLiteral("Done")},
+        {d.btnCancel, "btnCancel", {216, 237, 89, 25}, QStringLiteral("Cancel")},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -138,7 +140,7 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     for (QObject *e : d.LocalizedElements())
         order << e->objectName();
     EXPECT_EQ(order, (QStringList{"Bevel1", "rdgMethod", "btnDone", "btnCancel", "grpShortNames",
-                                  "chkShortNamesTable", "chkShortNamesResult", "chkUnixText"}));
+                                  "chkShortNamesTable", "chkShortNamesResult", "chkUnixText", "chkSplitFiles"}));
 }
 
 TEST_F(OptionsTest, ShowingLoadsTheControlsFromSettings)
@@ -240,7 +242,7 @@ TEST_F(OptionsTest, TabMovesFromTheMethodToTheButtonsAndThenToTheCheckBoxes)
     auto *fast = d.rdgMethod->findChildren<QRadioButton *>().at(1);
     fast->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), fast);
-    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult, d.chkUnixText};
+    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult, d.chkUnixText, d.chkSplitFiles};
     for (const QWidget *w : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
@@ -269,7 +271,8 @@ TEST_F(OptionsTest, ItsLanguageSectionListsTheTextsInCreationOrder)
         "grpShortNames=Short names\r\n"
         "chkShortNamesTable=Show short names in table\r\n"
         "chkShortNamesResult=Show short names in result\r\n"
-        "chkUnixText=Save text files for Linux tools (UTF-8, LF)\r\n\r\n");
+        "chkUnixText=Save text files for Linux tools (UTF-8, LF)\r\n"
+        "chkSplitFiles=Split files larger than a disc\r\n\r\n");
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
 }
 
@@ -302,7 +305,7 @@ TEST_F(OptionsTest, ALanguageFileTranslatesEveryText)
 
 // Keep order is the third item; choosing it leaves the standard/fast choice
 // as it was, so that switching it off again brings that method back.
-TEST_F(OptionsTest, KeepOrderAndTheUnixTextFormAreStoredOnDone)
+TEST_F(OptionsTest, KeepOrderTheUnixTextFormAndSplittingAreStoredOnDone)
 {
     for (const bool fast : {false, true}) {
         SCOPED_TRACE(fast);
@@ -311,9 +314,11 @@ TEST_F(OptionsTest, KeepOrderAndTheUnixTextFormAreStoredOnDone)
         showAndActivate(d);
         d.rdgMethod->SetItemIndex(2);
         d.chkUnixText->setChecked(true);
+        d.chkSplitFiles->setChecked(true);
         QTest::mouseClick(d.btnDone, Qt::LeftButton);
         EXPECT_TRUE(m_settings.KeepOrder);
         EXPECT_TRUE(m_settings.UnixText);
+        EXPECT_TRUE(m_settings.SplitFiles);
         EXPECT_EQ(m_settings.FastMethod, fast);
 
         d.show();

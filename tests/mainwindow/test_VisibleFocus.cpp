@@ -181,7 +181,7 @@ TEST_F(VisibleFocus, EveryControlTabReachesInTheDialogsShowsTheFocus)
     TOptions options(m_settings, m_main.get());
     const QList<Step> optionSteps = walkDialog(&options);
     EXPECT_EQ(cycleFrom(controls(optionSteps), QStringLiteral("rdgMethod")),
-              QStringLiteral("rdgMethod btnDone btnCancel chkShortNamesTable chkShortNamesResult chkUnixText"));
+              QStringLiteral("rdgMethod btnDone btnCancel chkShortNamesTable chkShortNamesResult chkUnixText chkSplitFiles"));
     expectEveryStepShowsFocus(optionSteps);
 
     TAbout about(QString(), m_main.get());

@@ -191,6 +191,17 @@ void DiscSource::walkFolder(const QByteArray &folder, const QString &prefix)
 bool DiscSource::md5Of(const QString &discPath, QByteArray *md5, QString *error, const Progress &progress) const
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
+    const bool ok = read(discPath, [&](QByteArrayView bytes) {
+        hash.addData(bytes);
+        return !progress || progress(bytes.size());
+    }, error);
+    if (ok)
+        *md5 = hash.result();
+    return ok;
+}
+
+bool DiscSource::read(const QString &discPath, const Consumer &consume, QString *error) const
+{
     std::vector<char> chunk(kChunkBytes);
     if (m_folder) {
         const QByteArray full = QFile::encodeName(QFileInfo(m_path).absoluteFilePath()) + '/' + EncodeFileName(discPath);
@@ -210,15 +221,13 @@ bool DiscSource::md5Of(const QString &discPath, QByteArray *md5, QString *error,
             }
             if (n == 0)
                 break;
-            hash.addData(QByteArrayView(chunk.data(), n));
-            if (progress && !progress(n)) {
+            if (!consume(QByteArrayView(chunk.data(), n))) {
                 ::close(fd);
                 error->clear();
                 return false;
             }
         }
         ::close(fd);
-        *md5 = hash.result();
         return true;
     }
     IsoFile *file = m_image->byPath.value(discPath);
@@ -244,10 +253,9 @@ bool DiscSource::md5Of(const QString &discPath, QByteArray *md5, QString *error,
                 std::free(sections);
                 return false;
             }
-            hash.addData(QByteArrayView(chunk.data(), n));
             offset += n;
             left -= n;
-            if (progress && !progress(n)) {
+            if (!consume(QByteArrayView(chunk.data(), n))) {
                 std::free(sections);
                 error->clear();
                 return false;
@@ -255,6 +263,5 @@ bool DiscSource::md5Of(const QString &discPath, QByteArray *md5, QString *error,
         }
     }
     std::free(sections);
-    *md5 = hash.result();
     return true;
 }

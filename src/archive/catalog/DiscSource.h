@@ -11,6 +11,7 @@
 #include "CatalogRecords.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -42,6 +43,10 @@ public:
     // the bytes read since its last call.
     using Progress = std::function<bool(qint64 bytes)>;
     bool md5Of(const QString &discPath, QByteArray *md5, QString *error, const Progress &progress) const;
+    // Gives the file's bytes to consume, block by block, in order. false
+    // with *error set, or when consume returned false (error empty).
+    using Consumer = std::function<bool(QByteArrayView bytes)>;
+    bool read(const QString &discPath, const Consumer &consume, QString *error) const;
 
 private:
     struct Image;

@@ -6,6 +6,7 @@
 #include "DiskLayout.h"
 #include "Elements.h"
 #include "FileAttributes.h"
+#include "FileSplit.h"
 
 #include <QFile>
 
@@ -52,23 +53,33 @@ qint64 TPlanTarget::capacity() const
 bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
                DiscContents &contents, const CollateProgress &progress)
 {
+    JoinSplitFiles(list);
     if (!target.Medium) {
         list.DiskCapacity = target.DiskBytes;
+        if (target.Split)
+            SplitLargeFiles(list, {target.DiskBytes, {}, false, target.SplitAt});
         return (list.*method)(maxDisks, progress);
     }
     // Folders are walked now and kept for the check of the planned disks;
     // an element of files alone is costed from its names and measured sizes
     // and captured again only when its disk is checked (nothing is looked up).
+    const QString base = target.Layout == TDiscLayout::KeepStructure ? commonBaseFolder(list) : QString();
+    const qint64 costCapacity = target.Medium->bytes() - DiskFixedBytes() - target.ReserveBytes;
+    if (target.Split) {
+        const auto fileCost = [&base](const TElement &e) {
+            return FilesElementCost(e, base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base));
+        };
+        SplitLargeFiles(list, {costCapacity, fileCost, true, target.SplitAt});
+    }
     contents.clear();
     std::vector<const TElement *> withFolders;
     for (const auto &e : list.Items)
         if (e->Bytes > 0 && holdsFolder(*e))
             withFolders.push_back(e.get());
     contents.capture(withFolders);
-    const QString base = target.Layout == TDiscLayout::KeepStructure ? commonBaseFolder(list) : QString();
     // The disk table is rebuilt in data bytes against the medium's size.
     list.DiskCapacity = target.Medium->bytes();
-    CostSwap swap(list, list.DiskCapacity - DiskFixedBytes() - target.ReserveBytes);
+    CostSwap swap(list, costCapacity);
     for (const auto &owned : list.Items) {
         TElement &e = *owned;
         if (e.Bytes <= 0)

@@ -33,12 +33,18 @@ struct TPlanTarget {
     // of its set needs beyond the largest disk's image (its checksums,
     // description and structures); 0 without parity images.
     qint64 ReserveBytes = 0;
+    // Files larger than a disk are cut into parts (FileSplit.h); so are files
+    // larger than SplitAt when it is above 0.
+    bool Split = false;
+    qint64 SplitAt = 0;
 
     qint64 capacity() const; // what a disk holds: the medium's bytes less ReserveBytes, or DiskBytes
 };
 
 // Runs method(maxDisks, progress) on list for target (maxDisks 0 or less: no
 // limit); false when progress cancelled it.
+// Parts of files cut by an earlier plan are put together first; with
+// target.Split the files too large are cut again for this plan.
 // Measuring is the caller's (CalcSizes before). With a medium, contents
 // receives the captured trees, for CheckDiskImages afterwards. Elements
 // whose Bytes is 0 or less stay empty (-3) either way. The list's order

@@ -111,6 +111,13 @@ void appendElements(QByteArray &out, Keyed &elements, const char *indent)
         }
         if (anyLink)
             out += ']';
+        if (e->Part.isPart()) {
+            out += ", \"part\": { \"number\": " + QByteArray::number(e->Part.Number) + ", \"of\": "
+                   + QByteArray::number(e->Part.Of) + ", \"file\": ";
+            appendString(out, e->Part.WholeName);
+            out += ", \"offset\": " + QByteArray::number(e->Part.Offset) + ", \"wholeBytes\": "
+                   + QByteArray::number(e->Part.WholeBytes) + " }";
+        }
         out += " }";
     }
     out += '\n';

@@ -69,6 +69,9 @@ Plan parse(const QJsonDocument &doc)
                 throw NotAPlan{MessageText(QStringLiteral("PlanNoPaths"), {QString::number(number)})};
             PlannedElement element;
             element.disk = number;
+            // A part of a split file is cut anew by every plan: it keeps no disk.
+            if (elementValue.toObject().contains(QStringLiteral("part")))
+                continue;
             const QJsonValue bytes = elementValue.toObject().value(QStringLiteral("bytes"));
             if (!bytes.isUndefined())
                 element.bytes = wholeNumber(bytes, MessageText(QStringLiteral("PlanElementBytes"), {QString::number(number)}),

@@ -11,6 +11,7 @@
 #include "StringTable.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <tuple>
@@ -85,6 +86,46 @@ QString buildBlock(const QString &blockTemplate, const QString &title, const QSt
                                               });
 }
 
+// Every file cut into parts, once: its path, its size and where each part went.
+QString splitRows(const TElements &elements, const QString &lineTemplate, bool shortNames, bool html, int *files)
+{
+    QHash<QString, std::vector<const TElement *>> parts;
+    QStringList order;
+    for (const auto &owned : elements.Items) {
+        const TElement &e = *owned;
+        if (!e.Part.isPart() || e.Items.empty())
+            continue;
+        const QString &path = e.Items.front().Path;
+        if (!parts.contains(path))
+            order << path;
+        parts[path].push_back(&e);
+    }
+    std::vector<std::pair<QByteArray, QString>> rows;
+    for (const QString &path : std::as_const(order)) {
+        std::vector<const TElement *> &list = parts[path];
+        std::sort(list.begin(), list.end(), [](const TElement *a, const TElement *b) { return a->Part.Number < b->Part.Number; });
+        QStringList where;
+        for (const TElement *e : list)
+            where << LocalText(QStringLiteral("SplitPartDisk"),
+                               {QString::number(e->Part.Number), e->DiskNo > 0 ? QString::number(e->DiskNo) : QStringLiteral("-")});
+        const QString name = shortNames ? list.front()->Part.WholeName : path;
+        rows.emplace_back(CollationKey(name),
+                          LocalText(QStringLiteral("SplitFileRow"),
+                                    {name, QString::number(list.front()->Part.WholeBytes), QString::number(list.front()->Part.Of),
+                                     where.join(QStringLiteral(", "))}));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QString out;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        out += ReplacePlaceholders(lineTemplate, {
+                                                     {QStringLiteral("Color"), k % 2 == 0 ? QStringLiteral("E4EDED")
+                                                                                         : QStringLiteral("FFFFFF")},
+                                                     {QStringLiteral("Element"), htmlOrPlain(rows[k].second, html)},
+                                                 });
+    *files = int(rows.size());
+    return out;
+}
+
 } // namespace
 
 QString ReplacePlaceholders(const QString &templateText, const TPlaceholderTable &table)
@@ -130,7 +171,10 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
     std::vector<std::pair<QByteArray, QString>> names;
     for (const TElement *element : disk->Members) {
         for (const TItem &item : element->Items) {
-            const QString &name = shortNames ? item.Name : item.Path;
+            QString name = shortNames ? item.Name : item.Path;
+            if (element->Part.isPart())
+                name = LocalText(QStringLiteral("SplitPartRow"),
+                                 {name, QString::number(element->Part.Number), QString::number(element->Part.Of)});
             names.emplace_back(CollationKey(name), name);
         }
     }
@@ -307,6 +351,12 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                              changedRows(*changed, lineTemplate, shortNames, html), QString::number(changed->size()),
                              text("ElementsCount") + QStringLiteral(":"));
     }
+
+    int splitFiles = 0;
+    const QString split = splitRows(elements, lineTemplate, shortNames, html, &splitFiles);
+    if (splitFiles > 0)
+        blocks += buildBlock(blockTemplate, text("SplitFiles") + QStringLiteral(":"), split, QString::number(splitFiles),
+                             text("ElementsCount") + QStringLiteral(":"));
 
     QString diskSize = FormatSizeMB(elements.DiskCapacity, true);
     if (medium)

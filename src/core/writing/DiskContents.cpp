@@ -223,7 +223,12 @@ QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error, Meas
             failure = writeText("WriteLinkNotFollowed", {entry.sourcePath});
             break;
         }
-        const DiskFile file = fileOf(entry.sourcePath, entry.discPath, st);
+        DiskFile file = fileOf(entry.sourcePath, entry.discPath, st);
+        if (entry.partOf > 0 && file.kind == DiskFile::Kind::File) {
+            file.offset = entry.partOffset;
+            file.wholeSize = file.size;
+            file.size = entry.partBytes;
+        }
         if (file.kind == DiskFile::Kind::Folder) {
             tops.push_back({encoded, entry.discPath, &perEntry[i], &counted[i]});
             folders.push_back(entry.sourcePath);

@@ -32,6 +32,12 @@ struct DiskFile {
     gid_t gid = 0;
     qint64 mtime = 0, atime = 0, ctime = 0; // seconds
     QByteArray linkTarget; // of a symbolic link, as stored
+    // A part of a file (wholeSize >= 0): size bytes from offset of the file,
+    // which has wholeSize bytes.
+    qint64 offset = 0;
+    qint64 wholeSize = -1;
+
+    bool isPart() const { return wholeSize >= 0; }
 };
 
 class DiskContents {

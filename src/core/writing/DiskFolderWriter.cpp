@@ -36,7 +36,7 @@ qint64 DiskFolderWriter::spaceNeeded(const QList<DiskFile> &files, bool copies)
     for (const DiskFile &file : files) {
         if (file.kind == DiskFile::Kind::Folder)
             bytes += kBlockBytes;
-        else if (file.kind == DiskFile::Kind::SymLink || !copies)
+        else if (file.kind == DiskFile::Kind::SymLink || (!copies && !file.isPart()))
             bytes += file.kind == DiskFile::Kind::SymLink ? kBlockBytes : 0;
         else
             bytes += (file.size + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
@@ -124,13 +124,14 @@ bool DiskFolderWriter::fill(const QList<DiskFile> &files, const QString &folderP
             break;
         case DiskFile::Kind::File: {
             QByteArray md5;
-            if (copies) {
+            // A part is bytes of its file: always a copy.
+            if (copies || file.isPart()) {
                 const int fd = folder >= 0 ? ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600) : -1;
                 if (fd < 0) {
                     *error = writeText("WriteCannotCreateFile", {target, reason()});
                     return false;
                 }
-                bool ok = reader.read(file.sourcePath, file.size, fd, target, &md5, error);
+                bool ok = reader.read(file, fd, target, &md5, error);
                 if (ok) {
                     ::fchmod(fd, file.mode & 07777);
                     const struct timespec times[2] = {{time_t(file.atime), 0}, {time_t(file.mtime), 0}};

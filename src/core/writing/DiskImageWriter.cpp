@@ -107,7 +107,7 @@ DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &vo
                 break;
             }
             case DiskFile::Kind::File: {
-                IsoStream *stream = SourceFileStream::create(file.sourcePath, file.size, ++serial, &control);
+                IsoStream *stream = SourceFileStream::create(file.sourcePath, file.size, ++serial, &control, file.offset, file.wholeSize);
                 IsoFile *made = nullptr;
                 code = stream ? iso_tree_add_new_file(parent, name.constData(), stream, &made) : int(ISO_OUT_OF_MEM);
                 if (code < 0 && stream)

@@ -173,6 +173,7 @@ QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
         DiskPlan plan;
         plan.number = disk.Number;
         struct Pending {
+            const TElement *element;
             const TItem *item;
             QStringList components;
         };
@@ -187,7 +188,9 @@ QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
                     components = componentsBelow(path, base);
                 if (components.isEmpty())
                     components = QStringList{item.Name.isEmpty() ? path : item.Name};
-                pending.append({&item, components});
+                else if (element->Part.isPart())
+                    components.last() = item.Name; // NAME.001 where the file would be
+                pending.append({element, &item, components});
             }
         }
         // Folders made for the kept structure take their names before any
@@ -204,6 +207,15 @@ QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
             entry.discPath = folders.place(parents[i], pending[i].components.last(), isFolder);
             entry.measuredBytes = item.Bytes;
             plan.measuredBytes += qMax<qint64>(item.Bytes, 0);
+            const TFilePart &part = pending[i].element->Part;
+            if (part.isPart()) {
+                entry.measuredBytes = part.WholeBytes;
+                entry.partNumber = part.Number;
+                entry.partOf = part.Of;
+                entry.partOffset = part.Offset;
+                entry.partBytes = item.Bytes;
+                entry.wholeName = part.WholeName;
+            }
             plan.entries.append(entry);
         }
         plans.append(plan);

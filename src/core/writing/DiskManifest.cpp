@@ -40,3 +40,22 @@ QByteArray DiskManifest::indexText() const
 {
     return m_index;
 }
+
+void DiskManifest::addPart(const DiskEntry &entry, const QByteArray &wholeMd5)
+{
+    m_index += "part " + QByteArray::number(entry.partNumber) + " of " + QByteArray::number(entry.partOf) + " of ";
+    m_index += EncodeFileName(entry.wholeName);
+    m_index += ": bytes from " + QByteArray::number(entry.partOffset) + ", whole file "
+               + QByteArray::number(entry.measuredBytes) + " bytes, MD5 ";
+    m_index += (wholeMd5.size() == 16 ? wholeMd5 : QByteArray(16, '\0')).toHex();
+    m_index += '\n';
+}
+
+void DiskManifest::addEntries(const DiskPlan &disk, const QHash<QString, QByteArray> &wholeMd5s)
+{
+    for (const DiskEntry &entry : disk.entries) {
+        addEntry(entry.sourcePath, entry.discPath);
+        if (entry.partOf > 0)
+            addPart(entry, wholeMd5s.value(entry.sourcePath));
+    }
+}

@@ -10,7 +10,14 @@
 struct DiskEntry {
     QString sourcePath;    // the path as the element holds it
     QString discPath;      // relative to the disk's root, "/" between names, never empty
-    qint64 measuredBytes = -1; // the item's size when the list was last measured
+    qint64 measuredBytes = -1; // the item's size when the list was last measured (a part: the whole file's)
+    // A part of a file cut by planning (partOf > 0): partBytes bytes of the
+    // file from partOffset, the file named wholeName.
+    int partNumber = 0;
+    int partOf = 0;
+    qint64 partOffset = 0;
+    qint64 partBytes = 0;
+    QString wholeName;
 };
 
 // One real disk of the disk table.

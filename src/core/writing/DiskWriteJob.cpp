@@ -202,20 +202,19 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
 }
 
 DiskManifest DiskWriteJob::manifestOf(const DiskPlan &disk, const QList<DiskFile> &files,
-                                      const QHash<QString, QByteArray> &md5s)
+                                      const QHash<QString, QByteArray> &md5s, const QHash<QString, QByteArray> &wholeMd5s)
 {
     DiskManifest manifest;
     for (const DiskFile &file : files)
         if (file.kind == DiskFile::Kind::File)
             manifest.addFile(file.discPath, md5s.value(file.discPath, QByteArray(16, '\0')));
-    for (const DiskEntry &entry : disk.entries)
-        manifest.addEntry(entry.sourcePath, entry.discPath);
+    manifest.addEntries(disk, wholeMd5s);
     return manifest;
 }
 
 qint64 DiskWriteJob::manifestBytes(const DiskPlan &disk, const QList<DiskFile> &files)
 {
-    const DiskManifest sizes = manifestOf(disk, files, {});
+    const DiskManifest sizes = manifestOf(disk, files, {}, {});
     return blocksOf(sizes.checksumText().size()) + blocksOf(sizes.indexText().size());
 }
 
@@ -274,7 +273,13 @@ bool DiskWriteJob::writeFolder(const DiskPlan &disk, const QList<DiskFile> &file
 bool DiskWriteJob::writeList(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result)
 {
     QString error;
-    const QByteArray text = GraftPointList::text(disk, &error);
+    QByteArray text;
+    // A burn list names whole files: a part has no path of its own to name.
+    for (const DiskEntry &entry : disk.entries)
+        if (entry.partOf > 0 && error.isEmpty())
+            error = writeText("WriteListNoParts", {entry.sourcePath});
+    if (error.isEmpty())
+        text = GraftPointList::text(disk, &error);
     if (!error.isEmpty()) {
         result.status = DiskWriteResult::Status::Failed;
         result.message = error;
@@ -295,7 +300,7 @@ bool DiskWriteJob::writeList(const DiskPlan &disk, const QList<DiskFile> &files,
         if (file.kind != DiskFile::Kind::File)
             continue;
         QByteArray md5;
-        if (!reader.read(file.sourcePath, file.size, -1, QString(), &md5, &error)) {
+        if (!reader.read(file, -1, QString(), &md5, &error)) {
             result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
             result.message = error;
             return false;
@@ -323,7 +328,13 @@ bool DiskWriteJob::stageFile(const QString &temporary, const QByteArray &bytes, 
 bool DiskWriteJob::stageManifests(const DiskPlan &disk, const QList<DiskFile> &files,
                                   const QHash<QString, QByteArray> &md5s, DiskWriteResult &result)
 {
-    const DiskManifest manifest = manifestOf(disk, files, md5s);
+    QString error;
+    if (!m_wholeMd5s.readFor(disk, &error)) {
+        result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
+        result.message = error;
+        return false;
+    }
+    const DiskManifest manifest = manifestOf(disk, files, md5s, m_wholeMd5s.all());
     result.files.clear();
     for (const DiskFile &file : files)
         if (file.kind == DiskFile::Kind::File)

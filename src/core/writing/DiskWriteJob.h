@@ -24,6 +24,7 @@
 #include "DiskPlan.h"
 #include "DiskWriteControl.h"
 #include "DiskWriteTypes.h"
+#include "WholeFileDigests.h"
 
 #include <QHash>
 #include <QList>
@@ -80,7 +81,7 @@ private:
     bool commitStaged(DiskWriteResult &result);
     void discardStaged();
     static DiskManifest manifestOf(const DiskPlan &disk, const QList<DiskFile> &files,
-                                   const QHash<QString, QByteArray> &md5s);
+                                   const QHash<QString, QByteArray> &md5s, const QHash<QString, QByteArray> &wholeMd5s);
     static qint64 manifestBytes(const DiskPlan &disk, const QList<DiskFile> &files);
     void emitProgress();
 
@@ -100,4 +101,5 @@ private:
     DiskWriteProgress m_progress;
     QList<Staged> m_staged;  // of the disk being written: the disk, its checksums, its index
     QSet<QString> m_made;    // temporary names this job made and has not renamed yet
+    WholeFileDigests m_wholeMd5s{m_control}; // of the files split across disks
 };

@@ -8,6 +8,7 @@
 #include "GraftPointList.h"
 #include "ImageVerifier.h"
 #include "OriginalFileReader.h"
+#include "WholeFileDigests.h"
 
 #include <QFile>
 
@@ -71,9 +72,11 @@ bool FinishedDisk::matches(const DiskWriteOptions &options, const DiskPlan &disk
     const QList<DiskFile> files = DiskContents::collect(disk, &error, control.walkProgress());
     if (!error.isEmpty() || control.isCancelled())
         return false;
+    WholeFileDigests whole(control);
+    if (!whole.readFor(disk, &error))
+        return false;
     DiskManifest manifest;
-    for (const DiskEntry &entry : disk.entries)
-        manifest.addEntry(entry.sourcePath, entry.discPath);
+    manifest.addEntries(disk, whole.all());
     if (contentsOf(targets[2]) != manifest.indexText())
         return false;
 
@@ -96,7 +99,7 @@ bool FinishedDisk::matches(const DiskWriteOptions &options, const DiskPlan &disk
             if (file.kind != DiskFile::Kind::File)
                 continue;
             QByteArray md5;
-            if (!reader.read(file.sourcePath, file.size, -1, QString(), &md5, &error))
+            if (!reader.read(file, -1, QString(), &md5, &error))
                 return false;
             md5s.insert(file.discPath, md5);
         }

@@ -1,5 +1,6 @@
 #include "OriginalFileReader.h"
 
+#include "DiskContents.h"
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"
 #include "LongPath.h"
@@ -34,6 +35,17 @@ OriginalFileReader::OriginalFileReader(DiskWriteControl &control)
 bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, const QString &copyName, QByteArray *md5,
                               QString *error)
 {
+    return readRange(path, 0, size, -1, copyFd, copyName, md5, error);
+}
+
+bool OriginalFileReader::read(const DiskFile &file, int copyFd, const QString &copyName, QByteArray *md5, QString *error)
+{
+    return readRange(file.sourcePath, file.offset, file.size, file.wholeSize, copyFd, copyName, md5, error);
+}
+
+bool OriginalFileReader::readRange(const QString &path, qint64 offset, qint64 size, qint64 wholeSize, int copyFd,
+                                   const QString &copyName, QByteArray *md5, QString *error)
+{
     m_control.setCurrentFile(path);
     // Without blocking: a FIFO put in the file's place would wait for a
     // writer for ever, past any cancel. What was opened must be a regular file.
@@ -50,6 +62,14 @@ bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, cons
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A part: the file must still be as large as when it was cut, and only
+    // the part's bytes are read.
+    const bool part = wholeSize >= 0;
+    if (part && (opened.st_size != wholeSize || ::lseek(fd, offset, SEEK_SET) != offset)) {
+        ::close(fd);
+        *error = writeText("WriteChangedSize", {path, QString::number(wholeSize), QString::number(opened.st_size)});
+        return false;
+    }
     QCryptographicHash hash(QCryptographicHash::Md5);
     qint64 total = 0;
     bool ok = true;
@@ -58,7 +78,9 @@ bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, cons
             ok = false;
             break;
         }
-        const ssize_t n = ::read(fd, m_block.data(), size_t(kBlockBytes));
+        if (part && total == size)
+            break;
+        const ssize_t n = ::read(fd, m_block.data(), size_t(part ? qMin<qint64>(kBlockBytes, size - total) : kBlockBytes));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -82,6 +104,11 @@ bool OriginalFileReader::read(const QString &path, qint64 size, int copyFd, cons
         }
         m_control.addBytes(n);
         m_control.report();
+    }
+    struct stat after;
+    if (ok && part && (fstat(fd, &after) != 0 || after.st_size != wholeSize)) {
+        *error = writeText("WriteChangedSize", {path, QString::number(wholeSize), QString::number(after.st_size)});
+        ok = false;
     }
     ::close(fd);
     if (ok && total != size) {

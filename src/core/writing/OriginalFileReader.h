@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 class DiskWriteControl;
+struct DiskFile;
 
 class OriginalFileReader {
 public:
@@ -17,8 +18,15 @@ public:
     // The MD5 of path's bytes (copied to copyFd unless it is -1). false with
     // *error set, or on cancel (error empty). copyName names copyFd in messages.
     bool read(const QString &path, qint64 size, int copyFd, const QString &copyName, QByteArray *md5, QString *error);
+    // The same for a file of a disk: a part reads its bytes of the file, which
+    // must have the whole size it had when collected.
+    bool read(const DiskFile &file, int copyFd, const QString &copyName, QByteArray *md5, QString *error);
 
 private:
+    // size bytes from offset; wholeSize -1: the file must have size bytes.
+    bool readRange(const QString &path, qint64 offset, qint64 size, qint64 wholeSize, int copyFd,
+                   const QString &copyName, QByteArray *md5, QString *error);
+
     DiskWriteControl &m_control;
     QByteArray m_block;
 };

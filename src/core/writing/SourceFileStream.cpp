@@ -32,6 +32,8 @@ struct Source {
     QByteArray encodedPath;
     QString path;
     qint64 size = 0;
+    qint64 offset = 0;     // a part: where its bytes begin in the file
+    qint64 wholeSize = -1; // a part: the file's size; -1: the whole file
     quint64 serial = 0;
     DiskWriteControl *control = nullptr;
     int fd = -1;
@@ -48,7 +50,8 @@ Source *sourceOf(IsoStream *stream)
 
 QString changedMessage(const Source &s, qint64 now)
 {
-    return writeText("WriteChangedSize", {s.path, QString::number(s.size), QString::number(now)});
+    const qint64 then = s.wholeSize >= 0 ? s.wholeSize : s.size;
+    return writeText("WriteChangedSize", {s.path, QString::number(then), QString::number(now)});
 }
 
 int streamOpen(IsoStream *stream)
@@ -83,6 +86,13 @@ int streamOpen(IsoStream *stream)
     s.blockPos = s.blockLen = 0;
     s.fetched = 0;
     struct stat st;
+    if (s.wholeSize >= 0) {
+        if (fstat(s.fd, &st) != 0 || st.st_size != s.wholeSize || ::lseek(s.fd, s.offset, SEEK_SET) != s.offset) {
+            s.control->fail(changedMessage(s, st.st_size));
+            return int(ISO_FILE_READ_ERROR);
+        }
+        return ISO_SUCCESS;
+    }
     if (fstat(s.fd, &st) == 0 && st.st_size != s.size) {
         s.control->fail(changedMessage(s, st.st_size));
         return st.st_size > s.size ? 2 : 3;
@@ -109,7 +119,9 @@ off_t streamSize(IsoStream *stream)
 // one byte beyond the planned end so that a grown file shows.
 bool refill(Source &s)
 {
-    const qint64 wanted = qMin<qint64>(qint64(kBlockBytes), s.size - s.fetched + 1);
+    // A part ends inside the file: its end shows nothing, the file's size is checked instead.
+    const bool part = s.wholeSize >= 0;
+    const qint64 wanted = qMin<qint64>(qint64(kBlockBytes), s.size - s.fetched + (part ? 0 : 1));
     size_t got = 0;
     while (got < size_t(wanted)) {
         const ssize_t n = ::read(s.fd, s.block.get() + got, size_t(wanted) - got);
@@ -131,6 +143,11 @@ bool refill(Source &s)
     }
     if (got < size_t(wanted) && s.fetched < s.size) {
         s.control->fail(changedMessage(s, s.fetched));
+        return false;
+    }
+    struct stat now;
+    if (part && s.fetched == s.size && (fstat(s.fd, &now) != 0 || now.st_size != s.wholeSize)) {
+        s.control->fail(changedMessage(s, now.st_size));
         return false;
     }
     s.blockPos = 0;
@@ -195,7 +212,8 @@ IsoStreamIface sourceFileClass = {
 
 } // namespace
 
-IsoStream *SourceFileStream::create(const QString &path, qint64 size, quint64 serial, DiskWriteControl *control)
+IsoStream *SourceFileStream::create(const QString &path, qint64 size, quint64 serial, DiskWriteControl *control,
+                                    qint64 offset, qint64 wholeSize)
 {
     auto *record = static_cast<StreamRecord *>(std::malloc(sizeof(StreamRecord)));
     if (!record)
@@ -208,6 +226,8 @@ IsoStream *SourceFileStream::create(const QString &path, qint64 size, quint64 se
     source->encodedPath = EncodeFileName(path);
     source->path = path;
     source->size = size;
+    source->offset = offset;
+    source->wholeSize = wholeSize;
     source->serial = serial;
     source->control = control;
     record->iface = &sourceFileClass;

@@ -23,5 +23,8 @@ public:
     // A new stream with one reference, which iso_tree_add_new_file takes.
     // serial tells the streams of one image apart (libisofs shares the
     // contents of streams with equal ids).
-    static IsoStream *create(const QString &path, qint64 size, quint64 serial, DiskWriteControl *control);
+    // A part of a file (wholeSize >= 0) gives size bytes from offset of the
+    // file, which must have wholeSize bytes.
+    static IsoStream *create(const QString &path, qint64 size, quint64 serial, DiskWriteControl *control,
+                             qint64 offset = 0, qint64 wholeSize = -1);
 };

@@ -85,9 +85,11 @@ void TMainCommands::startCollating()
             bytesLeft = left;
             return !progress.isCancelled();
         };
+        TPlanTarget target{medium, m_list.DiskCapacity, layout};
+        target.Split = m_settings.SplitFiles;
         if (!medium)
-            return (m_list.*method)(limit, report);
-        if (!PlanDisks(m_list, {medium, m_list.DiskCapacity, layout}, method, limit, contents, report))
+            return PlanDisks(m_list, target, method, limit, contents, report);
+        if (!PlanDisks(m_list, target, method, limit, contents, report))
             return false;
         if (m_list.Distributable) {
             m_list.CalcDisks();
