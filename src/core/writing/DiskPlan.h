@@ -2,15 +2,22 @@
 // on the disk. Made by DiskLayout, read by the writers and the size bound.
 #pragma once
 
+#include "ItemFiles.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 // One path of an element and where it lands on its disk.
 struct DiskEntry {
     QString sourcePath;    // the path as the element holds it
     QString discPath;      // relative to the disk's root, "/" between names, never empty
     qint64 measuredBytes = -1; // the item's size when the list was last measured
+    // A folder that holds only these files this time (TItem::Only): they go
+    // where they would lie on the disk of the whole folder; null: all of it.
+    std::shared_ptr<const TItemFiles> only;
 };
 
 // One real disk of the disk table.
