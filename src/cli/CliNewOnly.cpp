@@ -36,6 +36,8 @@ ArchiveNews keepOnlyNew(TElements &list, const CliOptions &options, CliProgress 
                           .arg(result.news.changed.size())
                           .arg(result.news.moved.size())
                           .arg(result.news.gone.size()));
+    } else {
+        progress.note(QStringLiteral("the catalog \"%1\" does not exist yet: every file is new").arg(file));
     }
     result.news.byContent = options.compareContent;
     return result.news;
