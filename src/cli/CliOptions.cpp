@@ -147,6 +147,22 @@ void readWrite(const QCommandLineParser &parser, CliOptions &o)
     o.force = parser.isSet(QStringLiteral("force"));
 }
 
+void readNewOnly(const QCommandLineParser &parser, CliOptions &o)
+{
+    requireWith(parser, QStringLiteral("compare"), QStringLiteral("new-only"));
+    o.newOnly = parser.isSet(QStringLiteral("new-only"));
+    if (o.newOnly && parser.isSet(QStringLiteral("plan")))
+        throw CliUsageError{QStringLiteral("--new-only and --plan contradict each other: --plan keeps what a plan "
+                                           "placed, --new-only leaves out what the discs hold")};
+    if (!parser.isSet(QStringLiteral("compare")))
+        return;
+    requireOnce(parser, QStringLiteral("compare"));
+    const QString by = valueOf(parser, QStringLiteral("compare"));
+    if (by != QLatin1String("path") && by != QLatin1String("content"))
+        throw CliUsageError{QStringLiteral("--compare: \"%1\" is no comparison: use path or content").arg(by)};
+    o.compareContent = by == QLatin1String("content");
+}
+
 } // namespace
 
 const QList<CliOptionSpec> &cliOptionSpecs()
@@ -264,6 +280,18 @@ const QList<CliOptionSpec> &cliOptionSpecs()
                         "folders) or lists (burn lists, as \"listed\") is recorded in it. Default: "
                         "catalog.sqlite beside the program (a portable copy), else "
                         "$XDG_DATA_HOME/tessapart/catalog.sqlite.")},
+        {"Archive", {QStringLiteral("new-only")}, QString(),
+         QStringLiteral("Archive what's new: compare every file below the elements with the discs of the catalog "
+                        "(verified or added, not burn lists, none whose last check found damage) by original path, "
+                        "size and modification time. Files a disc holds unchanged are left out; a folder element "
+                        "keeps only its new and changed files, together, where they lie in the folder. The JSON "
+                        "report adds \"unchanged\" {files, bytes}, \"new\" {files, bytes}, \"changed\" [paths], "
+                        "\"moved\" [{from, to, disc}], \"gone\" [paths] and each such element's \"files\". "
+                        "Not with --plan.")},
+        {"Archive", {QStringLiteral("compare")}, QStringLiteral("BY"),
+         QStringLiteral("With --new-only: \"path\" (default: path, size and time) or \"content\" (MD5: reads "
+                        "every file whose size a disc holds; catches a change that kept its time, and leaves out "
+                        "a moved or renamed file whose content a disc holds).")},
         {"Archive", {QStringLiteral("find")}, QStringLiteral("TEXT"),
          QStringLiteral("Find files in the catalog whose path on the disc or original path holds TEXT, without "
                         "regard to case; \"*\" and \"?\" as in a shell. One line per file: volume ID, date "
@@ -377,6 +405,7 @@ CliCommand parseCommandLine(const QStringList &arguments)
         o.progress = ProgressMode::On;
 
     readWrite(parser, o);
+    readNewOnly(parser, o);
     if (parser.isSet(QStringLiteral("catalog")))
         o.catalogFile = valueOf(parser, QStringLiteral("catalog"));
 

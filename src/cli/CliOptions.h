@@ -45,6 +45,8 @@ struct CliOptions {
     bool force = false;         // replace existing disks in the target folder
     QString catalogFile;        // --catalog; empty: the program's own catalog
     int parity = 0;             // --parity K: parity images after the data images
+    bool newOnly = false;        // --new-only: only what no disc of the catalog holds yet
+    bool compareContent = false; // --compare content: by MD5, not by size and time
 
     QString repairFolder; // --repair DIR
 };

@@ -4,6 +4,7 @@
 #include "CliArchive.h"
 #include "CliExit.h"
 #include "CliInterrupt.h"
+#include "CliNewOnly.h"
 #include "CliParity.h"
 #include "CliProgress.h"
 #include "DiscMedium.h"
@@ -78,6 +79,8 @@ int CliRun::exec()
     chooseDisks();
     buildList();
     refuseOutputsOntoInputs();
+    if (m_options.newOnly)
+        m_news = keepOnlyNew(m_list, m_options, m_progress);
     measure();
     pinPlan();
     collate();
@@ -394,9 +397,10 @@ QByteArray CliRun::report() const
     switch (m_options.format) {
     case ReportFormat::Json:
     {
-        JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written, m_parityWritten, {}};
+        JsonReportInfo info{methodName(), m_medium ? mediumName(*m_medium) : QString(), {}, m_written, m_parityWritten, {}, {}};
         if (m_plan)
             info.changed = m_changed;
+        info.news = m_news;
         for (const TDiskImageSize &disk : m_mediumReport.Disks)
             if (disk.DiscBytes >= 0)
                 info.onDiscBytes.insert(disk.Number, disk.DiscBytes);
@@ -404,11 +408,11 @@ QByteArray CliRun::report() const
     }
     case ReportFormat::Text:
         return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_medium ? &m_mediumReport : nullptr,
-                                              QString(), &m_changed),
+                                              QString(), &m_changed, m_news ? &*m_news : nullptr),
                                textForm());
     case ReportFormat::Html:
         return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_medium ? &m_mediumReport : nullptr,
-                                              QString(), &m_changed));
+                                              QString(), &m_changed, m_news ? &*m_news : nullptr));
     }
     return QByteArray();
 }

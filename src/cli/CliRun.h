@@ -5,6 +5,7 @@
 // the disks (after collating, before the report) slot in between.
 #pragma once
 
+#include "ArchiveNews.h"
 #include "CliOptions.h"
 #include "DiscContents.h"
 #include "DiscPlanner.h"
@@ -67,4 +68,5 @@ private:
     QList<DiskWriteResult> m_parityWritten; // with --parity
     qint64 m_reserveBytes = 0;              // with --parity and a medium: room left on every disk
     std::vector<PlanChange> m_changed; // elements of the plan whose bytes changed since
+    std::optional<ArchiveNews> m_news; // with --new-only: what the catalog's discs hold already
 };

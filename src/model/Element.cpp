@@ -148,7 +148,7 @@ void TElement::lookUp(TItem &item, const QString &path)
 void TElement::SetFromEntry(const QString &path, const TEntry &entry)
 {
     Clear();
-    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes, FoundBytesOf(entry)});
+    Items.push_back(TItem{path, entry.Name, -1, entry.Attributes, FoundBytesOf(entry), {}});
 }
 
 QString TElement::GetFullName() const

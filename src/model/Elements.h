@@ -10,6 +10,8 @@
 // queries answer none (nullptr), -1 or 0. File errors are thrown as TFileError.
 #pragma once
 
+#include "ItemFiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -32,6 +34,9 @@ struct TItem {
     qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
     quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
     qint64 FoundBytes = -1; // the length the last lookup found for a non-folder; -1 for a folder or nothing found
+    // A folder that holds only these files below it (and the folders on
+    // their way); null: everything below it.
+    std::shared_ptr<const TItemFiles> Only;
 };
 
 // Where measuring takes a file's length from: a new lookup, or the one made

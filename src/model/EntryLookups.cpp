@@ -20,7 +20,7 @@ constexpr int kMinBatch = 8;
 // Making a ring costs about as much as a hundred single lookups: it is made
 // once this many names were asked for, so that a small walk never pays it.
 constexpr qint64 kRingAfter = 128;
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_SIZE;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_SIZE | STATX_MTIME;
 // Calls of a batch that may fail (other than by a signal) before the ring is
 // given up and the rest looked up one by one.
 constexpr int kMaxFailures = 100;
@@ -145,7 +145,7 @@ private:
                 result = EntryLookup{ENODATA, false, 0}; // looked up again on its own
             } else {
                 const bool folder = S_ISDIR(st.stx_mode);
-                result = EntryLookup{0, folder, folder ? 0 : qint64(st.stx_size)};
+                result = EntryLookup{0, folder, folder ? 0 : qint64(st.stx_size), qint64(st.stx_mtime.tv_sec)};
             }
             done[i] = true;
         }
@@ -202,7 +202,7 @@ void EntryLookups::lookUpOne(int folder, const char *name, EntryLookup &result)
         return;
     }
     const bool isFolder = S_ISDIR(st.st_mode);
-    result = EntryLookup{0, isFolder, isFolder ? 0 : qint64(st.st_size)};
+    result = EntryLookup{0, isFolder, isFolder ? 0 : qint64(st.st_size), qint64(st.st_mtim.tv_sec)};
 }
 
 void EntryLookups::lookUp(int folder, const char *const *names, int count, EntryLookup *results)

@@ -18,6 +18,7 @@ struct EntryLookup {
     int error = 0;         // 0, or the errno of the lookup
     bool isFolder = false;
     qint64 size = 0;       // the length, for what is not a folder
+    qint64 mtime = 0;      // the modification time, seconds
 };
 
 class EntryLookups {

@@ -139,7 +139,7 @@ private:
     void leave();
     int reopenFromHeld(size_t level);
     void share();
-    void addFile(const char *name, qint64 size);
+    void addFile(const char *name, qint64 size, qint64 mtime);
     bool cancelled() const { return m_progress && m_progress->isCancelled(); }
     void publish(const Node *node);
     void flush();
@@ -372,7 +372,7 @@ void Walker::readEntries(Frame &frame)
                 } else if (found.isFolder) {
                     frame.subfolders.emplace_back(name);
                 } else {
-                    addFile(name, found.size);
+                    addFile(name, found.size, found.mtime);
                 }
             }
         }
@@ -381,10 +381,10 @@ void Walker::readEntries(Frame &frame)
         m_root->unreadable(frame.node.get());
 }
 
-void Walker::addFile(const char *name, qint64 size)
+void Walker::addFile(const char *name, qint64 size, qint64 mtime)
 {
     if (m_visitor)
-        m_visitor->file(QByteArray(name), size);
+        m_visitor->timedFile(QByteArray(name), size, mtime);
     m_bytes += size;
     ++m_files;
     if (m_progress) {
@@ -423,7 +423,7 @@ void Walker::openChild(size_t level, size_t i)
         // Replaced by a file or a link since the folder was read: count what is there now.
         if (error == ENOTDIR || error == ELOOP) {
             if (fstatat(frame.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-                addFile(name.constData(), st.st_size);
+                addFile(name.constData(), st.st_size, st.st_mtim.tv_sec);
         } else if (error != ENOENT) {
             m_root->unreadable(node.get());
             if (m_visitor) {
@@ -527,7 +527,7 @@ void Walker::share()
             struct stat st;
             if (error == ENOTDIR || error == ELOOP) {
                 if (fstatat(frame.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-                    addFile(name.constData(), st.st_size);
+                    addFile(name.constData(), st.st_size, st.st_mtim.tv_sec);
             } else if (error != ENOENT) {
                 m_root->unreadable(node.get());
             }

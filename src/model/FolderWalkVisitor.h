@@ -23,4 +23,11 @@ public:
     virtual void endFolder() = 0;
     // A non-folder with the length it counts with.
     virtual void file(const QByteArray &name, qint64 size) = 0;
+    // The same with its modification time (seconds), for a visitor that
+    // needs it; by default file().
+    virtual void timedFile(const QByteArray &name, qint64 size, qint64 mtime)
+    {
+        Q_UNUSED(mtime);
+        file(name, size);
+    }
 };

@@ -23,7 +23,7 @@ bool TListSnapshot::sameContent(const TElements &list) const
         if (a.Checked != b.Checked || a.DiskNo != b.DiskNo || a.Deleted != b.Deleted || a.Items.size() != b.Items.size())
             return false;
         for (size_t k = 0; k < a.Items.size(); ++k)
-            if (a.Items[k].Path != b.Items[k].Path)
+            if (a.Items[k].Path != b.Items[k].Path || a.Items[k].Only != b.Items[k].Only)
                 return false;
     }
     return true;

@@ -69,6 +69,13 @@ bool measureElements(const std::vector<TElement *> &elements, MeasureProgress *p
             const auto entry = LookupEntry(item.Path);
             if (!entry)
                 continue;
+            if ((entry->Attributes & faDirectory) && item.Only) {
+                const qint64 bytes = ItemFilesBytes(item.Path, *item.Only);
+                if (progress)
+                    progress->add(qint64(item.Only->Files.size()), bytes);
+                found.push_back({element, &item, bytes, QString()});
+                continue;
+            }
             if (entry->Attributes & faDirectory) {
                 folderOf.push_back(found.size());
                 folders.push_back(item.Path);

@@ -410,6 +410,31 @@ QList<CatalogFile> Catalog::filesOf(qint64 discId) const
     return files;
 }
 
+void Catalog::holdings(const QString &under, const std::function<void(const CatalogHolding &)> &take) const
+{
+    QByteArray sql = "SELECT f.original, f.raw, f.size, f.mtime, f.md5, d.volume_id FROM discs d JOIN files f "
+                     "ON f.id BETWEEN d.first_file AND d.last_file WHERE d.status <> 'listed' AND d.check_bad = 0";
+    const QByteArray folder = shown(under);
+    const bool all = folder.isEmpty() || folder == "/";
+    if (!all)
+        sql += " AND f.original >= ?1 AND f.original < ?2"; // "0" follows "/"
+    SqliteStatement query(m_db, sql.constData(), m_fileName);
+    if (!all) {
+        query.bind(1, folder + '/');
+        query.bind(2, folder + '0');
+    }
+    CatalogHolding row;
+    while (query.step()) {
+        const QByteArrayView raw = query.blobView(1);
+        row.original = raw.isNull() ? query.textView(0) : raw.sliced(raw.indexOf('\0') + 1);
+        row.size = query.integer(2);
+        row.mtime = query.integer(3);
+        row.md5 = query.blobView(4);
+        row.volumeId = query.textView(5);
+        take(row);
+    }
+}
+
 void Catalog::recordCheck(qint64 discId, const CatalogCheck &check)
 {
     requireWritable();

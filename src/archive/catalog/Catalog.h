@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -49,6 +50,14 @@ public:
     std::optional<CatalogDisc> discByVolumeId(const QString &volumeId) const;
     // The disc's files in the order they were recorded.
     QList<CatalogFile> filesOf(qint64 discId) const;
+
+    // Every file that a disc holds safely: a disc written and read back
+    // (verified) or read into the catalog (added) whose last check found
+    // nothing bad; burn lists (listed) do not count, their burning was not
+    // seen. Only files whose original path lies below the folder under
+    // (empty: all), disc by disc, in one query; what take is given lives
+    // only for the call.
+    void holdings(const QString &under, const std::function<void(const CatalogHolding &)> &take) const;
 
     // Records a check of the disc: its date and the files found bad.
     void recordCheck(qint64 discId, const CatalogCheck &check);

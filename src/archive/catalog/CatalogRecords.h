@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -61,4 +62,14 @@ struct CatalogCheck {
     qint64 checked = 0;       // when
     qint64 filesRead = 0;
     QList<CatalogBadFile> bad;
+};
+
+// One file a disc holds safely (Catalog::holdings): views of the query's
+// row. original holds the name's bytes as the file system has them.
+struct CatalogHolding {
+    QByteArrayView original;
+    qint64 size = 0;
+    qint64 mtime = 0;
+    QByteArrayView md5;      // 16 bytes; empty when not known
+    QByteArrayView volumeId; // the disc's
 };

@@ -94,3 +94,17 @@ QByteArray SqliteStatement::blob(int column) const
         return QByteArray();
     return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
 }
+
+QByteArrayView SqliteStatement::textView(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArrayView SqliteStatement::blobView(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    if (!data)
+        return QByteArrayView();
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,6 +33,9 @@ public:
     bool isNull(int column) const;
     QByteArray text(int column) const; // UTF-8
     QByteArray blob(int column) const;
+    // The same without a copy: valid until the next step or reset.
+    QByteArrayView textView(int column) const;
+    QByteArrayView blobView(int column) const;
 
 private:
     void check(int code) const;

@@ -7,6 +7,11 @@
 #include "FolderWalk.h"
 #include "FolderWalkVisitor.h"
 
+#include <QHash>
+#include <QStringList>
+
+#include <sys/stat.h>
+
 namespace {
 
 // Builds the trees below the top-level folder nodes as the walk reports them.
@@ -34,6 +39,29 @@ private:
     std::vector<int> m_open; // the folders from the path's top down to the one walked now
 };
 
+// A folder that holds only some of its files: those files, with the folders
+// on their way, each at its current length (a file gone since counts 0).
+void addSelected(DiscTree &tree, int top, const TItem &item)
+{
+    QHash<QString, int> folders;
+    const QByteArray base = EncodeFileName(item.Path) + '/';
+    for (const QString &relative : item.Only->Files) {
+        const QStringList names = relative.split(QLatin1Char('/'));
+        int parent = top;
+        QString below;
+        for (qsizetype k = 0; k + 1 < names.size(); ++k) {
+            below += (k == 0 ? QString() : QStringLiteral("/")) + names[k];
+            auto known = folders.constFind(below);
+            if (known == folders.constEnd())
+                known = folders.insert(below, tree.add(parent, EncodeFileName(names[k]), 0, true));
+            parent = *known;
+        }
+        struct stat st;
+        const qint64 size = lstat((base + EncodeFileName(relative)).constData(), &st) == 0 ? qint64(st.st_size) : 0;
+        tree.add(parent, EncodeFileName(names.last()), size, false);
+    }
+}
+
 } // namespace
 
 qint64 DiscFileSize(const TItem &item)
@@ -55,6 +83,10 @@ std::vector<DiscTree> CaptureDiscTrees(const std::vector<const TElement *> &elem
             if (item.Attributes == 0)
                 continue;
             const QByteArray name = EncodeFileName(item.Name);
+            if ((item.Attributes & faDirectory) && item.Only) {
+                addSelected(tree, tree.add(-1, name, 0, true), item);
+                continue;
+            }
             if (item.Attributes & faDirectory) {
                 targets.push_back({&tree, tree.add(-1, name, 0, true)});
                 folders.push_back(item.Path);

@@ -79,6 +79,58 @@ void appendString(QByteArray &out, const QString &text)
     out += '"';
 }
 
+// The files of the element's folders that hold only some of theirs.
+void appendFiles(QByteArray &out, const TElement &e)
+{
+    bool any = false;
+    for (const TItem &item : e.Items) {
+        if (!item.Only)
+            continue;
+        for (const QString &file : item.Only->Files) {
+            out += any ? ", " : ", \"files\": [";
+            appendString(out, item.Path + QLatin1Char('/') + file);
+            any = true;
+        }
+    }
+    if (any)
+        out += ']';
+}
+
+void appendStrings(QByteArray &out, const char *name, const QStringList &texts)
+{
+    out += ",\n  \"";
+    out += name;
+    out += "\": [";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        out += i == 0 ? "\n    " : ",\n    ";
+        appendString(out, texts[i]);
+    }
+    out += texts.isEmpty() ? "]" : "\n  ]";
+}
+
+void appendNews(QByteArray &out, const ArchiveNews &news)
+{
+    out += ",\n  \"compare\": ";
+    out += news.byContent ? "\"content\"" : "\"path\"";
+    out += ",\n  \"unchanged\": { \"files\": " + QByteArray::number(news.unchangedFiles)
+         + ", \"bytes\": " + QByteArray::number(news.unchangedBytes) + " }";
+    out += ",\n  \"new\": { \"files\": " + QByteArray::number(news.newFiles) + ", \"bytes\": "
+         + QByteArray::number(news.newBytes) + " }";
+    appendStrings(out, "changed", news.changed);
+    out += ",\n  \"moved\": [";
+    for (qsizetype i = 0; i < news.moved.size(); ++i) {
+        out += i == 0 ? "\n    { \"from\": " : ",\n    { \"from\": ";
+        appendString(out, news.moved[i].from);
+        out += ", \"to\": ";
+        appendString(out, news.moved[i].to);
+        out += ", \"disc\": ";
+        appendString(out, news.moved[i].disc);
+        out += " }";
+    }
+    out += news.moved.isEmpty() ? "]" : "\n  ]";
+    appendStrings(out, "gone", news.gone);
+}
+
 void appendElements(QByteArray &out, Keyed &elements, const char *indent)
 {
     std::stable_sort(elements.begin(), elements.end(),
@@ -100,6 +152,7 @@ void appendElements(QByteArray &out, Keyed &elements, const char *indent)
         }
         out += "], \"bytes\": ";
         out += QByteArray::number(e->Bytes);
+        appendFiles(out, *e);
         // The paths that are symbolic links: the disk holds what they lead to.
         bool anyLink = false;
         for (const TItem &item : e->Items) {
@@ -291,6 +344,8 @@ QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
     }
     if (info.changed)
         appendChanged(out, *info.changed);
+    if (info.news)
+        appendNews(out, *info.news);
     out += "\n}\n";
     return out;
 }

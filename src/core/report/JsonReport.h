@@ -8,7 +8,13 @@
 //     "parity": [ { "number", "path", "status", "message" } ] (only with parity images),
 //     "oversized": [...], "notPlaced": [...], "empty": [...], "missing": [...],
 //     "changed": [ { "paths": [...], "bytes", "plannedBytes", "plannedDisk",
-//                    "disk" (null when on no disk) } ] (only when a plan was applied) }
+//                    "disk" (null when on no disk) } ] (only when a plan was applied),
+//     with --new-only instead: "compare": "path" | "content", "unchanged": { "files", "bytes" },
+//     "new": { "files", "bytes" }, "changed": [paths], "moved": [ { "from", "to", "disc" } ],
+//     "gone": [paths] }
+//
+// An element holding a folder of which only some files go on the disk (the
+// new and changed ones) lists them, whole paths, in "files" after "bytes".
 //
 // Disks in ascending number. Elements in report order: by the first of their
 // paths in the order the report lists paths (CompareNoCase), so that a single
@@ -31,6 +37,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "ArchiveNews.h"
 #include "DiskWriteTypes.h"
 #include "PlanFile.h"
 
@@ -52,6 +59,9 @@ struct JsonReportInfo {
     QList<DiskWriteResult> parity;
     // When the run applied a plan: its elements that changed since (applyPlan).
     std::optional<std::vector<PlanChange>> changed;
+    // When the run archived only what is new (--new-only): "unchanged",
+    // "new", "changed", "moved" and "gone" at the top.
+    std::optional<ArchiveNews> news;
 };
 
 // The report of the list's disk table as it stands (CalcDisks must have run

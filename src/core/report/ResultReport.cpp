@@ -1,5 +1,7 @@
 #include "ResultReport.h"
 
+#include "ArchiveNews.h"
+
 #include "CompareNoCase.h"
 #include "Elements.h"
 #include "FileAttributes.h"
@@ -290,10 +292,31 @@ QString changedRows(const std::vector<PlanChange> &changed, const QString &lineT
     return out;
 }
 
+// The counts of what "archive what's new" found, one row each.
+QString newsRows(const ArchiveNews &news, const QString &lineTemplate, bool html)
+{
+    const QStringList rows = {
+        LocalText(QStringLiteral("NewsUnchanged"),
+                  {QString::number(news.unchangedFiles), FormatSizeMB(news.unchangedBytes, true)}),
+        LocalText(QStringLiteral("NewsNew"), {QString::number(news.newFiles), FormatSizeMB(news.newBytes, true)}),
+        LocalText(QStringLiteral("NewsChanged"), {QString::number(news.changed.size())}),
+        LocalText(QStringLiteral("NewsMoved"), {QString::number(news.moved.size())}),
+        LocalText(QStringLiteral("NewsGone"), {QString::number(news.gone.size())}),
+    };
+    QString out;
+    for (qsizetype k = 0; k < rows.size(); ++k)
+        out += ReplacePlaceholders(lineTemplate, {
+                                                     {QStringLiteral("Color"), k % 2 == 0 ? QStringLiteral("E4EDED")
+                                                                                         : QStringLiteral("FFFFFF")},
+                                                     {QStringLiteral("Element"), htmlOrPlain(rows[k], html)},
+                                                 });
+    return out;
+}
+
 } // namespace
 
 QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium,
-                       const QString &methodName, const std::vector<PlanChange> *changed)
+                       const QString &methodName, const std::vector<PlanChange> *changed, const ArchiveNews *news)
 {
     const QString lineTemplate = html ? HtmlLineTemplate : TextLineTemplate;
     const QString pageTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_RESULT") : QStringLiteral("TEXT_RESULT"));
@@ -357,6 +380,12 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
     if (splitFiles > 0)
         blocks += buildBlock(blockTemplate, text("SplitFiles") + QStringLiteral(":"), split, QString::number(splitFiles),
                              text("ElementsCount") + QStringLiteral(":"));
+
+    if (news) {
+        blocks += buildBlock(blockTemplate, text("NewsTitle") + QStringLiteral(":"), newsRows(*news, lineTemplate, html),
+                             text(news->byContent ? "NewsByContent" : "NewsByPath"),
+                             text("NewsCompared") + QStringLiteral(":"));
+    }
 
     QString diskSize = FormatSizeMB(elements.DiskCapacity, true);
     if (medium)

@@ -12,6 +12,7 @@
 
 class TElements;
 struct PlanChange;
+struct ArchiveNews;
 struct TDisk;
 struct TMediumReport;
 
@@ -51,11 +52,14 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
 // A method name, when given, follows the number of disks in parentheses
 // ("Disks: 3 (Keep order)"); the methods that do not keep the list's order
 // give none, so their reports stay as they always were.
+// What "archive what's new" left out (ArchiveNews.h), when given: a block of
+// counts after the disks.
 // Elements of an earlier plan that changed since (PlanFile.h), when given and
 // any, close the report in a block of their own, one row each with the disk
 // and bytes the plan recorded and the bytes now.
 QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium = nullptr,
-                       const QString &methodName = QString(), const std::vector<PlanChange> *changed = nullptr);
+                       const QString &methodName = QString(), const std::vector<PlanChange> *changed = nullptr,
+                       const ArchiveNews *news = nullptr);
 
 // The embedded template of that name, read whole. Throws like GenerateResult.
 QString LoadReportTemplate(const QString &name);

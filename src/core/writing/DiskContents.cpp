@@ -7,6 +7,8 @@
 #include "WriteText.h"
 #include "StringTable.h"
 
+#include <QSet>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +177,49 @@ private:
     QByteArray m_folderPath;
 };
 
+// A folder that holds only some of its files: each file and each folder on
+// its way looked up on its own, no walk. A file gone since it was chosen
+// stops the disk, as a file changed since the run does.
+QString addSelected(const DiskEntry &entry, QList<DiskFile> &out, qint64 &counted)
+{
+    QSet<QString> folders;
+    for (const QString &relative : entry.only->Files) {
+        const QStringList names = relative.split(QLatin1Char('/'));
+        QString below;
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            below += (k == 0 ? QString() : QStringLiteral("/")) + names[k];
+            const bool isFolder = k + 1 < names.size();
+            if (isFolder && folders.contains(below))
+                continue;
+            const QString source = entry.sourcePath + QLatin1Char('/') + below;
+            const LongPath at(EncodeFileName(source));
+            struct stat st;
+            if (!at.isValid() || fstatat(at.folder(), at.name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return writeText("WriteCannotReadEntry", {source, reasonOf(errno)});
+            if (isFolder != S_ISDIR(st.st_mode))
+                return writeText("WriteReplacedWhileRead", {source});
+            DiskFile file = fileOf(source, entry.discPath + QLatin1Char('/') + below, st);
+            if (isFolder) {
+                folders.insert(below);
+                out.append(file);
+                continue;
+            }
+            if (S_ISLNK(st.st_mode)) {
+                QByteArray target(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+                const ssize_t n = readlinkat(at.folder(), at.name(), target.data(), size_t(target.size()));
+                if (n < 0 || n == target.size())
+                    return writeText("WriteCannotReadLink", {source, reasonOf(n < 0 ? errno : EAGAIN)});
+                target.truncate(n);
+                file.linkTarget = target;
+            }
+            counted += st.st_size;
+            if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+                out.append(file);
+        }
+    }
+    return QString();
+}
+
 void sortInTreeOrder(QList<DiskFile> &files)
 {
     std::vector<std::pair<QByteArray, qsizetype>> keys;
@@ -228,6 +273,13 @@ QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error, Meas
             file.offset = entry.partOffset;
             file.wholeSize = file.size;
             file.size = entry.partBytes;
+        }
+        if (file.kind == DiskFile::Kind::Folder && entry.only) {
+            perEntry[i].append(file);
+            failure = addSelected(entry, perEntry[i], counted[i]);
+            if (!failure.isEmpty())
+                break;
+            continue;
         }
         if (file.kind == DiskFile::Kind::Folder) {
             tops.push_back({encoded, entry.discPath, &perEntry[i], &counted[i]});

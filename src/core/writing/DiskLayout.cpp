@@ -206,6 +206,8 @@ QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
             entry.sourcePath = item.Path;
             entry.discPath = folders.place(parents[i], pending[i].components.last(), isFolder);
             entry.measuredBytes = item.Bytes;
+            if (isFolder)
+                entry.only = item.Only;
             plan.measuredBytes += qMax<qint64>(item.Bytes, 0);
             const TFilePart &part = pending[i].element->Part;
             if (part.isPart()) {

@@ -2,9 +2,13 @@
 // on the disk. Made by DiskLayout, read by the writers and the size bound.
 #pragma once
 
+#include "ItemFiles.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 // One path of an element and where it lands on its disk.
 struct DiskEntry {
@@ -18,6 +22,9 @@ struct DiskEntry {
     qint64 partOffset = 0;
     qint64 partBytes = 0;
     QString wholeName;
+    // A folder that holds only these files this time (TItem::Only): they go
+    // where they would lie on the disk of the whole folder; null: all of it.
+    std::shared_ptr<const TItemFiles> only;
 };
 
 // One real disk of the disk table.

@@ -26,10 +26,26 @@ QByteArray GraftPointList::text(const DiskPlan &plan, QString *error)
                 return QByteArray();
             }
         }
-        out += EncodeFileName(escape(entry.discPath));
-        out += '=';
-        out += EncodeFileName(escape(entry.sourcePath));
-        out += '\n';
+        if (!entry.only) {
+            out += EncodeFileName(escape(entry.discPath));
+            out += '=';
+            out += EncodeFileName(escape(entry.sourcePath));
+            out += '\n';
+            continue;
+        }
+        // A folder holding only some of its files: each file on a line of
+        // its own; the folders on the way are made by the burning program.
+        for (const QString &file : entry.only->Files) {
+            if (file.contains(QLatin1Char('\n')) || file.contains(QLatin1Char('\r'))) {
+                if (error)
+                    *error = writeText("WriteLineBreakInList", {entry.sourcePath + QLatin1Char('/') + file});
+                return QByteArray();
+            }
+            out += EncodeFileName(escape(entry.discPath + QLatin1Char('/') + file));
+            out += '=';
+            out += EncodeFileName(escape(entry.sourcePath + QLatin1Char('/') + file));
+            out += '\n';
+        }
     }
     return out;
 }

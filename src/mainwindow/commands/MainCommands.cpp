@@ -64,6 +64,7 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
     m_actions[WriteDisks]->setEnabled(false); // until a run has placed the elements
     create(Undo, "actUndo", QStringLiteral("Undo"), "Ctrl+Z");
     create(Redo, "actRedo", QStringLiteral("Redo"), "Ctrl+Shift+Z");
+    create(ArchiveNew, "actArchiveNew", QStringLiteral("Archive what's new"), "Ctrl+Shift+N");
 
     // Ctrl+Q, the desktop's quit key, beside the program's own Alt+X.
     m_actions[Exit]->setShortcuts({m_actions[Exit]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q"))});

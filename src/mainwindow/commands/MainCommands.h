@@ -42,7 +42,7 @@ public:
         CheckAll, UncheckSelected, UncheckWithDisk, UncheckAll, GroupSelected, UngroupSelected,
         AutosetDisk, SortByName, SortBySize, SortByDisk, ShowRightPanel, ShowLeftPanel,
         ResultInBrowser, RefreshResult, Options, SaveLocalization, ShowAdvanced, About, Execute,
-        SetDisk, UnlimDisks, WriteDisks, Undo, Redo,
+        SetDisk, UnlimDisks, WriteDisks, Undo, Redo, ArchiveNew,
         CommandCount
     };
 
@@ -68,6 +68,12 @@ public:
     // Gives the selection, or else the current element, the disk number at
     // the start of text. A number beyond the 32-bit range changes nothing.
     void setDiskFromText(const QString &text);
+
+    // "Archive what's new": the list made to hold only what no good disc of
+    // the catalog holds (ArchiveComparison.h), by path, size and time; the
+    // status line counts what was left out. Undo brings the list back.
+    // Throws TFileError when the catalog cannot be read.
+    void archiveNew(const QString &catalogFile);
 
     // Runs the long commands (measuring, collating, opening and saving the
     // list) off the window's thread with the progress dialog.

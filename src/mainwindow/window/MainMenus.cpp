@@ -56,6 +56,7 @@ void TMain::createMenus()
     QAction *writeDisks = menuEntry(file, "mniWriteDisks", command(TMainCommands::WriteDisks));
     writeDisks->setEnabled(command(TMainCommands::WriteDisks)->isEnabled());
     connect(command(TMainCommands::WriteDisks), &QAction::enabledChanged, writeDisks, &QAction::setEnabled);
+    menuEntry(file, "mniArchiveNew", command(TMainCommands::ArchiveNew));
     separator(file, "_N4");
     menuEntry(file, "mniExit", command(TMainCommands::Exit));
     createRecentListsMenu(file);

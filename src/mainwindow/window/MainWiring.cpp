@@ -41,6 +41,7 @@ void TMain::connectParts()
     m_commands->bind(C::SetDisk, [this] { m_commands->setDiskFromText(m_assistantPage->diskNumberText()); });
     connect(m_commands, &TMainCommands::collated, this, &TMain::showCollatedResult);
     m_commands->bind(C::WriteDisks, [this] { writeDisks(); });
+    m_commands->bind(C::ArchiveNew, [this] { m_commands->archiveNew(m_paths.catalogFile()); });
     connect(m_commands, &TMainCommands::collated, command(C::WriteDisks), [this] {
         command(TMainCommands::WriteDisks)->setEnabled(true);
     });
