@@ -149,6 +149,16 @@ private:
     void writeDisks();
     // Whether disks are being written now.
     bool writing() const;
+    // The archive's entries in the Tools menu and their commands: "Find in
+    // archive...", "Discs...", "Check a disc...", "Repair disc images..."
+    // (MainArchive.cpp), and the catalog file they and the writer use.
+    void createArchiveMenu(QMenu *tools);
+    void connectArchive();
+    QString catalogFile() const;
+    void findInArchive();
+    void showDiscs();
+    void checkDisc();
+    void repairImages();
     // Before writing in another layout than the last run on a medium was
     // measured in: false when disks no longer fit and the user chose not to
     // write them. Else the disks' sizes in the written layout replace the

@@ -122,7 +122,7 @@ void TMain::writeDisks()
                 Prompts.Error(this, message);
         },
         this);
-    progress.setRecorder(CatalogRecorder::forJob(m_paths.catalogFile(), measured ? measured->MediumName : QString()));
+    progress.setRecorder(CatalogRecorder::forJob(catalogFile(), measured ? measured->MediumName : QString()));
     // Not modal: the window stays closable (closeEvent asks "Stop writing?")
     // while its commands wait. The list is not the job's: the table paints.
     m_writeProgress = &progress;
