@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,7 +42,9 @@ QIcon buttonSymbol(bool done)
 constexpr int MethodRowHeight = 23;
 // The row of the text-form check box below the short names.
 constexpr int TextRowHeight = 23;
-constexpr int ExtraHeight = MethodRowHeight + TextRowHeight;
+// The catalog's label and field below it.
+constexpr int CatalogRowHeight = 46;
+constexpr int ExtraHeight = MethodRowHeight + TextRowHeight + CatalogRowHeight;
 
 template <typename T> T *named(T *widget, const char *name)
 {
@@ -96,8 +101,23 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
                         "chkUnixText");
     chkUnixText->setGeometry(16, 168 + MethodRowHeight, 289, 17);
 
+    lblCatalog = named(new QLabel(QStringLiteral("Archive catalog (empty: the usual place):"), this), "lblCatalog");
+    lblCatalog->setGeometry(16, 214, 289, 17);
+    edtCatalog = named(new QLineEdit(this), "edtCatalog");
+    edtCatalog->setGeometry(16, 233, 248, 21);
+    lblCatalog->setBuddy(edtCatalog);
+    btnCatalogBrowse = named(new QPushButton(QStringLiteral("..."), this), "btnCatalogBrowse");
+    btnCatalogBrowse->setGeometry(270, 232, 35, 23);
+    btnCatalogBrowse->setAutoDefault(false);
+    connect(btnCatalogBrowse, &QPushButton::clicked, this, [this] {
+        const QString chosen = m_chooseCatalog ? m_chooseCatalog(edtCatalog->text().trimmed()) : QString();
+        if (!chosen.isEmpty())
+            edtCatalog->setText(QDir::toNativeSeparators(chosen));
+    });
+
+    // The field holds a path, not a text of the language file.
     m_elements = {Bevel1, rdgMethod, btnDone, btnCancel, grpShortNames, chkShortNamesTable,
-                  chkShortNamesResult, chkUnixText};
+                  chkShortNamesResult, chkUnixText, lblCatalog, btnCatalogBrowse};
 
     // Focus: the method, the two buttons, then the check boxes. Within the
     // radio group the arrow keys move between the items.
@@ -105,7 +125,8 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
     QList<QWidget *> chain;
     for (QRadioButton *item : rdgMethod->findChildren<QRadioButton *>())
         chain << item;
-    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult << chkUnixText;
+    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult << chkUnixText << edtCatalog
+          << btnCatalogBrowse;
     for (QWidget *w : std::as_const(chain)) {
         if (previous)
             setTabOrder(previous, w);
@@ -126,6 +147,18 @@ void TOptions::FormActivate()
     chkShortNamesTable->setChecked(m_settings.ShortNamesInTable);
     chkShortNamesResult->setChecked(m_settings.ShortNamesInResult);
     chkUnixText->setChecked(m_settings.UnixText);
+    edtCatalog->setText(QDir::toNativeSeparators(m_settings.CatalogFile));
+}
+
+void TOptions::setCatalogDefault(const QString &fileName)
+{
+    edtCatalog->setPlaceholderText(QDir::toNativeSeparators(fileName));
+    edtCatalog->setToolTip(QDir::toNativeSeparators(fileName));
+}
+
+void TOptions::setCatalogChooser(std::function<QString(const QString &)> choose)
+{
+    m_chooseCatalog = std::move(choose);
 }
 
 void TOptions::btnDoneClick()
@@ -139,6 +172,7 @@ void TOptions::btnDoneClick()
     m_settings.ShortNamesInTable = chkShortNamesTable->isChecked();
     m_settings.ShortNamesInResult = chkShortNamesResult->isChecked();
     m_settings.UnixText = chkUnixText->isChecked();
+    m_settings.CatalogFile = QDir::fromNativeSeparators(edtCatalog->text().trimmed());
     accept();
 }
 

@@ -262,6 +262,16 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("RepairNoSet"), QStringLiteral("No parity image was found in %0: nothing to repair.")},
     {QStringLiteral("RepairCancelled"), QStringLiteral("Cancelled. Images rebuilt before stay.")},
     {QStringLiteral("DiscsCount"), QStringLiteral("%0 discs, %1 of them never checked, damaged or not checked for a year. Catalog: %2")},
+    {QStringLiteral("WriteParity"), QStringLiteral("Parity discs")},
+    {QStringLiteral("WriteParityHint"), QStringLiteral("Any this many lost or damaged discs of the set can be rebuilt (images of all disks only).")},
+    {QStringLiteral("WriteParityWriting"), QStringLiteral("Writing %0 parity images")},
+    {QStringLiteral("WriteParityNoDisk"), QStringLiteral("No parity images written: disk #%0 was not written and verified.")},
+    {QStringLiteral("WriteParityFailed"), QStringLiteral("Parity image %0: %1")},
+    {QStringLiteral("WriteSummaryParity"), QStringLiteral("%0 parity images: %1.")},
+    {QStringLiteral("RepairDamagedSomewhere"), QStringLiteral("damaged")},
+    {QStringLiteral("CatalogChoose"), QStringLiteral("Archive catalog")},
+    {QStringLiteral("CatalogFiles"), QStringLiteral("Catalogs")},
+    {QStringLiteral("WriteParityNoFit"), QStringLiteral("The parity images would not fit on %0: they need %1 beyond the largest disk, which leaves %2. Write anyway?")},
 };
 
 } // namespace

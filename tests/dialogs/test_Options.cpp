@@ -96,8 +96,8 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     TOptions d(m_settings);
     EXPECT_EQ(d.objectName(), QStringLiteral("Options"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(d.minimumSize(), QSize(313, 247));
-    EXPECT_EQ(d.maximumSize(), QSize(313, 247));
+    EXPECT_EQ(d.minimumSize(), QSize(313, 293));
+    EXPECT_EQ(d.maximumSize(), QSize(313, 293));
 
     struct Row {
         QWidget *widget;
@@ -106,14 +106,17 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
         QString text;
     };
     const Row rows[] = {
-        {d.Bevel1, "Bevel1", {0, 0, 313, 247}, {}},
+        {d.Bevel1, "Bevel1", {0, 0, 313, 293}, {}},
         {d.rdgMethod, "rdgMethod", {8, 8, 297, 96}, QStringLiteral("Collating method")},
         {d.grpShortNames, "grpShortNames", {8, 112, 297, 73}, QStringLiteral("Short names")},
         {d.chkShortNamesTable, "chkShortNamesTable", {8, 21, 281, 17}, QStringLiteral("Show short names in table")},
         {d.chkShortNamesResult, "chkShortNamesResult", {8, 44, 281, 17}, QStringLiteral("Show short names in result")},
         {d.chkUnixText, "chkUnixText", {16, 191, 289, 17}, QStringLiteral("Save text files for Linux tools (UTF-8, LF)")},
-        {d.btnDone, "btnDone", {121, 214, 89, 25}, QStringLiteral("Done")},
-        {d.btnCancel, "btnCancel", {216, 214, 89, 25}, QStringLiteral("Cancel")},
+        {d.lblCatalog, "lblCatalog", {16, 214, 289, 17}, {}},
+        {d.edtCatalog, "edtCatalog", {16, 233, 248, 21}, {}},
+        {d.btnCatalogBrowse, "btnCatalogBrowse", {270, 232, 35, 23}, QStringLiteral("...")},
+        {d.btnDone, "btnDone", {121, 260, 89, 25}, QStringLiteral("Done")},
+        {d.btnCancel, "btnCancel", {216, 260, 89, 25}, QStringLiteral("Cancel")},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -138,7 +141,8 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     for (QObject *e : d.LocalizedElements())
         order << e->objectName();
     EXPECT_EQ(order, (QStringList{"Bevel1", "rdgMethod", "btnDone", "btnCancel", "grpShortNames",
-                                  "chkShortNamesTable", "chkShortNamesResult", "chkUnixText"}));
+                                  "chkShortNamesTable", "chkShortNamesResult", "chkUnixText", "lblCatalog",
+                                  "btnCatalogBrowse"}));
 }
 
 TEST_F(OptionsTest, ShowingLoadsTheControlsFromSettings)
@@ -240,7 +244,8 @@ TEST_F(OptionsTest, TabMovesFromTheMethodToTheButtonsAndThenToTheCheckBoxes)
     auto *fast = d.rdgMethod->findChildren<QRadioButton *>().at(1);
     fast->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), fast);
-    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult, d.chkUnixText};
+    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult, d.chkUnixText,
+                                 d.edtCatalog, d.btnCatalogBrowse};
     for (const QWidget *w : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
@@ -269,7 +274,9 @@ TEST_F(OptionsTest, ItsLanguageSectionListsTheTextsInCreationOrder)
         "grpShortNames=Short names\r\n"
         "chkShortNamesTable=Show short names in table\r\n"
         "chkShortNamesResult=Show short names in result\r\n"
-        "chkUnixText=Save text files for Linux tools (UTF-8, LF)\r\n\r\n");
+        "chkUnixText=Save text files for Linux tools (UTF-8, LF)\r\n"
+        "lblCatalog=Archive catalog (empty: the usual place):\r\n"
+        "btnCatalogBrowse=...\r\n\r\n");
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
 }
 

@@ -11,12 +11,18 @@
 #include "FindInArchiveDialog.h"
 #include "MainWindowFixture.h"
 #include "Settings.h"
+#include "WriteDisksDriver.h"
+#include "WriteDisksProgress.h"
+
+#include <QRandomGenerator>
+#include <QSpinBox>
 
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
@@ -261,6 +267,96 @@ TEST_F(ArchiveWindow, CheckADiscNamesEveryFileThatDiffers)
     ASSERT_TRUE(checked.has_value());
     EXPECT_GT(checked->checked, 0);
     EXPECT_EQ(checked->checkBad, 2);
+}
+
+// "Write disks..." with two parity discs writes the parity images as the
+// command line does and the catalog names them; Tools > "Repair disc
+// images..." then rebuilds a lost image and a damaged one bit for bit.
+TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
+{
+    QRandomGenerator random(5);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray bytes(40000 + 1000 * i, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        testsupport::writeFile(filePath(QStringLiteral("f%1.bin").arg(i)), bytes);
+        list().Add(filePath(QStringLiteral("f%1.bin").arg(i)));
+    }
+    list().DiskCapacity = 60000;
+    action("actStart")->trigger();
+    list().CalcDisks();
+    ASSERT_EQ(list().UsedDiskCount, 3);
+    const QString target = m_dir.filePath(QStringLiteral("discs"));
+    QDir().mkpath(target);
+
+    QString summary;
+    driveWriteDisks(
+        action("actWriteDisks"),
+        [&](QWidget *dialog) {
+            auto *parity = testsupport::named<QSpinBox>(dialog, "spnParity");
+            EXPECT_EQ(parity->maximum(), 8);
+            testsupport::named<QRadioButton>(dialog, "rbtFolders")->setChecked(true);
+            EXPECT_FALSE(parity->isEnabled()); // images only
+            testsupport::named<QRadioButton>(dialog, "rbtImages")->setChecked(true);
+            EXPECT_TRUE(parity->isEnabled());
+            parity->setValue(2);
+            testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(target);
+            testsupport::named<QLineEdit>(dialog, "edtLabel")->setText(QStringLiteral("SET"));
+            dialog->grab().save(QStringLiteral("/tmp/hw/write.png"));
+            testsupport::named<QPushButton>(dialog, "btnWrite")->click();
+            return true;
+        },
+        [&](QWidget *p) {
+            if (!static_cast<TWriteDisksProgress *>(p)->finished())
+                return false;
+            summary = testsupport::named<QLabel>(p, "lblWriteDisk")->text();
+            p->grab().save(QStringLiteral("/tmp/hw/writedone.png"));
+            testsupport::named<QPushButton>(p, "btnCancelWrite")->click();
+            return true;
+        });
+    EXPECT_EQ(summary, QStringLiteral("3 of 3 disks written to %1. 3 verified. 2 parity images: SET_P1.iso, SET_P2.iso.")
+                           .arg(target));
+    QStringList catalogued;
+    for (const CatalogDisc &d : Catalog(m_catalog).discs())
+        catalogued << d.setLabel + u' ' + d.volumeId + u' ' + d.status;
+    catalogued.sort();
+    EXPECT_EQ(catalogued, (QStringList{"SET SET_01 verified", "SET SET_02 verified", "SET SET_03 verified",
+                                       "SET SET_P1 verified", "SET SET_P2 verified"}));
+
+    const QString lost = target + QStringLiteral("/SET_02.iso");
+    const QString damaged = target + QStringLiteral("/SET_03.iso");
+    const QByteArray lostBytes = testsupport::readFile(lost);
+    const QByteArray damagedBytes = testsupport::readFile(damaged);
+    ASSERT_TRUE(QFile::remove(lost));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(40960);
+        f.write(QByteArray(8192, '\0'));
+    }
+    FolderAnswer = target;
+    QString report;
+    driveModal(action("actRepairImages"), {{QStringLiteral("ArchiveReportDialog"), [&](QWidget *dialog) {
+                                                report = static_cast<TArchiveReportDialog *>(dialog)->report();
+                                                dialog->grab().save(QStringLiteral("/tmp/hw/repair.png"));
+                                                QTest::keyClick(dialog, Qt::Key_Escape);
+                                                return true;
+                                            }}});
+    EXPECT_TRUE(report.contains(QStringLiteral("  SET_02.iso  missing: rebuilt, MD5 matches"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("  SET_03.iso  damaged, 4 sectors (8,192 bytes): rebuilt, MD5 matches")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Whole: every image matches its recorded checksums."))) << report.toStdString();
+    EXPECT_EQ(testsupport::readFile(lost), lostBytes);
+    EXPECT_EQ(testsupport::readFile(damaged), damagedBytes);
+
+    // A folder without a parity image: nothing to repair, and it says so.
+    FolderAnswer = m_dir.filePath(QStringLiteral("files"));
+    driveModal(action("actRepairImages"), {{QStringLiteral("ArchiveReportDialog"), [&](QWidget *dialog) {
+                                                report = static_cast<TArchiveReportDialog *>(dialog)->report();
+                                                QTest::keyClick(dialog, Qt::Key_Escape);
+                                                return true;
+                                            }}});
+    EXPECT_TRUE(report.startsWith(QStringLiteral("No parity image was found in %1: nothing to repair.").arg(FolderAnswer)))
+        << report.toStdString();
 }
 
 } // namespace

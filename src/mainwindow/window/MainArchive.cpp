@@ -16,7 +16,10 @@
 #include "FileNameCodec.h"
 #include "FindInArchiveDialog.h"
 #include "MainCommands.h"
+#include "OptionsForm.h"
 #include "ParityFolderRepair.h"
+#include "ParityImage.h"
+#include "WriteDisksDialog.h"
 #include "Settings.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
@@ -57,7 +60,7 @@ QString repairImageText(const ParityFolderRepair::Image &image)
     else if (image.outcome == ParityFolderRepair::Outcome::Whole)
         found = text("RepairWhole");
     else
-        found = text("RepairDamaged", {sectorsText(0)});
+        found = text("RepairDamagedSomewhere");
     switch (image.outcome) {
     case ParityFolderRepair::Outcome::Whole:
         break;
@@ -123,6 +126,41 @@ void TMain::connectArchive()
     m_commands->bind(C::Discs, [this] { showDiscs(); });
     m_commands->bind(C::CheckDisc, [this] { checkDisc(); });
     m_commands->bind(C::RepairImages, [this] { repairImages(); });
+}
+
+void TMain::connectCatalogOption(TOptions *options)
+{
+    options->setCatalogDefault(m_paths.catalogFile());
+    options->setCatalogChooser([this, options](const QString &current) {
+        if (!Prompts.SaveFile)
+            return QString();
+        TFileDialogRequest request;
+        request.Title = text("CatalogChoose");
+        const QString shown = current.isEmpty() ? m_paths.catalogFile() : current;
+        request.Folder = QFileInfo(shown).absolutePath();
+        request.FileName = QFileInfo(shown).fileName();
+        request.Filter = text("CatalogFiles") + QStringLiteral("|*.sqlite|") + text("AllFiles") + QStringLiteral("|*");
+        request.DefaultSuffix = QStringLiteral("sqlite");
+        return Prompts.SaveFile(options, request);
+    });
+}
+
+// A parity image is as large as the largest data image plus its own
+// structures; disks planned without that room may leave too little.
+bool TMain::confirmParityFits(const TWriteDisksChoice &choice)
+{
+    const TMediumReport *measured = m_commands->mediumReport();
+    if (choice.Parity <= 0 || !measured || measured->Disks.empty())
+        return true;
+    qint64 largest = 0;
+    for (const TDiskImageSize &d : measured->Disks)
+        largest = qMax(largest, d.DiscBytes);
+    const qint64 need = ParityImage::reserveBytes(measured->MediumBytes, int(measured->Disks.size()) + choice.Parity);
+    if (largest + need <= measured->MediumBytes)
+        return true;
+    return Prompts.YesNo
+        && Prompts.YesNo(this, text("WriteParityNoFit", {measured->MediumName, FormatSizeBytes(need, true),
+                                                         FormatSizeBytes(qMax<qint64>(0, measured->MediumBytes - largest), true)}));
 }
 
 QString TMain::catalogFile() const

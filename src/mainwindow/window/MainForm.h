@@ -153,6 +153,11 @@ private:
     // archive...", "Discs...", "Check a disc...", "Repair disc images..."
     // (MainArchive.cpp), and the catalog file they and the writer use.
     void createArchiveMenu(QMenu *tools);
+    // The catalog file's row in Options: its default and its file dialog.
+    void connectCatalogOption(TOptions *options);
+    // With parity images after a run on a medium: false when they would not
+    // fit the medium and the user chose not to write (MainArchive.cpp).
+    bool confirmParityFits(const TWriteDisksChoice &choice);
     void connectArchive();
     QString catalogFile() const;
     void findInArchive();
