@@ -5,6 +5,7 @@
 #include "CatalogError.h"
 #include "CliExit.h"
 #include "CliOptions.h"
+#include "DiscCheckState.h"
 #include "DiscChecker.h"
 #include "DiscRecords.h"
 #include "DiscSource.h"
@@ -22,8 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr qint64 kYearSeconds = 365 * 24 * 3600;
 
 void writeOut(const QByteArray &bytes)
 {
@@ -64,12 +63,16 @@ QByteArray jsonName(const QString &name)
 
 QString checkStatus(const CatalogDisc &disc, qint64 now)
 {
-    if (disc.checked == 0)
+    switch (discCheckState(disc, now)) {
+    case DiscCheckState::Never:
         return QStringLiteral("never checked");
-    if (disc.checkBad > 0)
+    case DiscCheckState::Damaged:
         return QStringLiteral("damaged (%1 bad)").arg(disc.checkBad);
-    if (now - disc.checked > kYearSeconds)
+    case DiscCheckState::Stale:
         return QStringLiteral("not checked for a year");
+    case DiscCheckState::Good:
+        break;
+    }
     return QStringLiteral("good");
 }
 

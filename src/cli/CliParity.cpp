@@ -3,6 +3,7 @@
 #include "CliInterrupt.h"
 #include "CliProgress.h"
 
+#include "CatalogRecorder.h"
 #include "DiskNaming.h"
 #include "DiskWriteControl.h"
 #include "ParitySetWriter.h"
@@ -20,7 +21,8 @@ QStringList parityTargets(const DiskWriteOptions &write, int parity)
 
 QList<DiskWriteResult> writeParityImages(const DiskWriteOptions &write, const QList<DiskPlan> &disks,
                                          const QHash<int, DiskWriteResult> &written, int parity, bool replace,
-                                         CliProgress &progress, bool *failed)
+                                         const QString &catalogFile, const QString &medium, CliProgress &progress,
+                                         bool *failed)
 {
     QList<DiskWriteResult> results;
     const QStringList targets = parityTargets(write, parity);
@@ -57,8 +59,12 @@ QList<DiskWriteResult> writeParityImages(const DiskWriteOptions &write, const QL
         r.status = written2[j].written ? DiskWriteResult::Status::Verified
                                        : (signal != 0 ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed);
         r.message = written2[j].written ? QString() : written2[j].message;
-        if (written2[j].written)
+        if (written2[j].written) {
             progress.note(QStringLiteral("Parity image %1 verified: %2").arg(j + 1).arg(r.path));
+            r.message = CatalogRecorder::recordImage(catalogFile, medium, r.path);
+            if (!r.message.isEmpty())
+                progress.warn(QStringLiteral("parity image %1: %2").arg(j + 1).arg(r.message));
+        }
     }
     if (signal != 0) {
         progress.warn(QStringLiteral("stopped; the data images and the parity images finished stay"));

@@ -18,7 +18,9 @@ QStringList parityTargets(const DiskWriteOptions &write, int parity);
 // written), K = parity. One result per parity image (number 1..K); with a
 // disk not verified, none is written and each says why. *failed is set when
 // any is not written. Ends the process by the signal on Ctrl+C (the parity
-// image being written is removed).
+// image being written is removed). Each parity image written is recorded
+// in catalogFile as a disc of the set (medium: the plan's, or empty).
 QList<DiskWriteResult> writeParityImages(const DiskWriteOptions &write, const QList<DiskPlan> &disks,
                                          const QHash<int, DiskWriteResult> &written, int parity, bool replace,
-                                         CliProgress &progress, bool *failed);
+                                         const QString &catalogFile, const QString &medium, CliProgress &progress,
+                                         bool *failed);

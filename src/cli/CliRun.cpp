@@ -388,8 +388,9 @@ void CliRun::writeDisks()
         CliInterrupt::endBy(signal);
     }
     if (m_options.parity > 0)
-        m_parityWritten = writeParityImages(write, planned, m_written, m_options.parity, m_options.force, m_progress,
-                                            &m_writeFailed);
+        m_parityWritten = writeParityImages(write, planned, m_written, m_options.parity, m_options.force,
+                                            cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString(),
+                                            m_progress, &m_writeFailed);
 }
 
 QByteArray CliRun::report() const

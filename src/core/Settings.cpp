@@ -14,6 +14,7 @@ const QString kView = QStringLiteral("view");
 const QString kWindow = QStringLiteral("window");
 const QString kRecent = QStringLiteral("recent");
 const QString kFolders = QStringLiteral("folders");
+const QString kArchive = QStringLiteral("archive");
 
 // A number outside the signed 32-bit range is no value of these keys: it
 // gives the default like any other text that does not parse.
@@ -103,6 +104,7 @@ void ReadSettings(const IniFile &ini, TSettings &s)
         if (!name.isEmpty() && !s.RecentLists.contains(name))
             s.RecentLists << name;
     }
+    s.CatalogFile = ini.ReadString(kArchive, QStringLiteral("catalog"));
     s.LastFolders.clear();
     for (const QString &kind : ini.Keys(kFolders)) {
         const QString folder = ini.ReadString(kFolders, kind);
@@ -171,6 +173,8 @@ void WriteSettings(IniFile &ini, const TSettings &s, const TWindowPlacement &p)
     }
     for (auto it = s.LastFolders.cbegin(); it != s.LastFolders.cend(); ++it)
         ini.WriteString(kFolders, it.key(), it.value());
+    if (!s.CatalogFile.isEmpty() || ini.HasKey(kArchive, QStringLiteral("catalog")))
+        ini.WriteString(kArchive, QStringLiteral("catalog"), s.CatalogFile);
 }
 
 void LoadSettingsFile(const QString &fileName, TSettings &settings, TWindowPlacement &placement)

@@ -49,6 +49,9 @@ struct TSettings {
     // The folder each kind of file dialog used last (TFileDialogKind), kept
     // as [folders] <kind>, written once one was used.
     QMap<QString, QString> LastFolders;
+    // The archive's catalog file chosen in Options; empty: the default place
+    // (AppPaths::catalogFile). Kept as [archive] catalog, written once set.
+    QString CatalogFile;
 
     bool operator==(const TSettings &) const = default;
 };
@@ -92,7 +95,8 @@ TWindowPlacement ReadWindowPlacement(const IniFile &ini);
 // shortnameintable, shortnameinresult, splitter; [window] left, top, right,
 // bottom, cmd; then [disk] medium once a medium was chosen, [disk] keepstructure,
 // [main] keeporder
-// unixtext and splitfiles once set, [recent] and [folders] once they hold a value.
+// unixtext and splitfiles once set, [recent] and [folders] once they hold a value,
+// [archive] catalog once chosen.
 // Existing keys are replaced in place.
 void WriteSettings(IniFile &ini, const TSettings &settings, const TWindowPlacement &placement);
 

@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,9 +42,10 @@ QIcon buttonSymbol(bool done)
 constexpr int MethodRowHeight = 23;
 // The row of the text-form check box below the short names.
 constexpr int TextRowHeight = 23;
-// The row of the split check box below it.
+// The row of the split check box below it, then the catalog's label and field.
 constexpr int SplitRowHeight = 23;
-constexpr int ExtraHeight = MethodRowHeight + TextRowHeight + SplitRowHeight;
+constexpr int CatalogRowHeight = 46;
+constexpr int ExtraHeight = MethodRowHeight + TextRowHeight + SplitRowHeight + CatalogRowHeight;
 
 template <typename T> T *named(T *widget, const char *name)
 {
@@ -101,8 +105,24 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
     chkSplitFiles = named(new QCheckBox(QStringLiteral("Split files larger than a disc"), this), "chkSplitFiles");
     chkSplitFiles->setGeometry(16, 168 + MethodRowHeight + TextRowHeight, 289, 17);
 
+
+    lblCatalog = named(new QLabel(QStringLiteral("Archive catalog (empty: the usual place):"), this), "lblCatalog");
+    lblCatalog->setGeometry(16, 168 + MethodRowHeight + TextRowHeight + SplitRowHeight, 289, 17);
+    edtCatalog = named(new QLineEdit(this), "edtCatalog");
+    edtCatalog->setGeometry(16, 187 + MethodRowHeight + TextRowHeight + SplitRowHeight, 248, 21);
+    lblCatalog->setBuddy(edtCatalog);
+    btnCatalogBrowse = named(new QPushButton(QStringLiteral("..."), this), "btnCatalogBrowse");
+    btnCatalogBrowse->setGeometry(270, 186 + MethodRowHeight + TextRowHeight + SplitRowHeight, 35, 23);
+    btnCatalogBrowse->setAutoDefault(false);
+    connect(btnCatalogBrowse, &QPushButton::clicked, this, [this] {
+        const QString chosen = m_chooseCatalog ? m_chooseCatalog(edtCatalog->text().trimmed()) : QString();
+        if (!chosen.isEmpty())
+            edtCatalog->setText(QDir::toNativeSeparators(chosen));
+    });
+
+    // The field holds a path, not a text of the language file.
     m_elements = {Bevel1, rdgMethod, btnDone, btnCancel, grpShortNames, chkShortNamesTable,
-                  chkShortNamesResult, chkUnixText, chkSplitFiles};
+                  chkShortNamesResult, chkUnixText, chkSplitFiles, lblCatalog, btnCatalogBrowse};
 
     // Focus: the method, the two buttons, then the check boxes. Within the
     // radio group the arrow keys move between the items.
@@ -110,7 +130,8 @@ TOptions::TOptions(TSettings &settings, QWidget *parent) : QDialog(parent), m_se
     QList<QWidget *> chain;
     for (QRadioButton *item : rdgMethod->findChildren<QRadioButton *>())
         chain << item;
-    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult << chkUnixText << chkSplitFiles;
+    chain << btnDone << btnCancel << chkShortNamesTable << chkShortNamesResult << chkUnixText << chkSplitFiles
+          << edtCatalog << btnCatalogBrowse;
     for (QWidget *w : std::as_const(chain)) {
         if (previous)
             setTabOrder(previous, w);
@@ -132,6 +153,18 @@ void TOptions::FormActivate()
     chkShortNamesResult->setChecked(m_settings.ShortNamesInResult);
     chkUnixText->setChecked(m_settings.UnixText);
     chkSplitFiles->setChecked(m_settings.SplitFiles);
+    edtCatalog->setText(QDir::toNativeSeparators(m_settings.CatalogFile));
+}
+
+void TOptions::setCatalogDefault(const QString &fileName)
+{
+    edtCatalog->setPlaceholderText(QDir::toNativeSeparators(fileName));
+    edtCatalog->setToolTip(QDir::toNativeSeparators(fileName));
+}
+
+void TOptions::setCatalogChooser(std::function<QString(const QString &)> choose)
+{
+    m_chooseCatalog = std::move(choose);
 }
 
 void TOptions::btnDoneClick()
@@ -146,6 +179,7 @@ void TOptions::btnDoneClick()
     m_settings.ShortNamesInResult = chkShortNamesResult->isChecked();
     m_settings.UnixText = chkUnixText->isChecked();
     m_settings.SplitFiles = chkSplitFiles->isChecked();
+    m_settings.CatalogFile = QDir::fromNativeSeparators(edtCatalog->text().trimmed());
     accept();
 }
 

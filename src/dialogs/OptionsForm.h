@@ -1,4 +1,5 @@
-// The Options dialog: the collating method and where short names are shown.
+// The Options dialog: the collating method, where short names are shown, the
+// text form of saved files and the archive's catalog file.
 //
 // The dialog mirrors five fields of the program's settings while it is open. It loads them
 // each time it is shown and each time it becomes the active window again, and
@@ -11,10 +12,14 @@
 
 #include <QDialog>
 
+#include <functional>
+
 struct TSettings;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class TRadioGroup;
 
@@ -35,6 +40,15 @@ public:
     // Saved text reports and list files as UTF-8 with LF line ends.
     QCheckBox *chkUnixText;
     QCheckBox *chkSplitFiles;
+    // The archive's catalog file; empty: the default place, shown greyed.
+    QLabel *lblCatalog;
+    QLineEdit *edtCatalog;
+    QPushButton *btnCatalogBrowse;
+
+    // The default catalog file shown while the field is empty, and how
+    // "..." asks for a file (given the current one; empty: keep it).
+    void setCatalogDefault(const QString &fileName);
+    void setCatalogChooser(std::function<QString(const QString &current)> choose);
 
     // Controls := Settings.
     void FormActivate();
@@ -48,4 +62,5 @@ protected:
 private:
     TSettings &m_settings;
     QList<QObject *> m_elements;
+    std::function<QString(const QString &)> m_chooseCatalog;
 };

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +81,11 @@ TWriteDisksDialog::TWriteDisksDialog(int firstDisk, int lastDisk, std::function<
     m_keepStructure = new QCheckBox(text("WriteKeepStructure"), this);
     m_keepStructure->setObjectName(QStringLiteral("chkKeepStructure"));
 
+    m_parity = new QSpinBox(this);
+    m_parity->setObjectName(QStringLiteral("spnParity"));
+    m_parity->setRange(0, qBound(0, 255 - (lastDisk - firstDisk + 1), 8));
+    m_parity->setValue(0);
+
     auto *buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(text("WriteStart"), QDialogButtonBox::AcceptRole);
     m_ok->setObjectName(QStringLiteral("btnWrite"));
@@ -89,6 +95,12 @@ TWriteDisksDialog::TWriteDisksDialog(int firstDisk, int lastDisk, std::function<
     auto *fields = new QFormLayout;
     fields->addRow(text("WriteTarget"), targetRow);
     fields->addRow(text("WriteLabel"), m_label);
+    auto *parityRow = new QHBoxLayout;
+    parityRow->addWidget(m_parity);
+    auto *parityHint = new QLabel(text("WriteParityHint"), this);
+    parityHint->setWordWrap(true);
+    parityRow->addWidget(parityHint, 1);
+    fields->addRow(text("WriteParity"), parityRow);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(formGroup);
     layout->addLayout(fields);
@@ -108,6 +120,7 @@ TWriteDisksDialog::TWriteDisksDialog(int firstDisk, int lastDisk, std::function<
         connect(b, &QRadioButton::toggled, this, &TWriteDisksDialog::refresh);
     connect(m_target, &QLineEdit::textChanged, this, &TWriteDisksDialog::refresh);
     connect(m_label, &QLineEdit::textChanged, this, &TWriteDisksDialog::refresh);
+    setTabOrder(m_label, m_parity);
     refresh();
 }
 
@@ -117,6 +130,7 @@ void TWriteDisksDialog::refresh()
 {
     m_copies->setEnabled(m_folders->isChecked());
     m_label->setEnabled(m_images->isChecked());
+    m_parity->setEnabled(m_images->isChecked() && m_allDisks->isChecked());
     m_first->setEnabled(m_someDisks->isChecked());
     m_last->setEnabled(m_someDisks->isChecked());
     m_ok->setEnabled(!m_target->text().trimmed().isEmpty()
@@ -131,6 +145,7 @@ TWriteDisksChoice TWriteDisksDialog::choice() const
     c.Options.label = m_label->text().trimmed();
     c.Options.copies = m_copies->isChecked();
     c.Options.verify = true;
+    c.Parity = m_parity->isEnabled() ? m_parity->value() : 0;
     c.Placement = m_keepStructure->isChecked() ? DiskLayout::Placement::KeepStructure : DiskLayout::Placement::AtRoot;
     if (m_someDisks->isChecked()) {
         c.FirstDisk = qMin(m_first->value(), m_last->value());

@@ -21,6 +21,7 @@ struct TWriteDisksChoice {
     DiskLayout::Placement Placement = DiskLayout::Placement::AtRoot;
     int FirstDisk = 0; // the range of disk numbers to write; all when 0 and 0
     int LastDisk = 0;
+    int Parity = 0;    // parity images of the set (images of all disks only)
 };
 
 class TWriteDisksDialog : public QDialog {
@@ -28,6 +29,8 @@ class TWriteDisksDialog : public QDialog {
 public:
     // firstDisk..lastDisk: the disk numbers of the run; chooseFolder asks
     // for the target folder (empty: kept as it is).
+    // Parity images are offered for images of all disks, at most 8 and at
+    // most 255 images in the set.
     TWriteDisksDialog(int firstDisk, int lastDisk, std::function<QString()> chooseFolder, QWidget *parent = nullptr);
 
     TWriteDisksChoice choice() const;
@@ -56,5 +59,6 @@ private:
     QSpinBox *m_last;
     QCheckBox *m_copies;
     QCheckBox *m_keepStructure;
+    QSpinBox *m_parity;
     QPushButton *m_ok;
 };

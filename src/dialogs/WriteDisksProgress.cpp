@@ -1,11 +1,13 @@
 #include "WriteDisksProgress.h"
 
+#include "CatalogRecorder.h"
 #include "DiskWriteJob.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -110,11 +112,22 @@ void TWriteDisksProgress::setRecorder(std::function<QString(const DiskWriteResul
     m_job->setRecorder(std::move(recorder));
 }
 
+void TWriteDisksProgress::setParity(int count, const QString &catalogFile, const QString &medium)
+{
+    m_parityCount = m_options.form == DiskForm::Image ? count : 0;
+    m_catalogFile = catalogFile;
+    m_medium = medium;
+}
+
 void TWriteDisksProgress::start()
 {
     m_disk->setText(text("WriteStarting"));
     m_clock.start();
-    m_thread = QThread::create([this] { m_results = m_job->run(); });
+    m_thread = QThread::create([this] {
+        m_results = m_job->run();
+        if (m_parityCount > 0 && !m_parityControl.isCancelled())
+            writeParity();
+    });
     m_thread->setParent(this);
     connect(m_thread, &QThread::finished, this, &TWriteDisksProgress::jobDone);
     m_thread->start();
@@ -129,6 +142,7 @@ void TWriteDisksProgress::reject()
     if (!m_cancelled) {
         m_cancelled = true;
         m_job->cancel();
+        m_parityControl.cancel();
         m_cancel->setEnabled(false);
         m_disk->setText(text("WriteCancelling"));
     }
@@ -154,6 +168,56 @@ void TWriteDisksProgress::showProgress(const DiskWriteProgress &p)
     }
 }
 
+// The parity images of the set, once every disk of it is a verified image:
+// as tessapart-cli --parity writes them, beside the data images.
+void TWriteDisksProgress::writeParity()
+{
+    QList<ParityEncoder::DataImage> images;
+    for (const DiskWriteResult &r : std::as_const(m_results)) {
+        if (r.status != DiskWriteResult::Status::Verified) {
+            m_parityMissingDisk = r.diskNumber;
+            return;
+        }
+        images.append({r.path, QFileInfo(r.path).fileName(), r.volumeId});
+    }
+    if (images.isEmpty())
+        return;
+    // An earlier set's parity image is replaced only when the user says so.
+    bool replace = false;
+    for (int j = 1; j <= m_parityCount && !replace; ++j) {
+        const QString target = QDir(m_options.targetFolder).filePath(ParitySetWriter::imageFileName(m_options.label, j));
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            QMetaObject::invokeMethod(
+                this, [this, &target] { return m_askOverwrite && m_askOverwrite(target); }, Qt::BlockingQueuedConnection,
+                &replace);
+            if (!replace)
+                break;
+        }
+    }
+    ParitySetWriter::write(images, m_options.label, m_parityCount, m_options.targetFolder, replace, m_parityControl,
+                           &m_parity, &m_parityError, [this](qint64 done, qint64 total) {
+                               QMetaObject::invokeMethod(this, [this, done, total] { showParityProgress(done, total); },
+                                                         Qt::QueuedConnection);
+                               return !m_parityControl.isCancelled();
+                           });
+    for (ParitySetWriter::Result &r : m_parity)
+        if (r.written)
+            r.message = CatalogRecorder::recordImage(m_catalogFile, m_medium, r.path);
+}
+
+void TWriteDisksProgress::showParityProgress(qint64 done, qint64 total)
+{
+    if (m_finished || m_cancelled)
+        return;
+    m_disk->setText(text("WriteParityWriting", {QString::number(m_parityCount)}));
+    m_file->clear();
+    m_filePath.clear();
+    m_bytes->setText(text("WriteBytesDone", {FormatSizeMB(done, true), FormatSizeMB(total, true)}));
+    m_speed->clear();
+    if (total > 0)
+        m_bar->setValue(int(1000 * double(done) / double(total)));
+}
+
 void TWriteDisksProgress::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
@@ -170,6 +234,18 @@ void TWriteDisksProgress::jobDone()
         if (r.status == DiskWriteResult::Status::Failed)
             problems << text("WriteDiskFailed", {QString::number(r.diskNumber), r.message});
         whole = whole && (r.status == DiskWriteResult::Status::Written || r.status == DiskWriteResult::Status::Verified);
+    }
+    if (m_parityCount > 0 && !m_cancelled) {
+        if (m_parityMissingDisk > 0)
+            problems << text("WriteParityNoDisk", {QString::number(m_parityMissingDisk)});
+        for (int j = 0; j < m_parity.size(); ++j)
+            if (!m_parity[j].written || !m_parity[j].message.isEmpty())
+                problems << text("WriteParityFailed", {QDir::toNativeSeparators(m_parity[j].path), m_parity[j].message});
+        if (m_parity.isEmpty() && !m_parityError.isEmpty())
+            problems << m_parityError;
+        whole = whole && m_parity.size() == m_parityCount;
+        for (const ParitySetWriter::Result &r : std::as_const(m_parity))
+            whole = whole && r.written;
     }
     // Only a run that made every disk ends with a full bar: a failed or
     // cancelled one stays where it stopped.
@@ -214,6 +290,12 @@ QString TWriteDisksProgress::summary() const
                       QDir::toNativeSeparators(m_options.targetFolder)});
     if (m_options.form == DiskForm::Image)
         s += QLatin1Char(' ') + text("WriteSummaryVerified", {QString::number(verified)});
+    QStringList parity;
+    for (const ParitySetWriter::Result &r : m_parity)
+        if (r.written)
+            parity << QFileInfo(r.path).fileName();
+    if (!parity.isEmpty())
+        s += QLatin1Char(' ') + text("WriteSummaryParity", {QString::number(parity.size()), parity.join(QStringLiteral(", "))});
     if (m_cancelled)
         s += QLatin1Char(' ') + text("WriteSummaryCancelled");
     return s;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include "DiskPlan.h"
+#include "DiskWriteControl.h"
 #include "DiskWriteTypes.h"
+#include "ParitySetWriter.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -34,6 +36,12 @@ public:
     // Records each finished disk in the archive's catalog (before start()).
     void setRecorder(std::function<QString(const DiskWriteResult &)> recorder);
 
+    // After every disk is written and verified as an image, writes count
+    // parity images of the set (ParitySetWriter) and records each in
+    // catalogFile on medium (before start()).
+    void setParity(int count, const QString &catalogFile, const QString &medium);
+    const QList<ParitySetWriter::Result> &parityResults() const { return m_parity; }
+
     // Starts the job; the dialog is then shown with exec() or open().
     void start();
     bool finished() const { return m_finished; }
@@ -51,6 +59,9 @@ public slots:
 
 private:
     void showProgress(const DiskWriteProgress &progress);
+    // On the worker thread, after the job.
+    void writeParity();
+    void showParityProgress(qint64 done, qint64 total);
     void jobDone();
     void openTarget();
     void resizeEvent(QResizeEvent *event) override;
@@ -65,6 +76,13 @@ private:
     QElapsedTimer m_clock;
     bool m_finished = false;
     bool m_cancelled = false;
+    int m_parityCount = 0;
+    QString m_catalogFile;
+    QString m_medium;
+    DiskWriteControl m_parityControl;
+    QList<ParitySetWriter::Result> m_parity;
+    QString m_parityError;        // why no parity image was written
+    int m_parityMissingDisk = 0;  // a disk not written and verified: no parity images
 
     QLabel *m_disk;
     QLabel *m_file;

@@ -120,6 +120,17 @@ TEST_F(CliParityTest, ParityImagesDescribeTheSetAndReadBackWithXorriso)
         EXPECT_EQ(parity[j].toObject().value(QStringLiteral("path")).toString(), disc(QStringLiteral("SET_P%1.iso").arg(j + 1)));
         EXPECT_EQ(parity[j].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("verified"));
     }
+    // The catalog names the parity discs beside the data discs, as discs of the set.
+    const CliResult discs = run({QStringLiteral("--discs"), QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(discs.exitCode, 0) << discs.err.toStdString();
+    QStringList catalogued;
+    for (const QJsonValue d : QJsonDocument::fromJson(discs.out).object().value(QStringLiteral("discs")).toArray())
+        if (d.toObject().value(QStringLiteral("set")).toString() == QStringLiteral("SET"))
+            catalogued << d.toObject().value(QStringLiteral("volumeId")).toString() + u' '
+                              + d.toObject().value(QStringLiteral("recorded")).toString();
+    catalogued.sort();
+    EXPECT_EQ(catalogued, (QStringList{"SET_01 verified", "SET_02 verified", "SET_03 verified", "SET_04 verified",
+                                       "SET_P1 verified", "SET_P2 verified"}));
     // Nothing but the disks, their manifests and the parity images.
     EXPECT_EQ(filesIn(path(QStringLiteral("discs"))).keys(),
               (QStringList{"SET_01.iso", "SET_02.iso", "SET_03.iso", "SET_04.iso", "SET_P1.iso", "SET_P2.iso",

@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -97,8 +99,8 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     TOptions d(m_settings);
     EXPECT_EQ(d.objectName(), QStringLiteral("Options"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(d.minimumSize(), QSize(313, 270));
-    EXPECT_EQ(d.maximumSize(), QSize(313, 270));
+    EXPECT_EQ(d.minimumSize(), QSize(313, 316));
+    EXPECT_EQ(d.maximumSize(), QSize(313, 316));
 
     struct Row {
         QWidget *widget;
@@ -107,15 +109,18 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
         QString text;
     };
     const Row rows[] = {
-        {d.Bevel1, "Bevel1", {0, 0, 313, 270}, {}},
+        {d.Bevel1, "Bevel1", {0, 0, 313, 316}, {}},
         {d.rdgMethod, "rdgMethod", {8, 8, 297, 96}, QStringLiteral("Collating method")},
         {d.grpShortNames, "grpShortNames", {8, 112, 297, 73}, QStringLiteral("Short names")},
         {d.chkShortNamesTable, "chkShortNamesTable", {8, 21, 281, 17}, QStringLiteral("Show short names in table")},
         {d.chkShortNamesResult, "chkShortNamesResult", {8, 44, 281, 17}, QStringLiteral("Show short names in result")},
         {d.chkUnixText, "chkUnixText", {16, 191, 289, 17}, QStringLiteral("Save text files for Linux tools (UTF-8, LF)")},
         {d.chkSplitFiles, "chkSplitFiles", {16, 214, 289, 17}, QStringLiteral("Split files larger than a disc")},
-        {d.btnDone, "btnDone", {121, 237, 89, 25}, QStringLiteral("Done")},
-        {d.btnCancel, "btnCancel", {216, 237, 89, 25}, QStringLiteral("Cancel")},
+        {d.lblCatalog, "lblCatalog", {16, 237, 289, 17}, {}},
+        {d.edtCatalog, "edtCatalog", {16, 256, 248, 21}, {}},
+        {d.btnCatalogBrowse, "btnCatalogBrowse", {270, 255, 35, 23}, QStringLiteral("...")},
+        {d.btnDone, "btnDone", {121, 283, 89, 25}, QStringLiteral("Done")},
+        {d.btnCancel, "btnCancel", {216, 283, 89, 25}, QStringLiteral("Cancel")},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -140,7 +145,8 @@ TEST_F(OptionsTest, LayoutNamesAndTextsAreTheDesignedOnes)
     for (QObject *e : d.LocalizedElements())
         order << e->objectName();
     EXPECT_EQ(order, (QStringList{"Bevel1", "rdgMethod", "btnDone", "btnCancel", "grpShortNames",
-                                  "chkShortNamesTable", "chkShortNamesResult", "chkUnixText", "chkSplitFiles"}));
+                                  "chkShortNamesTable", "chkShortNamesResult", "chkUnixText", "chkSplitFiles",
+                                  "lblCatalog", "btnCatalogBrowse"}));
 }
 
 TEST_F(OptionsTest, ShowingLoadsTheControlsFromSettings)
@@ -242,7 +248,8 @@ TEST_F(OptionsTest, TabMovesFromTheMethodToTheButtonsAndThenToTheCheckBoxes)
     auto *fast = d.rdgMethod->findChildren<QRadioButton *>().at(1);
     fast->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), fast);
-    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult, d.chkUnixText, d.chkSplitFiles};
+    const QWidget *expected[] = {d.btnDone, d.btnCancel, d.chkShortNamesTable, d.chkShortNamesResult, d.chkUnixText,
+                                 d.chkSplitFiles, d.edtCatalog, d.btnCatalogBrowse};
     for (const QWidget *w : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
@@ -272,7 +279,9 @@ TEST_F(OptionsTest, ItsLanguageSectionListsTheTextsInCreationOrder)
         "chkShortNamesTable=Show short names in table\r\n"
         "chkShortNamesResult=Show short names in result\r\n"
         "chkUnixText=Save text files for Linux tools (UTF-8, LF)\r\n"
-        "chkSplitFiles=Split files larger than a disc\r\n\r\n");
+        "chkSplitFiles=Split files larger than a disc\r\n"
+        "lblCatalog=Archive catalog (empty: the usual place):\r\n"
+        "btnCatalogBrowse=...\r\n\r\n");
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
 }
 

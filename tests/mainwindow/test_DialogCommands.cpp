@@ -3,13 +3,16 @@
 #include "MainWindowParts.h"
 #include "ProgramWindows.h"
 
+#include "OptionsForm.h"
 #include "RadioGroup.h"
+#include "Settings.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +81,32 @@ TEST_F(DialogCommands, OptionsStoresOnDoneOnlyAndTheWindowRefreshesEitherWay)
         main->Elements().SelectNone();
         main->Up();
     }
+}
+
+// The archive's catalog file: chosen in Options, kept in settings.ini as
+// [archive] catalog; empty again, the usual place, which the field shows.
+TEST_F(DialogCommands, OptionsChooseTheCatalogFile)
+{
+    const QString chosen = m_dir.filePath(QStringLiteral("discs/my catalog.sqlite"));
+    QString shownDefault;
+    runFromMenu("mniOptions", options.get(), [&] {
+        shownDefault = options->edtCatalog->placeholderText();
+        EXPECT_TRUE(options->edtCatalog->text().isEmpty());
+        options->edtCatalog->setText(chosen);
+        options->grab().save(QStringLiteral("/tmp/hw/options.png"));
+        options->btnDone->click();
+    });
+    EXPECT_TRUE(shownDefault.endsWith(QStringLiteral("catalog.sqlite"))) << shownDefault.toStdString();
+    EXPECT_EQ(settings.CatalogFile, chosen);
+    const QString ini = QString::fromUtf8(testsupport::readFile(m_dir.filePath(QStringLiteral("settings.ini"))));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[archive]\r\ncatalog=") + chosen)) << ini.toStdString();
+
+    runFromMenu("mniOptions", options.get(), [&] {
+        EXPECT_EQ(options->edtCatalog->text(), chosen);
+        options->edtCatalog->clear();
+        options->btnDone->click();
+    });
+    EXPECT_TRUE(settings.CatalogFile.isEmpty());
 }
 
 TEST_F(DialogCommands, AboutShowsTheVersionAndCloses)

@@ -3,6 +3,7 @@
 #include "Catalog.h"
 #include "CatalogError.h"
 #include "DiscRecords.h"
+#include "DiscSource.h"
 
 #include <memory>
 
@@ -22,4 +23,18 @@ DiskWriteJob::DiskRecorder CatalogRecorder::forJob(const QString &catalogFile, c
             return QStringLiteral("The disk is written but not recorded in the catalog. ") + e.message;
         }
     };
+}
+
+QString CatalogRecorder::recordImage(const QString &catalogFile, const QString &medium, const QString &imagePath)
+{
+    try {
+        const DiscSource source(imagePath);
+        CatalogDisc disc = DiscRecords::fromSource(source, false);
+        disc.medium = medium;
+        disc.status = QString::fromLatin1(CatalogDisc::Verified);
+        Catalog(catalogFile).recordDisc(disc);
+        return QString();
+    } catch (const CatalogError &e) {
+        return QStringLiteral("The image is written but not recorded in the catalog. ") + e.message;
+    }
 }

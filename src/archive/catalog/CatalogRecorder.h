@@ -13,4 +13,9 @@ public:
     // first disk; when it cannot be opened or written, each disk's answer
     // says so and names the catalog. medium: the plan's medium, or empty.
     static DiskWriteJob::DiskRecorder forJob(const QString &catalogFile, const QString &medium);
+
+    // Records an image written and read back outside the job (a parity image
+    // of the set) as its reader sees it, "verified", on medium. Returns why
+    // it is not recorded, empty when it is.
+    static QString recordImage(const QString &catalogFile, const QString &medium, const QString &imagePath);
 };

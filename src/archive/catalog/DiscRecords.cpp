@@ -47,6 +47,13 @@ void addOriginals(const QString &indexFile, QList<CatalogFile> &files)
 void DiscRecords::splitVolumeId(const QString &volumeId, QString *setLabel, int *number)
 {
     static const QRegularExpression numbered(QStringLiteral("^(.+)_(\\d{1,9})$"));
+    // A parity image of the set: "PHOTOS_P1" belongs to "PHOTOS", at no number.
+    static const QRegularExpression parity(QStringLiteral("^(.+)_P\\d{1,3}$"));
+    if (const QRegularExpressionMatch p = parity.match(volumeId); p.hasMatch()) {
+        *setLabel = p.captured(1);
+        *number = 0;
+        return;
+    }
     const QRegularExpressionMatch match = numbered.match(volumeId);
     *setLabel = match.hasMatch() ? match.captured(1) : volumeId;
     *number = match.hasMatch() ? match.captured(2).toInt() : 0;

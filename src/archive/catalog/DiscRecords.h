@@ -10,8 +10,9 @@ class DiscSource;
 
 class DiscRecords {
 public:
-    // "PHOTOS_01" -> set "PHOTOS", number 1; a volume ID without "_<digits>"
-    // at its end is a set of its own, number 0.
+    // "PHOTOS_01" -> set "PHOTOS", number 1; a parity image "PHOTOS_P1" ->
+    // set "PHOTOS", number 0; a volume ID without "_<digits>" at its end is a
+    // set of its own, number 0.
     static void splitVolumeId(const QString &volumeId, QString *setLabel, int *number);
 
     // The record of a disc read from its image, device or folder. Originals

@@ -65,6 +65,10 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompt
     create(Undo, "actUndo", QStringLiteral("Undo"), "Ctrl+Z");
     create(Redo, "actRedo", QStringLiteral("Redo"), "Ctrl+Shift+Z");
     create(ArchiveNew, "actArchiveNew", QStringLiteral("Archive what's new"), "Ctrl+Shift+N");
+    create(FindInArchive, "actFindInArchive", QStringLiteral("Find in archive..."), "Ctrl+F");
+    create(Discs, "actDiscs", QStringLiteral("Discs..."), "");
+    create(CheckDisc, "actCheckDisc", QStringLiteral("Check a disc..."), "");
+    create(RepairImages, "actRepairImages", QStringLiteral("Repair disc images..."), "");
 
     // Ctrl+Q, the desktop's quit key, beside the program's own Alt+X.
     m_actions[Exit]->setShortcuts({m_actions[Exit]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q"))});

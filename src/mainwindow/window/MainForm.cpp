@@ -257,6 +257,8 @@ void TMain::SetDialogs(TAbout *about, TOptions *options)
 {
     m_aboutDialog = about;
     m_optionsDialog = options;
+    if (options)
+        connectCatalogOption(options);
 }
 
 QList<QObject *> TMain::LocalizedElements() const

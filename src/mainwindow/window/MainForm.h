@@ -149,6 +149,21 @@ private:
     void writeDisks();
     // Whether disks are being written now.
     bool writing() const;
+    // The archive's entries in the Tools menu and their commands: "Find in
+    // archive...", "Discs...", "Check a disc...", "Repair disc images..."
+    // (MainArchive.cpp), and the catalog file they and the writer use.
+    void createArchiveMenu(QMenu *tools);
+    // The catalog file's row in Options: its default and its file dialog.
+    void connectCatalogOption(TOptions *options);
+    // With parity images after a run on a medium: false when they would not
+    // fit the medium and the user chose not to write (MainArchive.cpp).
+    bool confirmParityFits(const TWriteDisksChoice &choice);
+    void connectArchive();
+    QString catalogFile() const;
+    void findInArchive();
+    void showDiscs();
+    void checkDisc();
+    void repairImages();
     // Before writing in another layout than the last run on a medium was
     // measured in: false when disks no longer fit and the user chose not to
     // write them. Else the disks' sizes in the written layout replace the

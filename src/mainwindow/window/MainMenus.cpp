@@ -99,6 +99,7 @@ void TMain::createMenus()
     menuEntry(view, "mniRefreshResult", command(TMainCommands::RefreshResult));
 
     QMenu *tools = subMenu(nullptr, "mniTools", QStringLiteral("Tools"));
+    createArchiveMenu(tools);
     m_languagesMenu = subMenu(tools, "mniLanguages", QStringLiteral("Languages"));
     menuEntry(tools, "mniOptions", command(TMainCommands::Options));
     m_advancedMenu = subMenu(tools, "mniAdvanced", QStringLiteral("Advanced"));

@@ -38,6 +38,7 @@ void TMain::connectParts()
     m_commands->bind(C::SaveLocalization, [this] { saveLocalization(); });
     m_commands->bind(C::ShowAdvanced, [this] { showAdvancedMenu(); });
     m_commands->bind(C::About, [this] { showAbout(); });
+    connectArchive();
     m_commands->bind(C::SetDisk, [this] { m_commands->setDiskFromText(m_assistantPage->diskNumberText()); });
     connect(m_commands, &TMainCommands::collated, this, &TMain::showCollatedResult);
     m_commands->bind(C::WriteDisks, [this] { writeDisks(); });

@@ -105,7 +105,7 @@ void TMain::writeDisks()
     const TWriteDisksChoice choice = dialog.choice();
     RememberDialogFolder(m_settings, DialogPurpose::Disks, choice.Options.targetFolder, true);
     keepSettings();
-    if (!confirmWriteLayout(choice))
+    if (!confirmWriteLayout(choice) || !confirmParityFits(choice))
         return;
     if (choice.Placement != DiskLayout::Placement::AtRoot)
         disks = DiskLayout::plan(list, choice.Placement);
@@ -122,7 +122,8 @@ void TMain::writeDisks()
                 Prompts.Error(this, message);
         },
         this);
-    progress.setRecorder(CatalogRecorder::forJob(m_paths.catalogFile(), measured ? measured->MediumName : QString()));
+    progress.setRecorder(CatalogRecorder::forJob(catalogFile(), measured ? measured->MediumName : QString()));
+    progress.setParity(choice.Parity, catalogFile(), measured ? measured->MediumName : QString());
     // Not modal: the window stays closable (closeEvent asks "Stop writing?")
     // while its commands wait. The list is not the job's: the table paints.
     m_writeProgress = &progress;
