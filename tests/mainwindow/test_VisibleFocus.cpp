@@ -181,7 +181,8 @@ TEST_F(VisibleFocus, EveryControlTabReachesInTheDialogsShowsTheFocus)
     TOptions options(m_settings, m_main.get());
     const QList<Step> optionSteps = walkDialog(&options);
     EXPECT_EQ(cycleFrom(controls(optionSteps), QStringLiteral("rdgMethod")),
-              QStringLiteral("rdgMethod btnDone btnCancel chkShortNamesTable chkShortNamesResult chkUnixText chkSplitFiles"));
+              QStringLiteral("rdgMethod btnDone btnCancel chkShortNamesTable chkShortNamesResult chkUnixText chkSplitFiles "
+                             "edtCatalog btnCatalogBrowse"));
     expectEveryStepShowsFocus(optionSteps);
 
     TAbout about(QString(), m_main.get());
@@ -192,7 +193,7 @@ TEST_F(VisibleFocus, EveryControlTabReachesInTheDialogsShowsTheFocus)
     TWriteDisksDialog write(1, 3, {}, m_main.get());
     const QList<Step> writeSteps = walkDialog(&write);
     EXPECT_EQ(cycleFrom(controls(writeSteps), QStringLiteral("rbtImages")),
-              QStringLiteral("rbtImages edtTarget btnBrowse edtLabel rbtAllDisks chkKeepStructure btnCancel"));
+              QStringLiteral("rbtImages edtTarget btnBrowse edtLabel spnParity rbtAllDisks chkKeepStructure btnCancel"));
     expectEveryStepShowsFocus(writeSteps);
 }
 
