@@ -121,6 +121,40 @@ void BM_PlanOnly(benchmark::State &state)
 }
 BENCHMARK(BM_PlanOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
+// The same tree as 1,000 folder elements (--from-folder on each top folder),
+// each measured by its own walk: against `du -sb` over the tree. Run with
+// other processes busy beside it, the wall time shows what starting
+// threads for every element would cost.
+bool runCliFromFolders()
+{
+    QStringList arguments;
+    for (int top = 0; top < 10; ++top)
+        arguments << QStringLiteral("--from-folder") << work("tree") + QStringLiteral("/top%1").arg(top);
+    arguments << QStringLiteral("--size") << QStringLiteral("dvd5") << QStringLiteral("-o") << work("folders.json");
+    return runProgram(QStringLiteral(TESSAPART_CLI), arguments);
+}
+
+void BM_CliFromFolders(benchmark::State &state)
+{
+    makeFixture();
+    runCliFromFolders();
+    for (auto _ : state)
+        if (!runCliFromFolders())
+            state.SkipWithError("tessapart-cli failed");
+}
+BENCHMARK(BM_CliFromFolders)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_DuSbTree(benchmark::State &state)
+{
+    makeFixture();
+    const auto du = [] { return runProgram(QStringLiteral("du"), {QStringLiteral("-sb"), work("tree")}); };
+    du();
+    for (auto _ : state)
+        if (!du())
+            state.SkipWithError("du failed");
+}
+BENCHMARK(BM_DuSbTree)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 // Medians of interleaved runs, so that all three see the same cache and load.
 void printRatio()
 {

@@ -4,13 +4,16 @@
 // answer. Each command runs once per benchmark iteration through its action,
 // as the user starts it; counters: gap_ms (longest gap), gap_end_ms (when it
 // ended, from the command's start), wall_ms, cpu_ms (the
-// whole process, both threads) and cpu_per_wall.
+// whole process, both threads), cpu_per_wall and peak_mb (the process's
+// peak memory so far).
 //
 // The files are real: 100,000 small files in 1,000 folders, added as
 // elements (or written to a list file), in a temporary folder. The
 // MillionFiles benchmarks measure the ten top folders of a tree of 1,000,000
 // sparse files (BenchTrees.h; set TESSAPART_BENCH_DIR to make it once and
-// keep it); select them with --benchmark_filter=MillionFiles.
+// keep it); select them with --benchmark_filter=MillionFiles. The
+// MillionElements benchmarks open a list file naming each of those files
+// (made beside the tree once) and plan it: a million rows.
 #include "BenchTrees.h"
 #include "FileSystem.h"
 #include "MainForm.h"
@@ -137,6 +140,9 @@ void measure(benchmark::State &state, const std::function<void()> &prepare, cons
     state.counters["wall_ms"] = wallMs;
     state.counters["cpu_ms"] = cpuMs;
     state.counters["cpu_per_wall"] = wallMs > 0 ? cpuMs / wallMs : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_mb"] = usage.ru_maxrss / 1024.0; // of the whole process so far
 }
 
 void addAll(TMain &w)
@@ -214,6 +220,49 @@ void BM_CollateToReportShownMillionFiles(benchmark::State &state)
     measure(state, [&] { addMillionTree(*w); }, [&] { trigger(*w, "actStart"); });
 }
 
+// A list file of every file of the tree of a million files, one element a
+// line, made once beside the tree.
+const QString &millionList()
+{
+    static const QString file = [] {
+        const QString root = benchtrees::millionTree();
+        const QString name = benchtrees::workDir() + QStringLiteral("/million-list.txt");
+        if (!QFile::exists(name)) {
+            QFile out(name + QStringLiteral(".part"));
+            out.open(QIODevice::WriteOnly);
+            for (int f = 0; f < 10000; ++f)
+                for (int i = 0; i < 100; ++i)
+                    out.write(QFile::encodeName(
+                        root + QStringLiteral("/top%1/folder%2/file%3.bin\n").arg(f / 1000).arg(f).arg(i)));
+            out.close();
+            QFile::rename(name + QStringLiteral(".part"), name);
+        }
+        GetFolderSize(root); // a warm cache for every measure
+        return name;
+    }();
+    return file;
+}
+
+void BM_OpenListMillionElements(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state, [&] { w->Elements().Clear(); w->Up(); }, [&] { w->openListFile(millionList()); });
+}
+
+// F9 on a million listed files: measuring, collating, the report.
+void BM_CollateToReportShownMillionElements(benchmark::State &state)
+{
+    auto w = makeWindow();
+    measure(state,
+            [&] {
+                w->Elements().Clear();
+                w->openListFile(millionList());
+                w->Elements().DiskCapacity = 734003200;
+                w->Up();
+            },
+            [&] { trigger(*w, "actStart"); });
+}
+
 } // namespace
 
 BENCHMARK(BM_GetSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -223,6 +272,8 @@ BENCHMARK(BM_SaveListAs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drop)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetSizesMillionFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollateToReportShownMillionFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenListMillionElements)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollateToReportShownMillionElements)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

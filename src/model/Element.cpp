@@ -3,6 +3,7 @@
 
 #include "CompareNoCase.h"
 #include "FileSystem.h"
+#include "FolderLookups.h"
 #include "PathIndex.h"
 
 namespace {
@@ -107,12 +108,21 @@ void TElement::SetPathList(const QStringList &paths)
     setPieces(pieces);
 }
 
-void TElement::setPieces(const QList<QStringView> &pieces)
+void TElement::SetPathList(const QStringList &paths, FolderLookups &lookups)
+{
+    QList<QStringView> pieces;
+    pieces.reserve(paths.size());
+    for (const QString &path : paths)
+        pieces.append(path);
+    setPieces(pieces, &lookups);
+}
+
+void TElement::setPieces(const QList<QStringView> &pieces, FolderLookups *lookups)
 {
     Clear();
     Items.resize(size_t(pieces.size()));
     for (qsizetype i = 0; i < pieces.size(); ++i)
-        lookUp(Items[size_t(i)], trimmedPath(pieces[i]));
+        lookUp(Items[size_t(i)], trimmedPath(pieces[i]), lookups);
 }
 
 void TElement::SetPath(const QString &path)
@@ -128,11 +138,11 @@ void TElement::SetWholePaths(const QStringList &paths)
         lookUp(Items[size_t(i)], paths[i]);
 }
 
-void TElement::lookUp(TItem &item, const QString &path)
+void TElement::lookUp(TItem &item, const QString &path, FolderLookups *lookups)
 {
     item.Path = path;
     item.Bytes = -1;
-    if (const auto entry = LookupEntry(item.Path)) {
+    if (const auto entry = lookups ? lookups->lookUp(item.Path) : LookupEntry(item.Path)) {
         item.Name = entry->Name;
         item.Attributes = entry->Attributes;
         item.FoundBytes = FoundBytesOf(*entry);

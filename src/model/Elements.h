@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class FolderLookups; // lookups of many paths in a row (FolderLookups.h)
 class MeasureProgress; // progress and cancelling of a measure (MeasureProgress.h)
 struct TEntry; // one directory entry as the file system reports it (FileSystem.h)
 class CandidateIndex; // the unplaced elements of a collating run (CandidateIndex.h)
@@ -112,6 +113,8 @@ public:
     void SetPaths(const QString &text);
     // The same for paths already split: each is trimmed and looked up.
     void SetPathList(const QStringList &paths);
+    // The same with the lookups of paths read in a row (a list file).
+    void SetPathList(const QStringList &paths, FolderLookups &lookups);
     // One path, whole: never split at ";" nor trimmed (a name may hold both),
     // looked up.
     void SetPath(const QString &path);
@@ -130,8 +133,8 @@ public:
 
 private:
     friend class PathIndex;
-    void setPieces(const QList<QStringView> &pieces);
-    void lookUp(TItem &item, const QString &path);
+    void setPieces(const QList<QStringView> &pieces, FolderLookups *lookups = nullptr);
+    void lookUp(TItem &item, const QString &path, FolderLookups *lookups = nullptr);
     // Tells the list holding this element (if any) that its paths may change.
     void pathsChanged();
     std::shared_ptr<PathsGeneration> m_listPaths; // set by the list's PathIndex

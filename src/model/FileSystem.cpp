@@ -35,13 +35,13 @@ quint32 attributesOf(const QString &name, const struct stat &st, bool isLink)
     return bits ? bits : faNormal;
 }
 
-TEntry entryOf(const QString &name, const struct stat &st, bool isLink)
+} // namespace
+
+TEntry EntryOfStat(const QString &name, const struct stat &st, bool isLink)
 {
     return TEntry{name, attributesOf(name, st, isLink),
                   S_ISDIR(st.st_mode) ? 0 : qint64(st.st_size)};
 }
-
-} // namespace
 
 std::optional<TEntry> LookupEntry(const QString &path)
 {
@@ -56,7 +56,7 @@ std::optional<TEntry> LookupEntry(const QString &path)
     if (isLink && stat(native->constData(), &target) != 0)
         return std::nullopt;
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    return entryOf(name, target, isLink);
+    return EntryOfStat(name, target, isLink);
 }
 
 std::optional<std::vector<TEntry>> EnumerateFolder(const QString &folder)
@@ -80,7 +80,7 @@ std::optional<std::vector<TEntry>> EnumerateFolder(const QString &folder)
             if (fstatat(fd, d->d_name, &target, 0) == 0)
                 st = target;
         }
-        entries.push_back(entryOf(name, st, isLink));
+        entries.push_back(EntryOfStat(name, st, isLink));
     }
     closedir(dir);
     return entries;

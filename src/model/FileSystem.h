@@ -35,6 +35,10 @@ inline qint64 FoundBytesOf(const TEntry &entry)
 // "/", holds a zero character, names nothing, or is a link whose target is gone.
 std::optional<TEntry> LookupEntry(const QString &path);
 
+// The entry named name with what stat gave (for a link, of its target; isLink
+// says it was one), as LookupEntry makes it.
+TEntry EntryOfStat(const QString &name, const struct stat &st, bool isLink);
+
 // Every entry directly inside folder, in the order the file system returns
 // them, "." and ".." included; attributes as LookupEntry gives them for the
 // joined path (a link to a folder carries faDirectory | faSymLink; a dangling

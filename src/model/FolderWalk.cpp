@@ -29,6 +29,17 @@ namespace {
 // descriptors at about threads * (kHeldLevels + 2).
 constexpr size_t kHeldLevels = 16;
 constexpr qint64 kPublishNanoseconds = 50'000'000;
+// A walk starts on the calling thread alone; only one that is still going
+// after this long starts its helper threads, so that measuring many small
+// folders one at a time never waits for threads to start and end.
+constexpr qint64 kHelpersAfterNanoseconds = 5'000'000;
+
+qint64 monotonicNanoseconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 struct FolderId {
     dev_t dev;
@@ -210,14 +221,26 @@ public:
 
     void run()
     {
-        std::vector<std::unique_ptr<QThread>> helpers;
-        for (int i = 1; i < m_threads; ++i) {
-            helpers.emplace_back(QThread::create([this] { work(); }));
-            helpers.back()->start();
-        }
+        m_began = monotonicNanoseconds();
         work();
-        for (const auto &helper : helpers)
+        for (const auto &helper : m_helpers)
             helper->wait();
+    }
+
+    // Called by the walk at every folder: starts the helper threads once
+    // the walk has gone on long enough to be worth sharing.
+    void pace()
+    {
+        if (m_helpersStarted || m_threads < 2 || monotonicNanoseconds() - m_began < kHelpersAfterNanoseconds)
+            return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_helpersStarted)
+            return;
+        m_helpersStarted = true;
+        for (int i = 1; i < m_threads; ++i) {
+            m_helpers.emplace_back(QThread::create([this] { work(); }));
+            m_helpers.back()->start();
+        }
     }
 
 private:
@@ -250,18 +273,14 @@ private:
     int m_outstanding = 0; // tasks queued or being walked
     std::atomic<int> m_queued{0};
     std::atomic<int> m_idle{0};
+    qint64 m_began = 0;
+    std::atomic<bool> m_helpersStarted{false};
+    std::vector<std::unique_ptr<QThread>> m_helpers; // started by pace(), joined by run()
 };
 
 bool isDotOrDotDot(const char *name)
 {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
-qint64 monotonicNanoseconds()
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void Walker::run(Task task)
@@ -320,6 +339,7 @@ bool Walker::enter(int fd, const NodePtr &node, dev_t parentDev, bool checkType)
     }
     if (m_progress)
         publish(node.get());
+    m_engine.pace();
     m_frames.push_back(Frame{fd, node, id, {}, 0});
     readEntries(m_frames.back());
     return true;

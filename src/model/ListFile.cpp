@@ -25,6 +25,7 @@
 
 #include "FileError.h"
 #include "FileSystem.h"
+#include "FolderLookups.h"
 #include "ListFileForm.h"
 #include "TextCodec.h"
 #include "WholeFile.h"
@@ -241,11 +242,12 @@ bool TElements::LoadFromFile(const QString &fileName, const ListLoadProgress &pr
     std::vector<std::unique_ptr<TElement>> loaded;
     loaded.reserve(size_t(total));
     bool stopped = false;
+    FolderLookups lookups;
     forEachLine(text, [&](QStringView line) {
         if (stopped)
             return;
         loaded.push_back(std::make_unique<TElement>());
-        loaded.back()->SetPathList(pathsOfLine(withoutTrailingSeparator(line)));
+        loaded.back()->SetPathList(pathsOfLine(withoutTrailingSeparator(line)), lookups);
         if (progress && loaded.size() % kLoadProgressLines == 0 && !progress(qint64(loaded.size()), total))
             stopped = true;
     });

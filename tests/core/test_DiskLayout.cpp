@@ -101,6 +101,44 @@ TEST_F(DiskLayoutTest, AtTheRootUnderOwnNamesWithClashesRenamed)
     });
 }
 
+// Many elements of one name on a disk, in case variants, as a folder too,
+// beside names that already look numbered ("x (3).bin", given before or
+// after): each gets the name a search from "(2)" up gives.
+TEST_F(DiskLayoutTest, ManyClashesGetTheNamesASearchFromTwoGives)
+{
+    struct Source {
+        QString rel;
+        bool folder;
+    };
+    std::vector<Source> sources;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = i % 3 == 0 ? QStringLiteral("X.BIN") : QStringLiteral("x.bin");
+        sources.push_back({QStringLiteral("f%1/%2").arg(i).arg(name), false});
+        if (i == 5)
+            sources.push_back({QStringLiteral("g/x (3).bin"), false});
+        if (i == 10)
+            sources.push_back({QStringLiteral("h/x.bin"), true});
+        if (i == 20)
+            sources.push_back({QStringLiteral("k/x (30).bin"), false});
+        if (i == 25)
+            sources.push_back({QStringLiteral("l/x.bin"), true});
+    }
+    QSet<QString> taken;
+    QList<Placed> want;
+    for (const Source &source : sources) {
+        if (source.folder)
+            makeFolder(source.rel);
+        else
+            makeFile(source.rel);
+        add({source.rel}, 1);
+        const QString name = DiskLayout::distinctName(source.rel.section(u'/', 1), source.folder, taken);
+        taken.insert(DiskLayout::foldName(name));
+        want.append({1, source.rel, name});
+    }
+    expectPlaced(placed(DiskLayout::Placement::AtRoot), want);
+    EXPECT_EQ(want.back().disc, QStringLiteral("X (41).BIN")); // "(30)" was taken before the search reached it
+}
+
 TEST_F(DiskLayoutTest, KeepFolderStructureBelowTheDeepestCommonFolder)
 {
     makeFolder(QStringLiteral("home/ann/Photos/2023/Rome"));

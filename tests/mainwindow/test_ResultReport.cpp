@@ -269,6 +269,20 @@ TEST_F(ResultReport, CheckedEmptyElementsAreListedAfterTheOversizedOnes)
                     .contains(QStringLiteral("bgcolor=\"#C6D7D7\">Leer &lt;&amp;&gt;:</td></tr>")));
 }
 
+TEST_F(ResultReport, TotalSizeCountsOnlyMeasuredElements)
+{
+    // 6,000 paths not found (never measured, -1 each) beside 1 MiB: the
+    // total stays 1.00 MB, neither 0.99 MB nor, without the 1 MiB, negative.
+    std::vector<ElementSpec> specs{{{{"/data/one", "one"}}, MiB, 1}};
+    for (int i = 0; i < 6000; ++i)
+        specs.push_back({{{QStringLiteral("/data/gone%1").arg(i), QStringLiteral("gone%1").arg(i)}}, -1, 0});
+    const auto list = makeList(specs, 2 * MiB);
+    EXPECT_TRUE(GenerateResult(*list, false, false).startsWith(textHeader(6001, "1.00 MB", "2.00 MB", 1)));
+    specs.erase(specs.begin());
+    const auto unmeasured = makeList(specs, 2 * MiB);
+    EXPECT_TRUE(GenerateResult(*unmeasured, false, false).startsWith(textHeader(6000, "0.00 MB", "2.00 MB", 0)));
+}
+
 TEST_F(ResultReport, PercentagesAreRoundedToTwoDecimals)
 {
     struct Case {

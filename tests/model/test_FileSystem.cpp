@@ -4,6 +4,7 @@
 #include "FileAttributes.h"
 #include "FileNameCodec.h"
 #include "FileSystem.h"
+#include "FolderLookups.h"
 #include "FolderWalk.h"
 #include "MeasureProgress.h"
 #include "TestSupport.h"
@@ -131,6 +132,62 @@ TEST_F(FileSystemTest, LookupEntryFindsNothingForPathsThatNameNoEntry)
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(LookupEntry(path).has_value());
     }
+}
+
+// Paths looked up one after the other, by name in their folder kept open,
+// answer what LookupEntry answers for each: files, folders, links, names
+// not found, folders that are files or missing or closed, steps "." and
+// "..", names that are not UTF-8, a folder that comes back after others.
+TEST_F(FileSystemTest, FolderLookupsAnswerWhatLookupEntryAnswers)
+{
+    writeFile(at(QStringLiteral("a/one.txt")), QByteArray(10, 'x'));
+    writeFile(at(QStringLiteral("a/two")), QByteArray(3, 'x'));
+    writeFile(at(QStringLiteral("a/.hidden")), "h");
+    writeFile(at(QStringLiteral("b/three")), QByteArray(5, 'x'));
+    writeFile(at(QStringLiteral("closed/inside")), QByteArray(9, 'x'));
+    QDir(m_root).mkpath(QStringLiteral("a/sub"));
+    makeLink(at(QStringLiteral("a/one.txt")), at(QStringLiteral("a/link")));
+    makeLink(at(QStringLiteral("a/gone")), at(QStringLiteral("a/dangling")));
+    makeLink(at(QStringLiteral("b")), at(QStringLiteral("a/to-b")));
+    makeLink(at(QStringLiteral("a")), at(QStringLiteral("link-to-a")));
+    const QString odd = DecodeFileName(EncodeFileName(m_root) + "/b/\xFF\xFEodd");
+    const int oddFd = ::open(EncodeFileName(odd).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(oddFd, 0);
+    ::close(oddFd);
+    setMode(m_root, folderMode);
+    setMode(at(QStringLiteral("closed")), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    const QStringList paths{
+        at(QStringLiteral("a/one.txt")),   at(QStringLiteral("a/two")),         at(QStringLiteral("a/.hidden")),
+        at(QStringLiteral("a/sub")),       at(QStringLiteral("a/link")),        at(QStringLiteral("a/dangling")),
+        at(QStringLiteral("a/to-b")),      at(QStringLiteral("a/missing")),     at(QStringLiteral("a/sub/")),
+        at(QStringLiteral("b/three")),     odd,                                 at(QStringLiteral("a/two")),
+        at(QStringLiteral("link-to-a/two")), at(QStringLiteral("a/to-b/three")), at(QStringLiteral("a/one.txt/x")),
+        at(QStringLiteral("nothing/x")),   at(QStringLiteral("nothing/y")),     at(QStringLiteral("a/sub/..")),
+        at(QStringLiteral("a/.")),         at(QStringLiteral("closed/inside")), at(QStringLiteral("closed/nothing")),
+        at(QStringLiteral("a")),           QStringLiteral("/"),                 QString(),
+        QStringLiteral("relative/name"),   at(QStringLiteral("a/two")) + QChar(0),
+    };
+    const auto answers = [&paths](bool inFolders) {
+        FolderLookups lookups;
+        QByteArray text;
+        for (const QString &path : paths) {
+            const auto entry = inFolders ? lookups.lookUp(path) : LookupEntry(path);
+            text += entry ? EncodeFileName(entry->Name) + ' ' + QByteArray::number(entry->Attributes) + ' '
+                                + QByteArray::number(entry->Size)
+                          : QByteArray("none");
+            text += '\n';
+        }
+        return text;
+    };
+    const QByteArray expected = answers(false);
+    EXPECT_EQ(answers(true), expected);
+    EXPECT_EQ(expected.count("none"), 11) << expected.toStdString();
+    // Without the right to search "closed", inside it nothing is found either way.
+    const QByteArray unprivileged = asUnprivileged([&] { return answers(false); });
+    EXPECT_EQ(asUnprivileged([&] { return answers(true); }), unprivileged);
+    EXPECT_NE(unprivileged, expected);
+    setMode(at(QStringLiteral("closed")), folderMode);
 }
 
 TEST_F(FileSystemTest, FolderExistsFollowsLinksAndAcceptsTrailingSeparator)

@@ -387,6 +387,11 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                              text("NewsCompared") + QStringLiteral(":"));
     }
 
+    // What is measured: an element not measured (a path not found) counts
+    // nothing rather than its -1.
+    qint64 measuredBytes = 0;
+    for (const auto &e : elements.Items)
+        measuredBytes += qMax<qint64>(0, e->Bytes);
     QString diskSize = FormatSizeMB(elements.DiskCapacity, true);
     if (medium)
         diskSize += QStringLiteral(" (") + htmlOrPlain(medium->MediumName, html) + QStringLiteral(")");
@@ -395,7 +400,7 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
         diskCountText += QStringLiteral(" (") + htmlOrPlain(methodName, html) + QStringLiteral(")");
     return ReplacePlaceholders(pageTemplate, {
                                                  {QStringLiteral("Elements_Count"), QString::number(elements.Count())},
-                                                 {QStringLiteral("Elements_Size"), FormatSizeMB(elements.TotalBytes, true)},
+                                                 {QStringLiteral("Elements_Size"), FormatSizeMB(measuredBytes, true)},
                                                  {QStringLiteral("Disk_Size"), diskSize},
                                                  {QStringLiteral("Elements"), blocks},
                                                  {QStringLiteral("Border_Color"), QStringLiteral("556666")},

@@ -50,6 +50,26 @@ QStringList componentsBelow(const QString &path, const QString &base)
     return relativeTo(path, base).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// The first of name, "stem (n).ext" (n from next on) not in taken; next
+// becomes the number after the one given.
+QString distinctFrom(const QString &name, bool isFolder, const QSet<QString> &taken, int &next)
+{
+    QString stem = name;
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (!isFolder && dot > 0) {
+        stem = name.left(dot);
+        extension = name.mid(dot);
+    }
+    for (;; ++next) {
+        const QString candidate = stem + QStringLiteral(" (") + QString::number(next) + QLatin1Char(')') + extension;
+        if (!taken.contains(DiskLayout::foldName(candidate))) {
+            ++next;
+            return candidate;
+        }
+    }
+}
+
 // The folders of one disk: for each folder (by case-folded disc path) its
 // spelling on the disk and the case-folded names already in it.
 class DiskFolders {
@@ -76,15 +96,29 @@ public:
 
     QString place(const QString &parent, const QString &name, bool isFolder)
     {
-        QSet<QString> &taken = m_names[DiskLayout::foldName(parent)];
-        const QString unique = DiskLayout::distinctName(name, isFolder, taken);
-        taken.insert(DiskLayout::foldName(unique));
+        const QString folder = DiskLayout::foldName(parent);
+        QSet<QString> &taken = m_names[folder];
+        QString unique = name;
+        QString folded = DiskLayout::foldName(name);
+        if (taken.contains(folded)) {
+            // Names are only ever added to a folder: the numbers given out
+            // for this name before are still taken, so the search goes on
+            // after them (a name met a thousand times is not tried a
+            // thousand times over).
+            int &next = m_nextNumber[folder + QChar(0) + QChar(isFolder ? u'd' : u'f') + folded];
+            next = qMax(next, 2);
+            unique = distinctFrom(name, isFolder, taken, next);
+            folded = DiskLayout::foldName(unique);
+        }
+        taken.insert(folded);
         return parent.isEmpty() ? unique : parent + QLatin1Char('/') + unique;
     }
 
 private:
     QHash<QString, QString> m_spelling;
     QHash<QString, QSet<QString>> m_names;
+    // For a clashing name in a folder: the number its next clash tries first.
+    QHash<QString, int> m_nextNumber;
 };
 
 } // namespace
@@ -98,18 +132,8 @@ QString DiskLayout::distinctName(const QString &name, bool isFolder, const QSet<
 {
     if (!taken.contains(foldName(name)))
         return name;
-    QString stem = name;
-    QString extension;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (!isFolder && dot > 0) {
-        stem = name.left(dot);
-        extension = name.mid(dot);
-    }
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
-        if (!taken.contains(foldName(candidate)))
-            return candidate;
-    }
+    int next = 2;
+    return distinctFrom(name, isFolder, taken, next);
 }
 
 QString DiskLayout::numberText(int number)
