@@ -117,13 +117,13 @@ void CliRun::chooseDisks()
                                    : QStringLiteral("--keep-structure needs --write or --medium")};
 
     if (m_medium)
-        m_list.DiskCapacity = m_medium->bytes();
+        m_diskBytes = m_medium->bytes();
     else if (m_options.capacity)
-        m_list.DiskCapacity = *m_options.capacity;
+        m_diskBytes = *m_options.capacity;
     else if (m_plan)
-        m_list.DiskCapacity = m_plan->capacity;
+        m_diskBytes = m_plan->capacity;
     else
-        m_list.DiskCapacity = defaultDiskSize();
+        m_diskBytes = defaultDiskSize();
 
     if (m_options.method)
         m_method = *m_options.method;
@@ -196,45 +196,19 @@ void CliRun::collate()
 {
     m_progress.step(QStringLiteral("Collating %1 (%2 method)")
                         .arg(plural(m_list.Count(), "element", "elements"), methodName()));
-    const TDiscLayout layout = m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
-    if (m_list.Count() > 0 && m_list.DiskCapacity > 0) {
-        TPlanTarget target{m_medium, m_list.DiskCapacity, layout};
-        target.Split = m_options.split;
-        target.SplitAt = m_options.splitAt;
-        PlanDisks(m_list, target, collateMethod(), m_options.maxDisks, m_contents);
-        // With parity images every disk leaves their room, which grows with
-        // the number of disks: planned again until that number holds.
-        for (int planned = 0; m_medium && m_options.parity > 0 && planned != m_list.UsedDiskCount;) {
-            planned = m_list.UsedDiskCount;
-            target.ReserveBytes = qMax(target.ReserveBytes,
-                                       ParityImage::reserveBytes(m_medium->bytes(), planned + m_options.parity));
-            m_reserveBytes = target.ReserveBytes;
-            PlanDisks(m_list, target, collateMethod(), m_options.maxDisks, m_contents);
-        }
-        if (m_list.Distributable)
-            m_list.Sort(smDiskAsc);
-    }
-    m_list.CalcDisks();
-    if (m_medium) {
+    TPlanRequest request{m_method, m_medium, m_diskBytes,
+                         m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot, m_options.maxDisks};
+    request.Split = m_options.split;
+    request.SplitAt = m_options.splitAt;
+    // With parity images every disk leaves their room, which grows with the
+    // number of disks.
+    if (m_medium && m_options.parity > 0)
+        request.ReserveFor = [this](int disks) {
+            return ParityImage::reserveBytes(m_medium->bytes(), disks + m_options.parity);
+        };
+    if (m_medium)
         m_progress.step(QStringLiteral("Measuring the disk images"));
-        m_mediumReport.MediumName = LocalText(m_medium->Key);
-        m_mediumReport.Disks = CheckDiskImages(m_list, m_contents, m_medium->bytes() - m_reserveBytes, layout);
-        m_mediumReport.Layout = layout;
-        m_mediumReport.MediumBytes = m_medium->bytes();
-    }
-}
-
-TCollateMethod CliRun::collateMethod() const
-{
-    switch (m_method) {
-    case CollateMethod::Fast:
-        return &TElements::CollateFast;
-    case CollateMethod::Ordered:
-        return &TElements::CollateOrdered;
-    case CollateMethod::Standard:
-        break;
-    }
-    return &TElements::CollateStandard;
+    m_run = RunPlan(m_list, request);
 }
 
 // The window's "Save text files for Linux tools", for the text report and
@@ -402,17 +376,17 @@ QByteArray CliRun::report() const
         if (m_plan)
             info.changed = m_changed;
         info.news = m_news;
-        for (const TDiskImageSize &disk : m_mediumReport.Disks)
+        for (const TDiskImageSize &disk : m_run.Medium ? m_run.Medium->Disks : std::vector<TDiskImageSize>())
             if (disk.DiscBytes >= 0)
                 info.onDiscBytes.insert(disk.Number, disk.DiscBytes);
         return jsonReport(m_list, info);
     }
     case ReportFormat::Text:
-        return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_medium ? &m_mediumReport : nullptr,
+        return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_run.mediumReport(),
                                               QString(), &m_changed, m_news ? &*m_news : nullptr),
                                textForm());
     case ReportFormat::Html:
-        return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_medium ? &m_mediumReport : nullptr,
+        return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_run.mediumReport(),
                                               QString(), &m_changed, m_news ? &*m_news : nullptr));
     }
     return QByteArray();
@@ -462,8 +436,10 @@ int CliRun::finish()
 // Each disk that does not fit the medium said plainly; false when one does not.
 bool CliRun::reportMediumFit()
 {
+    if (!m_run.Medium)
+        return true;
     bool allFit = true;
-    for (const TDiskImageSize &disk : m_mediumReport.Disks) {
+    for (const TDiskImageSize &disk : m_run.Medium->Disks) {
         if (disk.Fits)
             continue;
         allFit = false;
@@ -473,7 +449,7 @@ bool CliRun::reportMediumFit()
             m_progress.warn(QStringLiteral("disk %1 does not fit on %2: it takes %3 bytes on the disc, %4 more than the "
                                            "medium holds")
                                 .arg(disk.Number)
-                                .arg(m_mediumReport.MediumName)
+                                .arg(m_run.Medium->MediumName)
                                 .arg(disk.DiscBytes)
                                 .arg(-disk.FreeBytes));
     }

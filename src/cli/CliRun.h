@@ -7,13 +7,11 @@
 
 #include "ArchiveNews.h"
 #include "CliOptions.h"
-#include "DiscContents.h"
-#include "DiscPlanner.h"
 #include "DiskPlan.h"
 #include "DiskWriteTypes.h"
 #include "Elements.h"
-#include "MediumReport.h"
 #include "PlanFile.h"
+#include "PlanRun.h"
 #include "TextCodec.h"
 
 #include <QHash>
@@ -50,7 +48,6 @@ private:
 
     QByteArray report() const;
     QString methodName() const;
-    TCollateMethod collateMethod() const;
     bool reportMediumFit();
     bool reportChanged();
     TTextForm textForm() const;
@@ -61,12 +58,11 @@ private:
     std::optional<Plan> m_plan;
     CollateMethod m_method = CollateMethod::Standard;
     const TDiscMedium *m_medium = nullptr;
-    DiscContents m_contents;         // the trees captured for the medium
-    TMediumReport m_mediumReport;    // with a medium: each disk's exact size
+    qint64 m_diskBytes = 0;          // the disk size without a medium
+    TPlanResult m_run;               // with a medium: each disk's exact size
     QHash<int, DiskWriteResult> m_written;
     bool m_writeFailed = false;
     QList<DiskWriteResult> m_parityWritten; // with --parity
-    qint64 m_reserveBytes = 0;              // with --parity and a medium: room left on every disk
     std::vector<PlanChange> m_changed; // elements of the plan whose bytes changed since
     std::optional<ArchiveNews> m_news; // with --new-only: what the catalog's discs hold already
 };

@@ -2,6 +2,8 @@
 // real media and the collating methods.
 #pragma once
 
+#include "PlanRun.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -24,8 +26,6 @@ const TDiscMedium *mediumByName(const QString &name);
 // The command-line name of medium: what --medium takes and the JSON report says.
 QString mediumName(const TDiscMedium &medium);
 QStringList mediumNames();
-
-enum class CollateMethod { Standard, Fast, Ordered };
 
 // standard, fast, ordered (exactly); nullopt for any other text.
 std::optional<CollateMethod> collateMethodByName(const QString &name);

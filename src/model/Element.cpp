@@ -5,20 +5,9 @@
 #include "FileSystem.h"
 #include "FolderLookups.h"
 #include "PathIndex.h"
+#include "PathTrim.h"
 
 namespace {
-
-// The characters SetPaths trims: blanks and control characters (code 32 or less).
-QString trimmedPath(QStringView piece)
-{
-    qsizetype first = 0;
-    qsizetype last = piece.size();
-    while (first < last && piece[first].unicode() <= 32)
-        ++first;
-    while (last > first && piece[last - 1].unicode() <= 32)
-        --last;
-    return piece.mid(first, last - first).toString();
-}
 
 // The name of a path that was not found: what follows the last separator or drive colon.
 QString lastComponent(const QString &path)
@@ -122,7 +111,7 @@ void TElement::setPieces(const QList<QStringView> &pieces, FolderLookups *lookup
     Clear();
     Items.resize(size_t(pieces.size()));
     for (qsizetype i = 0; i < pieces.size(); ++i)
-        lookUp(Items[size_t(i)], trimmedPath(pieces[i]), lookups);
+        lookUp(Items[size_t(i)], TrimmedPath(pieces[i]).toString(), lookups);
 }
 
 void TElement::SetPath(const QString &path)

@@ -27,6 +27,7 @@
 #include "FileSystem.h"
 #include "FolderLookups.h"
 #include "ListFileForm.h"
+#include "PathTrim.h"
 #include "TextCodec.h"
 #include "WholeFile.h"
 
@@ -85,22 +86,9 @@ QStringView withoutTrailingSeparator(QStringView line)
     return line.chopped(1);
 }
 
-// What SetPaths keeps of a path: blanks and control characters (code 32 or
-// less) at either end go.
-QStringView trimmed(QStringView piece)
-{
-    qsizetype first = 0;
-    qsizetype last = piece.size();
-    while (first < last && piece[first].unicode() <= 32)
-        ++first;
-    while (last > first && piece[last - 1].unicode() <= 32)
-        --last;
-    return piece.mid(first, last - first);
-}
-
 bool names(QStringView path)
 {
-    return !path.isEmpty() && LookupEntry(trimmed(path).toString()).has_value();
+    return !path.isEmpty() && LookupEntry(TrimmedPath(path).toString()).has_value();
 }
 
 // The folder part of a path: everything before its last separator.
@@ -124,7 +112,7 @@ QStringList pathsOfLine(QStringView line)
         qsizetype taken = 1;
         // A joined name lies in the folder of its first piece: when that
         // folder is missing too, no join can name anything.
-        if (!names(pieces[i]) && names(parentOf(trimmed(pieces[i])))) {
+        if (!names(pieces[i]) && names(parentOf(TrimmedPath(pieces[i])))) {
             const qsizetype last = qMin(pieces.size(), i + kMaxJoinedPieces);
             for (qsizetype j = i + 1; j < last; ++j) {
                 const QStringView joined(pieces[i].data(), pieces[j].data() + pieces[j].size() - pieces[i].data());
@@ -219,12 +207,7 @@ bool TElements::LoadFromFile(const QString &fileName, const ListLoadProgress &pr
     QString text;
     qint64 fileSize = 0;
     {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw TFileError::cannotOpen(shownName(fileName), file.errorString());
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw TFileError::cannotOpen(shownName(fileName), file.errorString());
+        const QByteArray bytes = ReadWholeFile(fileName, shownName(fileName));
         fileSize = bytes.size();
         text = DecodeTextFile(bytes);
     }
@@ -274,7 +257,7 @@ std::vector<TListFileLoss> TElements::ListFileLosses() const
             needsReading = needsReading || path.contains(u';');
             QString written = path;
             written.replace(u'\r', u' ').replace(u'\n', u' ');
-            expected.append(trimmed(written).toString());
+            expected.append(TrimmedPath(written).toString());
             if (expected.back() != path)
                 losses.push_back({i, path});
         }
@@ -284,7 +267,7 @@ std::vector<TListFileLoss> TElements::ListFileLosses() const
         // system as it is now.
         QStringList read;
         for (const QString &path : pathsOfLine(withoutTrailingSeparator(lineOf(element))))
-            read.append(trimmed(path).toString());
+            read.append(TrimmedPath(path).toString());
         if (read == expected)
             continue;
         const size_t before = losses.size();

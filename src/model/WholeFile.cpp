@@ -1,8 +1,10 @@
 #include "WholeFile.h"
 
+#include "FileError.h"
 #include "FileNameCodec.h"
 #include "SafeFile.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -131,4 +133,15 @@ QString WriteWholeFile(const QString &fileName, const QByteArray &bytes)
     if (!failure.isEmpty())
         ::unlink(temporary.constData());
     return failure;
+}
+
+QByteArray ReadWholeFile(const QString &fileName, const QString &shownName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TFileError::cannotOpen(shownName, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TFileError::cannotOpen(shownName, file.errorString());
+    return bytes;
 }

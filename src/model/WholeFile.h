@@ -22,3 +22,8 @@
 // empty and never "Unknown error". The callers build their own messages around
 // it, so that every writer keeps its wording.
 QString WriteWholeFile(const QString &fileName, const QByteArray &bytes);
+
+// The bytes of fileName, read whole. Throws TFileError "Cannot open file"
+// naming shownName, with the system's reason, when it cannot be opened or
+// read.
+QByteArray ReadWholeFile(const QString &fileName, const QString &shownName);

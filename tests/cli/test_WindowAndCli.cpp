@@ -184,3 +184,58 @@ TEST_F(WindowAndCli, SameDisksAndReports)
         EXPECT_EQ(html.out, reportFileBytes(GenerateResult(list, true, false)));
     }
 }
+
+// One planning run serves both: the same lists planned by either method, in
+// bytes and on a medium (its layout too), with pinned elements and a disk
+// limit, give the same disks, and on a medium the same size on the disc for
+// every disk.
+TEST_F(WindowAndCli, SamePlanInBytesAndOnAMedium)
+{
+    struct Case {
+        const char *name;
+        QByteArray settings; // settings.ini of the window
+        QStringList args;    // the same choice on the command line
+    };
+    const QMap<QString, int> pins{{m_paths.at(4), 1}, {m_paths.at(9), 2}, {m_paths.at(60), 2}};
+    const Case cases[] = {
+        {"standard, bytes, five disks", "[disk]\r\nunlimiteddisks=0\r\ndiskcount=5\r\n",
+         {QStringLiteral("--disks"), QStringLiteral("5")}},
+        {"fast, bytes, five disks", "[disk]\r\nunlimiteddisks=0\r\ndiskcount=5\r\n[main]\r\nfastmethod=1\r\n",
+         {QStringLiteral("--method"), QStringLiteral("fast"), QStringLiteral("--disks"), QStringLiteral("5")}},
+        {"standard, DVD+R, six disks", "[disk]\r\nmedium=MediumDvdPlusR\r\nunlimiteddisks=0\r\ndiskcount=6\r\n",
+         {QStringLiteral("--medium"), QStringLiteral("dvd+r"), QStringLiteral("--disks"), QStringLiteral("6")}},
+        {"fast, BD-R 25 GB, folders kept, two disks",
+         "[disk]\r\nmedium=MediumBdr25\r\nkeepstructure=1\r\nunlimiteddisks=0\r\ndiskcount=2\r\n[main]\r\nfastmethod=1\r\n",
+         {QStringLiteral("--medium"), QStringLiteral("bd25"), QStringLiteral("--keep-structure"), QStringLiteral("--method"),
+          QStringLiteral("fast"), QStringLiteral("--disks"), QStringLiteral("2")}},
+    };
+    planFor(pins);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TMain> window = startWindow(c.settings, pins);
+        const CliResult json = run(QStringList{QStringLiteral("--list"), QStringLiteral("list.txt"), QStringLiteral("--plan"),
+                                               QStringLiteral("plan.json")}
+                                   + c.args);
+        EXPECT_FALSE(json.crashed);
+        EXPECT_EQ(json.exitCode, 3) << json.err.toStdString(); // the 6 GB file, the missing path, the limit
+
+        const TElements &list = window->Elements();
+        EXPECT_EQ(placementOfReport(json.out), placementOfWindow(list));
+        EXPECT_GE(list.UsedDiskCount, 2);
+        for (const auto &[path, disk] : pins.asKeyValueRange())
+            EXPECT_EQ(placementOfWindow(list).value(path), QString::number(disk)) << path.toStdString();
+
+        QMap<int, qint64> windowOnDisc;
+        if (const TMediumReport *medium = window->LastRun().mediumReport())
+            for (const TDiskImageSize &d : medium->Disks)
+                windowOnDisc.insert(d.Number, d.DiscBytes);
+        QMap<int, qint64> cliOnDisc;
+        for (const QJsonValue &disk : QJsonDocument::fromJson(json.out).object().value(QStringLiteral("disks")).toArray()) {
+            const QJsonValue onDisc = disk.toObject().value(QStringLiteral("onDiscBytes"));
+            if (!onDisc.isNull())
+                cliOnDisc.insert(disk.toObject().value(QStringLiteral("number")).toInt(), onDisc.toInteger());
+        }
+        EXPECT_EQ(cliOnDisc, windowOnDisc);
+        EXPECT_EQ(windowOnDisc.isEmpty(), !c.args.contains(QStringLiteral("--medium")));
+    }
+}

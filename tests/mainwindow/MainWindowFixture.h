@@ -91,6 +91,7 @@ protected:
     }
     QAction *action(const char *name) const { return named<QAction>(name); }
     TMainCommands *commands() const { return named<TMainCommands>("MainCommands"); }
+    const TPlanResult &lastRun() const { return m_main->LastRun(); }
 
     TElements &list() { return m_main->Elements(); }
     TMainGrid *grid() { return named<TMainGrid>("MainGrid"); }

@@ -113,7 +113,7 @@ TEST_F(MediumChoice, F9OnMediumShowsEveryDiskOnTheDisc)
     chooseMedium(1);
     key(Qt::Key_F9);
 
-    const TMediumReport *medium = commands()->mediumReport();
+    const TMediumReport *medium = lastRun().mediumReport();
     ASSERT_NE(medium, nullptr);
     ASSERT_EQ(medium->Disks.size(), 2u);
     const QString shown = shownReport();
@@ -133,7 +133,7 @@ TEST_F(MediumChoice, F9OnMediumShowsEveryDiskOnTheDisc)
     // Back in bytes: the report and the status line are as they always were.
     chooseMedium(0);
     key(Qt::Key_F9);
-    EXPECT_EQ(commands()->mediumReport(), nullptr);
+    EXPECT_EQ(lastRun().mediumReport(), nullptr);
     EXPECT_FALSE(shownReport().contains(QStringLiteral("on the disc")));
     EXPECT_TRUE(mediumStatus().isEmpty());
 }
@@ -155,7 +155,7 @@ TEST_F(MediumChoice, DiskPinnedOverTheMediumIsSaidNotToFit)
     chooseMedium(1);
     key(Qt::Key_F9);
 
-    const TMediumReport *medium = commands()->mediumReport();
+    const TMediumReport *medium = lastRun().mediumReport();
     ASSERT_NE(medium, nullptr);
     const TDiskImageSize *pinned = medium->find(1);
     ASSERT_NE(pinned, nullptr);
@@ -180,7 +180,7 @@ TEST_F(MediumChoice, NoDiskPlannedSaysNothingOfFitting)
     chooseMedium(1);
     key(Qt::Key_F9);
 
-    const TMediumReport *medium = commands()->mediumReport();
+    const TMediumReport *medium = lastRun().mediumReport();
     ASSERT_NE(medium, nullptr);
     EXPECT_TRUE(medium->Disks.empty());
     EXPECT_EQ(list().UsedDiskCount, 0);

@@ -150,7 +150,7 @@ protected:
 TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
 {
     key(Qt::Key_F9);
-    const TMediumReport *report = commands()->mediumReport();
+    const TMediumReport *report = lastRun().mediumReport();
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(report->Disks.size(), 1u);
     const TDiskImageSize planned = report->Disks[0];
@@ -171,7 +171,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
                              "without it. Disks that do not fit: 1. To plan them with it, check \"Keep folder structure "
                              "on the disks\" on the Settings tab and start collating again. Write anyway?"));
     EXPECT_TRUE(QDir(m_target.path()).isEmpty());
-    ASSERT_EQ(commands()->mediumReport(), report);
+    ASSERT_EQ(lastRun().mediumReport(), report);
     EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
     EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
     EXPECT_EQ(shownReport(), plannedReport);
@@ -223,7 +223,7 @@ TEST_F(WriteLayoutFits, EveryDiskThatNoLongerFitsIsNamed)
 {
     addLeafFiles(1400, 1400); // two full disks at the root
     key(Qt::Key_F9);
-    const TMediumReport *planned = commands()->mediumReport();
+    const TMediumReport *planned = lastRun().mediumReport();
     ASSERT_NE(planned, nullptr);
     ASSERT_EQ(planned->Disks.size(), 2u);
 
@@ -254,7 +254,7 @@ TEST_F(WriteLayoutFits, PlannedWithStructureEveryWrittenDiskFits)
     ASSERT_TRUE(m_settings.KeepStructure);
 
     key(Qt::Key_F9);
-    const TMediumReport *planned = commands()->mediumReport();
+    const TMediumReport *planned = lastRun().mediumReport();
     ASSERT_NE(planned, nullptr);
     EXPECT_EQ(planned->Layout, TDiscLayout::KeepStructure);
     ASSERT_EQ(planned->Disks.size(), 2u);

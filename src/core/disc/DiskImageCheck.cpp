@@ -67,3 +67,11 @@ std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents 
     }
     return result;
 }
+
+const TDiskImageSize *TMediumReport::find(int diskNumber) const
+{
+    for (const TDiskImageSize &d : Disks)
+        if (d.Number == diskNumber)
+            return &d;
+    return nullptr;
+}

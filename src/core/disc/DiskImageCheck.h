@@ -5,6 +5,7 @@
 
 #include "OnDiscCost.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -28,3 +29,13 @@ struct TDiskImageSize {
 // with the folder structure kept, the folders above the elements.
 std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents &contents, qint64 mediumBytes,
                                             TDiscLayout layout = TDiscLayout::AtRoot);
+
+// The disks of a plan measured on their medium.
+struct TMediumReport {
+    QString MediumName;                // the medium's name in the current language
+    std::vector<TDiskImageSize> Disks; // CheckDiskImages of the plan
+    TDiscLayout Layout = TDiscLayout::AtRoot; // how Disks placed the paths: as planned, or as last written
+    qint64 MediumBytes = 0;            // what the medium holds
+
+    const TDiskImageSize *find(int diskNumber) const;
+};

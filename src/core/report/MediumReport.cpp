@@ -3,14 +3,6 @@
 #include "SizeFormat.h"
 #include "StringTable.h"
 
-const TDiskImageSize *TMediumReport::find(int diskNumber) const
-{
-    for (const TDiskImageSize &d : Disks)
-        if (d.Number == diskNumber)
-            return &d;
-    return nullptr;
-}
-
 std::vector<TMediumLine> MediumLines(const TDiskImageSize *disk)
 {
     if (!disk || disk->DiscBytes < 0)

@@ -10,15 +10,6 @@
 
 #include <vector>
 
-struct TMediumReport {
-    QString MediumName;                // the medium's name in the current language
-    std::vector<TDiskImageSize> Disks; // CheckDiskImages of the plan
-    TDiscLayout Layout = TDiscLayout::AtRoot; // how Disks placed the paths: as planned, or as last written
-    qint64 MediumBytes = 0;            // what the medium holds
-
-    const TDiskImageSize *find(int diskNumber) const;
-};
-
 // The lines a disk block of the report adds below its summary size, each a
 // caption (with no colon) and a value: "Size on the disc" and "Space left on
 // the medium", or "Does not fit on the medium, too large by" and the excess,

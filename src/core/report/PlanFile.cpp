@@ -3,6 +3,7 @@
 #include "Elements.h"
 #include "FileError.h"
 #include "StringTable.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,12 +95,7 @@ Plan readPlanFile(const QString &fileName)
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile())
         throw TFileError::cannotOpen(shownName(fileName), MessageText(QStringLiteral("NotARegularFile")));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TFileError::cannotOpen(shownName(fileName), file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TFileError::cannotOpen(shownName(fileName), file.errorString());
+    const QByteArray bytes = ReadWholeFile(fileName, shownName(fileName));
 
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);

@@ -81,7 +81,7 @@ void TMainCommands::uncheckWithDisk()
 
 void TMainCommands::forgetRun()
 {
-    m_mediumReport.reset();
+    m_lastRun.Medium.reset();
     m_actions[WriteDisks]->setEnabled(false);
 }
 

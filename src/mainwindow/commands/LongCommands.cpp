@@ -3,13 +3,11 @@
 // command leaves the list as it was.
 #include "MainCommands.h"
 
-#include "DiscContents.h"
 #include "DiscMedium.h"
-#include "DiscPlanner.h"
-#include "DiskImageCheck.h"
 #include "Elements.h"
 #include "FileNameCodec.h"
 #include "MeasureProgress.h"
+#include "PlanRun.h"
 #include "Settings.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
@@ -59,53 +57,30 @@ void TMainCommands::startCollating()
     std::atomic<bool> collating{false};
     std::atomic<int> disksMade{0};
     std::atomic<qint64> bytesLeft{0};
-    const int limit = m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount;
-    const TCollateMethod method = m_settings.KeepOrder ? &TElements::CollateOrdered
-        : m_settings.FastMethod                         ? &TElements::CollateFast
-                                                        : &TElements::CollateStandard;
-    // On a medium: planned with on-disc sizes, then every disk's exact image
-    // measured from the trees captured while planning.
-    const TDiscMedium *medium = FindDiscMedium(m_settings.Medium);
-    const QString mediumName = medium ? LocalText(medium->Key) : QString();
+    const CollateMethod method = m_settings.KeepOrder ? CollateMethod::Ordered
+        : m_settings.FastMethod                        ? CollateMethod::Fast
+                                                       : CollateMethod::Standard;
     // The disks are planned and checked as "Write disks..." lays them out
     // first: with the folders above the elements when the user keeps them.
-    const TDiscLayout layout = m_settings.KeepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
-    DiscContents contents;
-    m_mediumReport.reset();
-    m_keptOrder = m_settings.KeepOrder;
+    TPlanRequest request{method, FindDiscMedium(m_settings.Medium), m_list.DiskCapacity,
+                         m_settings.KeepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot,
+                         m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount};
+    request.Split = m_settings.SplitFiles;
+    request.Progress = [&](int made, qint64 left) {
+        disksMade = made;
+        bytesLeft = left;
+        return !progress.isCancelled();
+    };
+    m_lastRun = TPlanResult{method};
 
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressCollating"));
-    const auto collate = [&, this] {
+    job.work = [&, this] {
         if (!m_list.CalcSizes(&progress))
             return false;
         collating = true;
-        const CollateProgress report = [&](int made, qint64 left) {
-            disksMade = made;
-            bytesLeft = left;
-            return !progress.isCancelled();
-        };
-        TPlanTarget target{medium, m_list.DiskCapacity, layout};
-        target.Split = m_settings.SplitFiles;
-        if (!medium)
-            return PlanDisks(m_list, target, method, limit, contents, report);
-        if (!PlanDisks(m_list, target, method, limit, contents, report))
-            return false;
-        if (m_list.Distributable) {
-            m_list.CalcDisks();
-            m_mediumReport = TMediumReport{mediumName, CheckDiskImages(m_list, contents, medium->bytes(), layout),
-                                           layout, medium->bytes()};
-        }
-        return true;
-    };
-    // The placed list in disk order, still on the worker: sorting 100,000
-    // elements takes a moment.
-    job.work = [&, this] {
-        if (!collate())
-            return false;
-        if (m_list.Distributable)
-            m_list.Sort(smDiskAsc);
-        return true;
+        m_lastRun = RunPlan(m_list, request);
+        return m_lastRun.Finished;
     };
     job.cancel = [&progress] { progress.cancel(); };
     job.detail = [&] {

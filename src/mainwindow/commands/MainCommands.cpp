@@ -12,9 +12,9 @@
 
 #include <utility>
 
-TMainCommands::TMainCommands(QWidget *window, TElements &list, const TMainPrompts &prompts, TSettings &settings,
-                             std::function<void()> refresh)
-    : QObject(window), m_window(window), m_list(list), m_prompts(prompts), m_settings(settings),
+TMainCommands::TMainCommands(QWidget *window, TElements &list, TPlanResult &lastRun, const TMainPrompts &prompts,
+                             TSettings &settings, std::function<void()> refresh)
+    : QObject(window), m_window(window), m_list(list), m_lastRun(lastRun), m_prompts(prompts), m_settings(settings),
       m_refresh(std::move(refresh)), m_history(list)
 {
     setObjectName(QStringLiteral("MainCommands"));

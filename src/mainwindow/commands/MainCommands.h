@@ -15,7 +15,7 @@
 
 #include "ListHistory.h"
 #include "MainPrompts.h"
-#include "MediumReport.h"
+#include "PlanRun.h"
 
 #include <QList>
 #include <QObject>
@@ -48,9 +48,10 @@ public:
     };
 
     // window: the actions' parent, where their shortcuts work, and the parent
-    // of every prompt. list, prompts and settings outlive the commands.
-    TMainCommands(QWidget *window, TElements &list, const TMainPrompts &prompts, TSettings &settings,
-                  std::function<void()> refresh);
+    // of every prompt. list, lastRun (what "Start collating" last found),
+    // prompts and settings outlive the commands.
+    TMainCommands(QWidget *window, TElements &list, TPlanResult &lastRun, const TMainPrompts &prompts,
+                  TSettings &settings, std::function<void()> refresh);
 
     QAction *action(Command command) const { return m_actions[command]; }
     // All actions in the fixed order.
@@ -91,18 +92,6 @@ public:
     QString listDialogFilter() const { return m_listDialogFilter; }
     void setListDialogFilter(const QString &filter) { m_listDialogFilter = filter; }
 
-    // The last run's disks measured on its medium; nullptr after a run in bytes.
-    const TMediumReport *mediumReport() const { return m_mediumReport ? &*m_mediumReport : nullptr; }
-    // The last run's disks measured again in the layout they are written in:
-    // from now on the report and the status line show those sizes. Nothing
-    // changes after a run in bytes.
-    void setMeasuredLayout(std::vector<TDiskImageSize> disks, TDiscLayout layout)
-    {
-        if (!m_mediumReport)
-            return;
-        m_mediumReport->Disks = std::move(disks);
-        m_mediumReport->Layout = layout;
-    }
     // The last run's result no longer describes the list: nothing to write,
     // no disks measured.
     void forgetRun();
@@ -116,9 +105,6 @@ public:
     // is unchanged, was saved, or the user discarded it. Throws TFileError
     // when saving fails.
     bool settleChanges();
-    // Whether the last run filled the disks in list order ("Keep order"):
-    // the report names that method.
-    bool lastRunKeptOrder() const { return m_keptOrder; }
 
 signals:
     // The list file name or the modified state may have changed.
@@ -180,6 +166,7 @@ private:
 
     QWidget *m_window;
     TElements &m_list;
+    TPlanResult &m_lastRun;
     const TMainPrompts &m_prompts;
     TSettings &m_settings;
     std::function<void()> m_refresh;
@@ -188,6 +175,4 @@ private:
     std::array<QAction *, CommandCount> m_actions{};
     QString m_listFileName;
     QString m_listDialogFilter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
-    std::optional<TMediumReport> m_mediumReport;
-    bool m_keptOrder = false;
 };

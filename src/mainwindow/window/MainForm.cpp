@@ -51,7 +51,7 @@ TMain::TMain(TSettings &settings, const QString &appDir, QWidget *parent)
         m_settings.AppDir += QDir::separator();
 
     // The window's elements, in the order the language files list them.
-    m_commands = new TMainCommands(this, *m_elements, Prompts, m_settings, [this] { Up(); });
+    m_commands = new TMainCommands(this, *m_elements, m_lastRun, Prompts, m_settings, [this] { Up(); });
     for (QAction *action : m_commands->actions())
         Own(action);
     createToolBar();

@@ -63,6 +63,9 @@ public:
     // The element list the window shows and its commands change.
     TElements &Elements() { return *m_elements; }
     const TElements &Elements() const { return *m_elements; }
+    // What the last planning run of the list found: its method and, on a
+    // medium, every disk's exact image (nothing after a run in bytes).
+    const TPlanResult &LastRun() const { return m_lastRun; }
     // The questions the window asks; tests answer them.
     TMainPrompts Prompts;
 
@@ -205,6 +208,7 @@ private:
     void changeEvent(QEvent *event) override;
 
     std::unique_ptr<TElements> m_elements;
+    TPlanResult m_lastRun; // the last planning run of m_elements; the commands make it
     QList<QObject *> m_elementOrder;
     TWindowPlacement m_placement;
     bool m_destroyed = false;

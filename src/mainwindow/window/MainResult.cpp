@@ -38,8 +38,8 @@ TFileDialogRequest resultDialog(const TSettings &settings, const QString &filter
 
 QString TMain::generateResult(bool html) const
 {
-    const QString method = m_commands->lastRunKeptOrder() ? LocalText(QStringLiteral("KeepOrderMethod")) : QString();
-    return ::GenerateResult(*m_elements, html, m_settings.ShortNamesInResult, m_commands->mediumReport(), method);
+    const QString method = m_lastRun.keptOrder() ? LocalText(QStringLiteral("KeepOrderMethod")) : QString();
+    return ::GenerateResult(*m_elements, html, m_settings.ShortNamesInResult, m_lastRun.mediumReport(), method);
 }
 
 void TMain::writeResultFile(const QString &fileName, bool html) const
@@ -101,7 +101,7 @@ void TMain::saveResultAsText()
 
 void TMain::showMediumStatus()
 {
-    const TMediumReport *medium = m_commands->mediumReport();
+    const TMediumReport *medium = m_lastRun.mediumReport();
     m_mediumStatus->setText(medium ? MediumFitStatus(*medium) : QString());
     const bool fits = !medium || std::all_of(medium->Disks.begin(), medium->Disks.end(),
                                              [](const TDiskImageSize &d) { return d.Fits; });

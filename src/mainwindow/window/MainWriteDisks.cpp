@@ -38,7 +38,7 @@ TDiscLayout discLayoutOf(DiskLayout::Placement placement)
 // shown as fitting.
 bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
 {
-    const TMediumReport *measured = m_commands->mediumReport();
+    const TMediumReport *measured = m_lastRun.mediumReport();
     const TDiscLayout layout = discLayoutOf(choice.Placement);
     if (!measured || measured->Layout == layout)
         return true;
@@ -67,7 +67,9 @@ bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
             || !Prompts.YesNo(this, LocalText(key, {over.join(QStringLiteral(", ")), measured->MediumName})))
             return false;
     }
-    m_commands->setMeasuredLayout(std::move(sizes), layout);
+    // From now on the report and the status line show the sizes as written.
+    m_lastRun.Medium->Disks = std::move(sizes);
+    m_lastRun.Medium->Layout = layout;
     showMediumStatus();
     showReportPage();
     return true;
@@ -94,7 +96,7 @@ void TMain::writeDisks()
     }, this);
     // Offered as the last run on a medium measured the disks (as planned, or
     // as last written), else as the Settings tab says.
-    const TMediumReport *measured = m_commands->mediumReport();
+    const TMediumReport *measured = m_lastRun.mediumReport();
     dialog.setKeepStructure(measured ? measured->Layout == TDiscLayout::KeepStructure : m_settings.KeepStructure);
     // The folder written to last, as the other file dialogs remember theirs.
     const QString lastTarget = m_settings.LastFolders.value(DialogPurpose::Disks);
