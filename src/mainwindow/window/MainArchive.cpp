@@ -149,7 +149,7 @@ void TMain::connectCatalogOption(TOptions *options)
 // structures; disks planned without that room may leave too little.
 bool TMain::confirmParityFits(const TWriteDisksChoice &choice)
 {
-    const TMediumReport *measured = m_commands->mediumReport();
+    const TMediumReport *measured = m_lastRun.mediumReport();
     if (choice.Parity <= 0 || !measured || measured->Disks.empty())
         return true;
     qint64 largest = 0;
