@@ -88,6 +88,20 @@ QString buildBlock(const QString &blockTemplate, const QString &title, const QSt
                                               });
 }
 
+// Lines of a block, one per text, their background alternating as the
+// element rows' does.
+QString stripedLines(const QStringList &texts, const QString &lineTemplate, bool html)
+{
+    QString out;
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        out += ReplacePlaceholders(lineTemplate, {
+                                                     {QStringLiteral("Color"), k % 2 == 0 ? QStringLiteral("E4EDED")
+                                                                                         : QStringLiteral("FFFFFF")},
+                                                     {QStringLiteral("Element"), htmlOrPlain(texts[k], html)},
+                                                 });
+    return out;
+}
+
 // Every file cut into parts, once: its path, its size and where each part went.
 QString splitRows(const TElements &elements, const QString &lineTemplate, bool shortNames, bool html, int *files)
 {
@@ -117,15 +131,11 @@ QString splitRows(const TElements &elements, const QString &lineTemplate, bool s
                                      where.join(QStringLiteral(", "))}));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QString out;
-    for (std::size_t k = 0; k < rows.size(); ++k)
-        out += ReplacePlaceholders(lineTemplate, {
-                                                     {QStringLiteral("Color"), k % 2 == 0 ? QStringLiteral("E4EDED")
-                                                                                         : QStringLiteral("FFFFFF")},
-                                                     {QStringLiteral("Element"), htmlOrPlain(rows[k].second, html)},
-                                                 });
+    QStringList lines;
+    for (const auto &row : rows)
+        lines.append(row.second);
     *files = int(rows.size());
-    return out;
+    return stripedLines(lines, lineTemplate, html);
 }
 
 } // namespace
@@ -282,14 +292,10 @@ QString changedRows(const std::vector<PlanChange> &changed, const QString &lineT
                                      QString::number(e.Bytes)}));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QString out;
-    for (std::size_t k = 0; k < rows.size(); ++k)
-        out += ReplacePlaceholders(lineTemplate, {
-                                                     {QStringLiteral("Color"), k % 2 == 0 ? QStringLiteral("E4EDED")
-                                                                                         : QStringLiteral("FFFFFF")},
-                                                     {QStringLiteral("Element"), htmlOrPlain(rows[k].second, html)},
-                                                 });
-    return out;
+    QStringList lines;
+    for (const auto &row : rows)
+        lines.append(row.second);
+    return stripedLines(lines, lineTemplate, html);
 }
 
 // The counts of what "archive what's new" found, one row each.
@@ -303,14 +309,7 @@ QString newsRows(const ArchiveNews &news, const QString &lineTemplate, bool html
         LocalText(QStringLiteral("NewsMoved"), {QString::number(news.moved.size())}),
         LocalText(QStringLiteral("NewsGone"), {QString::number(news.gone.size())}),
     };
-    QString out;
-    for (qsizetype k = 0; k < rows.size(); ++k)
-        out += ReplacePlaceholders(lineTemplate, {
-                                                     {QStringLiteral("Color"), k % 2 == 0 ? QStringLiteral("E4EDED")
-                                                                                         : QStringLiteral("FFFFFF")},
-                                                     {QStringLiteral("Element"), htmlOrPlain(rows[k], html)},
-                                                 });
-    return out;
+    return stripedLines(rows, lineTemplate, html);
 }
 
 } // namespace
