@@ -9,7 +9,7 @@
 // seconds (every thread; a tool's as a child's) per GiB tell the work done
 // apart from the share of the cores a run got.
 #include "BenchSupport.h"
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskWriteJob.h"
 
 #include <QDir>
@@ -159,7 +159,7 @@ void BM_Cat(benchmark::State &state)
     QStringList files = o.files;
     if (state.range(0) != 0) {
         files.clear();
-        for (const DiskFile &f : DiskContents::collect(planOf(o).first(), nullptr))
+        for (const DiskFile &f : DiskFileList::collect(planOf(o).first(), nullptr))
             if (f.kind == DiskFile::Kind::File)
                 files.append(f.sourcePath);
     }

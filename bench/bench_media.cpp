@@ -6,7 +6,7 @@
 // pages unevenly); the
 // exact size check of every disk of the on-disc plan; and, once, xorriso's
 // -print-size on the same disks, made of sparse files, for comparison.
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiscFixtures.h"
 #include "DiscMedium.h"
 #include "DiscPlanner.h"
@@ -72,8 +72,8 @@ void plan(benchmark::State &state, const char *mediumKey, bool onDisc)
     for (const auto &e : list.Items)
         byName.push_back(e.get());
     const TDiscMedium *m = medium(mediumKey);
-    const TPlanTarget target{onDisc ? m : nullptr, m->bytes(), TDiscLayout::AtRoot};
-    DiscContents contents;
+    const TPlanTarget target{onDisc ? m : nullptr, m->bytes(), DiskPlacement::AtRoot};
+    CapturedTrees contents;
     for (auto _ : state) {
         state.PauseTiming();
         restoreNameOrder(list, byName);
@@ -89,8 +89,8 @@ void checkDisks(benchmark::State &state, const char *mediumKey)
     TElements list;
     build(list, QStringLiteral("/home/user/data"));
     const TDiscMedium *m = medium(mediumKey);
-    DiscContents contents;
-    PlanDisks(list, {m, 0, TDiscLayout::AtRoot}, &TElements::CollateStandard, 0, contents);
+    CapturedTrees contents;
+    PlanDisks(list, {m, 0, DiskPlacement::AtRoot}, &TElements::CollateStandard, 0, contents);
     int fitting = 0;
     for (auto _ : state) {
         const auto checks = CheckDiskImages(list, contents, m->bytes());
@@ -110,8 +110,8 @@ void xorrisoPrintSize(benchmark::State &state)
     for (const auto &e : list.Items)
         discfixtures::makeFile(e->Items[0].Path, e->Bytes);
     const TDiscMedium *m = medium("MediumBdr25");
-    DiscContents contents;
-    PlanDisks(list, {m, 0, TDiscLayout::AtRoot}, &TElements::CollateStandard, 0, contents);
+    CapturedTrees contents;
+    PlanDisks(list, {m, 0, DiskPlacement::AtRoot}, &TElements::CollateStandard, 0, contents);
     qint64 sectors = 0;
     for (auto _ : state) {
         for (int i = 0; i < list.UsedDiskCount; ++i) {

@@ -197,7 +197,7 @@ void CliRun::collate()
     m_progress.step(QStringLiteral("Collating %1 (%2 method)")
                         .arg(plural(m_list.Count(), "element", "elements"), methodName()));
     TPlanRequest request{m_method, m_medium, m_diskBytes,
-                         m_options.keepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot, m_options.maxDisks};
+                         m_options.keepStructure ? DiskPlacement::KeepStructure : DiskPlacement::AtRoot, m_options.maxDisks};
     request.Split = m_options.split;
     request.SplitAt = m_options.splitAt;
     // With parity images every disk leaves their room, which grows with the

@@ -4,7 +4,7 @@
 #include "DiscFixtures.h"
 #include "DiscImageSize.h"
 #include "DiscTreeWalk.h"
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiskImageCheck.h"
 #include "DiskLayout.h"
 #include "DiskWriteJob.h"
@@ -121,16 +121,16 @@ TEST(DiscImageSize, OurWrittenImageIsWhatWasMeasured)
     list.CalcDisks();
     const struct {
         const char *name;
-        TDiscLayout layout;
+        DiskPlacement layout;
         DiskLayout::Placement placement;
     } cases[] = {
-        {"at root", TDiscLayout::AtRoot, DiskLayout::Placement::AtRoot},
-        {"keep structure", TDiscLayout::KeepStructure, DiskLayout::Placement::KeepStructure},
+        {"at root", DiskPlacement::AtRoot, DiskLayout::Placement::AtRoot},
+        {"keep structure", DiskPlacement::KeepStructure, DiskLayout::Placement::KeepStructure},
     };
     qint64 rootBytes = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        DiscContents contents;
+        CapturedTrees contents;
         const std::vector<TDiskImageSize> measured = CheckDiskImages(list, contents, Q_INT64_C(1) << 40, c.layout);
         ASSERT_EQ(measured.size(), 1u);
         ASSERT_GT(measured[0].ImageBytes, 0);
@@ -147,7 +147,7 @@ TEST(DiscImageSize, OurWrittenImageIsWhatWasMeasured)
         ASSERT_EQ(results.size(), 1);
         ASSERT_EQ(results[0].status, DiskWriteResult::Status::Written) << results[0].message.toStdString();
         EXPECT_EQ(QFileInfo(results[0].path).size(), measured[0].ImageBytes);
-        if (c.layout == TDiscLayout::AtRoot)
+        if (c.layout == DiskPlacement::AtRoot)
             rootBytes = measured[0].ImageBytes;
         else
             EXPECT_GT(measured[0].ImageBytes, rootBytes); // the folders above the elements take room

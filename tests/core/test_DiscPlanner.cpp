@@ -1,6 +1,6 @@
 // Planning onto real media: every planned disk fits, measured by xorriso, and
 // the bytes-only plan is the one the collating methods always made.
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiscDataSets.h"
 #include "DiscFixtures.h"
 #include "DiscImageSize.h"
@@ -111,8 +111,8 @@ TEST(DiscPlanner, EveryDiskFitsItsMedium)
             SCOPED_TRACE(std::string(c.Name) + " on " + c.Medium + ", " + methodName);
             TElements list;
             fill(list, paths);
-            DiscContents contents;
-            PlanDisks(list, {&m, 0, TDiscLayout::AtRoot}, method, 0, contents);
+            CapturedTrees contents;
+            PlanDisks(list, {&m, 0, DiskPlacement::AtRoot}, method, 0, contents);
             EXPECT_EQ(list.DiskCapacity, m.bytes());
             ASSERT_GE(list.UsedDiskCount, c.MinDisks);
             const auto checks = CheckDiskImages(list, contents, m.bytes());
@@ -142,8 +142,8 @@ TEST(DiscPlanner, BytesOnlyPlanOfSmallFilesOverflows)
     const TDiscMedium &m = medium("MediumCdr74");
     TElements list;
     fill(list, paths);
-    DiscContents contents;
-    PlanDisks(list, {nullptr, m.bytes(), TDiscLayout::AtRoot}, &TElements::CollateStandard, 0, contents);
+    CapturedTrees contents;
+    PlanDisks(list, {nullptr, m.bytes(), DiskPlacement::AtRoot}, &TElements::CollateStandard, 0, contents);
     const auto theirs = xorrisoDiskSectors(list);
     ASSERT_FALSE(theirs.empty());
     EXPECT_GT(theirs[0], m.Sectors);
@@ -166,8 +166,8 @@ TEST(DiscPlanner, BytesOnlyIsTheMethodItself)
             fill(planned, paths);
             direct.DiskCapacity = 734003200;
             (direct.*method)(limit, {});
-            DiscContents contents;
-            PlanDisks(planned, {nullptr, 734003200, TDiscLayout::AtRoot}, method, limit, contents);
+            CapturedTrees contents;
+            PlanDisks(planned, {nullptr, 734003200, DiskPlacement::AtRoot}, method, limit, contents);
             EXPECT_EQ(diskNumbers(planned), diskNumbers(direct));
             EXPECT_EQ(planned.UsedDiskCount, direct.UsedDiskCount);
             EXPECT_EQ(planned.DiskCapacity, 734003200);
@@ -193,8 +193,8 @@ TEST(DiscPlanner, EqualCostsPutMoreDataFirst)
         SCOPED_TRACE(methodName);
         TElements list;
         fill(list, paths);
-        DiscContents contents;
-        PlanDisks(list, {&medium("MediumCdr80"), 0, TDiscLayout::AtRoot}, method, 0, contents);
+        CapturedTrees contents;
+        PlanDisks(list, {&medium("MediumCdr80"), 0, DiskPlacement::AtRoot}, method, 0, contents);
         QStringList order;
         for (const auto &e : list.Items) {
             order << e->Items[0].Name;
@@ -219,8 +219,8 @@ TEST(DiscPlanner, OversizedEmptyAndFixedElements)
                 dir.path() + QStringLiteral("/empty.txt"), dir.path() + QStringLiteral("/fixed.bin")});
     list.Items[3]->Checked = false;
     list.Items[3]->DiskNo = 1;
-    DiscContents contents;
-    PlanDisks(list, {&medium("MediumCdr80"), 0, TDiscLayout::AtRoot}, &TElements::CollateStandard, 0, contents);
+    CapturedTrees contents;
+    PlanDisks(list, {&medium("MediumCdr80"), 0, DiskPlacement::AtRoot}, &TElements::CollateStandard, 0, contents);
     auto diskOf = [&list](const char *name) {
         for (const auto &e : list.Items)
             if (e->Items[0].Name == QLatin1String(name))
@@ -249,7 +249,7 @@ TEST(DiscPlanner, BoundCoversTheExactSize)
         ASSERT_TRUE(dir.isValid());
         TElements list;
         fill(list, make(dir.path()));
-        DiscContents contents;
+        CapturedTrees contents;
         contents.captureAll(list);
         qint64 bound = DiskFixedBytes();
         std::vector<const DiscTree *> trees;
@@ -320,8 +320,8 @@ TEST(DiscPlanner, KeepStructureFitsToo)
     const TDiscMedium &m = medium("MediumCdr80");
     TElements list;
     fill(list, paths);
-    DiscContents contents;
-    PlanDisks(list, {&m, 0, TDiscLayout::KeepStructure}, &TElements::CollateStandard, 0, contents);
+    CapturedTrees contents;
+    PlanDisks(list, {&m, 0, DiskPlacement::KeepStructure}, &TElements::CollateStandard, 0, contents);
     ASSERT_GE(list.UsedDiskCount, 2);
     const QString base = DiskLayout::commonFolder(paths);
     EXPECT_EQ(base, dir.path() + QStringLiteral("/photos"));

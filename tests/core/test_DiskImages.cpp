@@ -1,7 +1,7 @@
 // Disk images written with libisofs, read back by xorriso: names, sizes and
 // bytes, the recorded MD5, safe writing (overwrite, cancel, changed files,
 // full targets).
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskImageWriter.h"
 #include "DiskNaming.h"
 #include "DiskWriteFixture.h"
@@ -106,7 +106,7 @@ TEST_F(DiskImagesTest, FileOfMoreThanFourGibibytesIsMeasuredAsXorrisoMakesIt)
     add({QStringLiteral("big.bin")}, 1);
     add({QStringLiteral("small.txt")}, 1);
     QString error;
-    const QList<DiskFile> files = DiskContents::collect(plans().first(), &error);
+    const QList<DiskFile> files = DiskFileList::collect(plans().first(), &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     DiskWriteControl control;
     DiskImageWriter writer(control);
@@ -218,7 +218,7 @@ TEST_F(DiskImagesTest, FileThatChangesWhileTheImageIsWrittenStopsThatDisk)
     makeFile(QStringLiteral("a.bin"), 4 * 1024 * 1024);
     add({QStringLiteral("a.bin")}, 1);
     QString error;
-    const QList<DiskFile> files = DiskContents::collect(plans().first(), &error);
+    const QList<DiskFile> files = DiskFileList::collect(plans().first(), &error);
     ASSERT_TRUE(error.isEmpty());
     testsupport::writeFile(path, QByteArray(5 * 1024 * 1024, 'x')); // after the contents were read
     DiskWriteControl control;

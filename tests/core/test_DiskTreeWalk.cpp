@@ -1,7 +1,7 @@
 // The writers read each element's tree as measuring did: at any depth, with
 // paths of any length, each folder once, pseudo file systems empty. Checked
 // on real trees against xorriso's reading of the image and find's of folders.
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskWriteFixture.h"
 #include "MeasureProgress.h"
 #include "TreeRemover.h"
@@ -238,9 +238,9 @@ TEST_F(DiskTreeWalkTest, CancelledWalkGivesNothingAndNoError)
     MeasureProgress progress;
     progress.cancel();
     QString error = QStringLiteral("unset");
-    EXPECT_TRUE(DiskContents::collect(plans().first(), &error, &progress).isEmpty());
+    EXPECT_TRUE(DiskFileList::collect(plans().first(), &error, &progress).isEmpty());
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    const QList<DiskFile> files = DiskContents::collect(plans().first(), &error);
+    const QList<DiskFile> files = DiskFileList::collect(plans().first(), &error);
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[1].discPath, QStringLiteral("Tree/a.bin"));
     EXPECT_EQ(files[1].size, 100);

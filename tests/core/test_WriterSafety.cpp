@@ -238,7 +238,7 @@ TEST_F(WriterSafety, FullTargetNeverGivesAWrittenDiskOrAnEmptyFile)
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     DiskWriteControl control;
     QString error;
-    const QList<DiskFile> files = DiskContents::collect(plans().front(), &error);
+    const QList<DiskFile> files = DiskFileList::collect(plans().front(), &error);
     const qint64 imageBytes = DiskImageWriter(control).measure(files, QStringLiteral("T_01"), &error);
     ASSERT_GT(imageBytes, 0) << error.toStdString();
 

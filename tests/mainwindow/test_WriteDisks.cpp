@@ -1,7 +1,7 @@
 // File > "Write disks..." end to end: a real run over real files, the
 // dialog filled in as a user would, the job on its worker thread, and the
 // images read back by xorriso; cancel in the middle leaves no partial file.
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskImageWriter.h"
 #include "DiskLayout.h"
 #include "DiskWriteControl.h"
@@ -215,7 +215,7 @@ TEST_F(WriteDisks, FullTargetShowsTheFailureAndLeavesNoFile)
     const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(small).constData(), MNT_DETACH); });
     DiskWriteControl control;
     QString error;
-    const QList<DiskFile> files = DiskContents::collect(DiskLayout::plan(list(), DiskLayout::Placement::AtRoot).front(), &error);
+    const QList<DiskFile> files = DiskFileList::collect(DiskLayout::plan(list(), DiskLayout::Placement::AtRoot).front(), &error);
     const qint64 image = DiskImageWriter(control).measure(files, QStringLiteral("TEST_01"), &error);
     ASSERT_GT(image, 0) << error.toStdString();
     {

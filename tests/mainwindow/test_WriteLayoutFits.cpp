@@ -155,7 +155,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     ASSERT_EQ(report->Disks.size(), 1u);
     const TDiskImageSize planned = report->Disks[0];
     EXPECT_TRUE(planned.Fits);
-    EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
+    EXPECT_EQ(report->Layout, DiskPlacement::AtRoot);
     const QString plannedReport = shownReport();
     EXPECT_TRUE(plannedReport.contains(QStringLiteral("Space left on the medium:"))) << plannedReport.toStdString();
     EXPECT_EQ(mediumStatus(), QStringLiteral("The disk fits on CD-R 74 min"));
@@ -172,7 +172,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
                              "on the disks\" on the Settings tab and start collating again. Write anyway?"));
     EXPECT_TRUE(QDir(m_target.path()).isEmpty());
     ASSERT_EQ(lastRun().mediumReport(), report);
-    EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
+    EXPECT_EQ(report->Layout, DiskPlacement::AtRoot);
     EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
     EXPECT_EQ(shownReport(), plannedReport);
     EXPECT_EQ(mediumStatus(), QStringLiteral("The disk fits on CD-R 74 min"));
@@ -187,7 +187,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     ASSERT_EQ(lists.size(), 1);
     const qint64 kept = xorrisoSectors(lists[0], Xorriso::Written);
     EXPECT_GT(kept, Cdr74Sectors);
-    EXPECT_EQ(report->Layout, TDiscLayout::KeepStructure);
+    EXPECT_EQ(report->Layout, DiskPlacement::KeepStructure);
     ASSERT_EQ(report->Disks.size(), 1u);
     const TDiskImageSize &written = report->Disks[0];
     EXPECT_FALSE(written.Fits);
@@ -211,7 +211,7 @@ TEST_F(WriteLayoutFits, AtRootPlanWrittenWithStructureIsMeasuredAgainAndRefused)
     const qint64 atRoot = xorrisoSectors(burnLists()[0], Xorriso::Written);
     EXPECT_LE(atRoot, Cdr74Sectors);
     EXPECT_EQ(atRoot * 2048, planned.DiscBytes);
-    EXPECT_EQ(report->Layout, TDiscLayout::AtRoot);
+    EXPECT_EQ(report->Layout, DiskPlacement::AtRoot);
     EXPECT_EQ(report->Disks[0].DiscBytes, planned.DiscBytes);
     EXPECT_EQ(shownReport(), plannedReport);
     EXPECT_EQ(mediumStatus(), QStringLiteral("The disk fits on CD-R 74 min"));
@@ -242,7 +242,7 @@ TEST_F(WriteLayoutFits, EveryDiskThatNoLongerFitsIsNamed)
         "Disks, die nicht passen: 1, 2. Um sie mit ihr zu planen,")))
         << Questions[1].toStdString();
     EXPECT_TRUE(QDir(m_target.path()).isEmpty());
-    EXPECT_EQ(planned->Layout, TDiscLayout::AtRoot);
+    EXPECT_EQ(planned->Layout, DiskPlacement::AtRoot);
 }
 
 TEST_F(WriteLayoutFits, PlannedWithStructureEveryWrittenDiskFits)
@@ -256,7 +256,7 @@ TEST_F(WriteLayoutFits, PlannedWithStructureEveryWrittenDiskFits)
     key(Qt::Key_F9);
     const TMediumReport *planned = lastRun().mediumReport();
     ASSERT_NE(planned, nullptr);
-    EXPECT_EQ(planned->Layout, TDiscLayout::KeepStructure);
+    EXPECT_EQ(planned->Layout, DiskPlacement::KeepStructure);
     ASSERT_EQ(planned->Disks.size(), 2u);
 
     // Offered kept, written without a question, and each disk's burn list

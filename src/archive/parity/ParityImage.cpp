@@ -3,7 +3,7 @@
 #include "ParityFiles.h"
 
 #include "DiscImageFormat.h"
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskImageWriter.h"
 #include "SafeFile.h"
 #include "DiskWriteControl.h"

@@ -1,7 +1,7 @@
 #include "DiscPlanner.h"
 
 #include "CostSwap.h"
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiscMedium.h"
 #include "DiskLayout.h"
 #include "Elements.h"
@@ -51,7 +51,7 @@ qint64 TPlanTarget::capacity() const
 }
 
 bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
-               DiscContents &contents, const CollateProgress &progress)
+               CapturedTrees &contents, const CollateProgress &progress)
 {
     JoinSplitFiles(list);
     if (!target.Medium) {
@@ -63,7 +63,7 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
     // Folders are walked now and kept for the check of the planned disks;
     // an element of files alone is costed from its names and measured sizes
     // and captured again only when its disk is checked (nothing is looked up).
-    const QString base = target.Layout == TDiscLayout::KeepStructure ? commonBaseFolder(list) : QString();
+    const QString base = target.Layout == DiskPlacement::KeepStructure ? commonBaseFolder(list) : QString();
     const qint64 costCapacity = target.Medium->bytes() - DiskFixedBytes() - target.ReserveBytes;
     if (target.Split) {
         const auto fileCost = [&base](const TElement &e) {

@@ -17,7 +17,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class DiscContents;
+class CapturedTrees;
 struct TDiscMedium;
 
 // A collating method of the element list: CollateStandard, CollateFast,
@@ -28,7 +28,7 @@ using TCollateMethod = bool (TElements::*)(int maxDisks, const CollateProgress &
 struct TPlanTarget {
     const TDiscMedium *Medium = nullptr; // nullptr: plan in bytes
     qint64 DiskBytes = 0;                // the disk size when planning in bytes
-    TDiscLayout Layout = TDiscLayout::AtRoot;
+    DiskPlacement Layout = DiskPlacement::AtRoot;
     // With a medium: bytes every disk leaves free for what the parity image
     // of its set needs beyond the largest disk's image (its checksums,
     // description and structures); 0 without parity images.
@@ -51,4 +51,4 @@ struct TPlanTarget {
 // afterwards is the method's (largest cost first; of equal costs, the larger
 // data first), as after a run in bytes.
 bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
-               DiscContents &contents, const CollateProgress &progress = {});
+               CapturedTrees &contents, const CollateProgress &progress = {});

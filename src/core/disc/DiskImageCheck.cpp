@@ -1,6 +1,6 @@
 #include "DiskImageCheck.h"
 
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiscImageFormat.h"
 #include "DiscImageSize.h"
 #include "DiscMedium.h"
@@ -15,7 +15,7 @@ namespace {
 // The disk's captured trees placed where the disk writer puts them: each
 // item with a path takes the next entry of the disk's plan, and each item
 // found at the last lookup the next top-level node of its element's tree.
-std::vector<TDiscPlacement> placementsOf(const TDisk &disk, const DiskPlan &plan, DiscContents &contents)
+std::vector<TDiscPlacement> placementsOf(const TDisk &disk, const DiskPlan &plan, CapturedTrees &contents)
 {
     std::vector<TDiscPlacement> placements;
     qsizetype entry = 0;
@@ -40,10 +40,10 @@ std::vector<TDiscPlacement> placementsOf(const TDisk &disk, const DiskPlan &plan
 
 } // namespace
 
-std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents &contents, qint64 mediumBytes,
-                                            TDiscLayout layout)
+std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, CapturedTrees &contents, qint64 mediumBytes,
+                                            DiskPlacement layout)
 {
-    const QList<DiskPlan> plans = DiskLayout::plan(list, layout == TDiscLayout::KeepStructure
+    const QList<DiskPlan> plans = DiskLayout::plan(list, layout == DiskPlacement::KeepStructure
                                                              ? DiskLayout::Placement::KeepStructure
                                                              : DiskLayout::Placement::AtRoot);
     QHash<int, const DiskPlan *> planOf;

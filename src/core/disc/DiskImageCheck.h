@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class DiscContents;
+class CapturedTrees;
 class TElements;
 
 struct TDiskImageSize {
@@ -27,14 +27,14 @@ struct TDiskImageSize {
 // captured in contents are captured now. Each disk is laid out as the disk
 // writer lays it out (DiskLayout) for layout: names, clashes resolved, and
 // with the folder structure kept, the folders above the elements.
-std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, DiscContents &contents, qint64 mediumBytes,
-                                            TDiscLayout layout = TDiscLayout::AtRoot);
+std::vector<TDiskImageSize> CheckDiskImages(const TElements &list, CapturedTrees &contents, qint64 mediumBytes,
+                                            DiskPlacement layout = DiskPlacement::AtRoot);
 
 // The disks of a plan measured on their medium.
 struct TMediumReport {
     QString MediumName;                // the medium's name in the current language
     std::vector<TDiskImageSize> Disks; // CheckDiskImages of the plan
-    TDiscLayout Layout = TDiscLayout::AtRoot; // how Disks placed the paths: as planned, or as last written
+    DiskPlacement Layout = DiskPlacement::AtRoot; // how Disks placed the paths: as planned, or as last written
     qint64 MediumBytes = 0;            // what the medium holds
 
     const TDiskImageSize *find(int diskNumber) const;

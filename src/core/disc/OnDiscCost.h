@@ -22,17 +22,13 @@
 #pragma once
 
 #include "DiscTree.h"
+#include "DiskPlacement.h"
 
 #include <QStringList>
 #include <QtGlobal>
 
 class TElement;
 
-// Where an element's paths go on the disc.
-enum class TDiscLayout {
-    AtRoot,        // every path at the root under its own name (clashes renamed "name (2)")
-    KeepStructure, // paths below the folders between a common base folder and them
-};
 
 // Bytes every disk needs whatever it holds: system area, volume descriptors,
 // both roots, path tables, MD5 tags and array, the block shared by empty
@@ -40,7 +36,7 @@ enum class TDiscLayout {
 qint64 DiskFixedBytes();
 
 // The bound for an element whose paths are the top-level nodes of tree.
-// ancestors: with TDiscLayout::KeepStructure, the names of the folders the
+// ancestors: with DiskPlacement::KeepStructure, the names of the folders the
 // element's paths sit in below the base folder, all of them (a path two
 // levels down adds two names); each is charged in full, as if no other
 // element shared it.

@@ -1,6 +1,6 @@
 #include "PlanRun.h"
 
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiscMedium.h"
 #include "DiscPlanner.h"
 #include "StringTable.h"
@@ -32,7 +32,7 @@ TPlanResult RunPlan(TElements &list, const TPlanRequest &request)
     list.DiskCapacity = request.Medium ? request.Medium->bytes() : request.DiskBytes;
     const TCollateMethod method = collateMethodOf(request.Method);
     // On a medium: the trees captured while planning, measured again after.
-    DiscContents contents;
+    CapturedTrees contents;
     if (list.Count() > 0 && list.DiskCapacity > 0) {
         if (!PlanDisks(list, target, method, request.MaxDisks, contents, request.Progress))
             return result;

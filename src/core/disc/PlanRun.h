@@ -24,7 +24,7 @@ struct TPlanRequest {
     CollateMethod Method = CollateMethod::Standard;
     const TDiscMedium *Medium = nullptr; // nullptr: plan in bytes
     qint64 DiskBytes = 0;                // the disk size without a medium
-    TDiscLayout Layout = TDiscLayout::AtRoot;
+    DiskPlacement Layout = DiskPlacement::AtRoot;
     int MaxDisks = 0;                    // the most disks in use at the end; 0 or less: no limit
     // Files larger than a disk (or than SplitAt, when above 0) cut into
     // parts collated like other elements (TPlanTarget).

@@ -5,7 +5,7 @@
 // for its MD5 (and its copy).
 #pragma once
 
-#include "DiskContents.h"
+#include "DiskFileList.h"
 
 #include <QByteArray>
 #include <QHash>

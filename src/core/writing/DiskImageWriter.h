@@ -1,5 +1,5 @@
 // Writes one disk as an ISO image with libisofs (options of
-// DiscImageFormat), from the contents DiskContents collected.
+// DiscImageFormat), from the contents DiskFileList collected.
 //
 // The image is written to partPath and left there complete; the job renames
 // it once it is verified. On failure or cancel the partial file is removed.
@@ -9,7 +9,7 @@
 // image is made.
 #pragma once
 
-#include "DiskContents.h"
+#include "DiskFileList.h"
 
 #include <QList>
 #include <QString>

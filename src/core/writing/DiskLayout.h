@@ -10,6 +10,7 @@
 // a file, or at the end of a folder's name.
 #pragma once
 
+#include "DiskPlacement.h"
 #include "DiskPlan.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class TElements;
 
 class DiskLayout {
 public:
-    enum class Placement { AtRoot, KeepStructure };
+    using Placement = DiskPlacement;
 
     // The plans of the real disks of the table (elements.Disks from index 4),
     // in ascending disk number. The table must be current (CalcDisks ran since

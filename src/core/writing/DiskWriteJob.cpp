@@ -1,6 +1,6 @@
 #include "DiskWriteJob.h"
 
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskFolderWriter.h"
 #include "DiskImageWriter.h"
 #include "DiskManifest.h"
@@ -169,13 +169,13 @@ DiskWriteResult DiskWriteJob::writeDisk(const DiskPlan &disk)
     }
 
     QString error;
-    const QList<DiskFile> files = DiskContents::collect(disk, &error, m_control.walkProgress());
+    const QList<DiskFile> files = DiskFileList::collect(disk, &error, m_control.walkProgress());
     if (!error.isEmpty() || m_control.isCancelled()) {
         result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
         result.message = error.isEmpty() ? writeText("WriteCancelledNothingKept") : error;
         return result;
     }
-    m_progress.diskBytesTotal = DiskContents::fileBytes(files);
+    m_progress.diskBytesTotal = DiskFileList::fileBytes(files);
     bool ok = false;
     switch (m_options.form) {
     case DiskForm::Image:

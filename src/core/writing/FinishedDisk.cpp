@@ -1,6 +1,6 @@
 #include "FinishedDisk.h"
 
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskManifest.h"
 #include "DiskWriteControl.h"
 #include "DiskWriteJob.h"
@@ -69,7 +69,7 @@ bool FinishedDisk::matches(const DiskWriteOptions &options, const DiskPlan &disk
         if (!isKind(targets[i], i == 0 ? diskKind : S_IFREG))
             return false;
     QString error;
-    const QList<DiskFile> files = DiskContents::collect(disk, &error, control.walkProgress());
+    const QList<DiskFile> files = DiskFileList::collect(disk, &error, control.walkProgress());
     if (!error.isEmpty() || control.isCancelled())
         return false;
     WholeFileDigests whole(control);

@@ -4,7 +4,7 @@
 // original. The image is read once, in large blocks.
 #pragma once
 
-#include "DiskContents.h"
+#include "DiskFileList.h"
 
 #include <QByteArray>
 #include <QHash>

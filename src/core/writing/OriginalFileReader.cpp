@@ -1,6 +1,6 @@
 #include "OriginalFileReader.h"
 
-#include "DiskContents.h"
+#include "DiskFileList.h"
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"
 #include "LongPath.h"

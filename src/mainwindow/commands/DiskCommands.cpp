@@ -1,7 +1,7 @@
 // Commands on disk numbers and collating.
 #include "MainCommands.h"
 
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiscMedium.h"
 #include "DiscPlanner.h"
 #include "DiskAssignment.h"

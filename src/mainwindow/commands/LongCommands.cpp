@@ -63,7 +63,7 @@ void TMainCommands::startCollating()
     // The disks are planned and checked as "Write disks..." lays them out
     // first: with the folders above the elements when the user keeps them.
     TPlanRequest request{method, FindDiscMedium(m_settings.Medium), m_list.DiskCapacity,
-                         m_settings.KeepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot,
+                         m_settings.KeepStructure ? DiskPlacement::KeepStructure : DiskPlacement::AtRoot,
                          m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount};
     request.Split = m_settings.SplitFiles;
     request.Progress = [&](int made, qint64 left) {

@@ -4,7 +4,7 @@
 
 #include "CatalogRecorder.h"
 #include "DialogFolders.h"
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 #include "DiskImageCheck.h"
 #include "DiskLayout.h"
 #include "Elements.h"
@@ -20,15 +20,6 @@
 
 #include <atomic>
 
-namespace {
-
-TDiscLayout discLayoutOf(DiskLayout::Placement placement)
-{
-    return placement == DiskLayout::Placement::KeepStructure ? TDiscLayout::KeepStructure : TDiscLayout::AtRoot;
-}
-
-} // namespace
-
 // A run on a medium planned and checked its disks for one layout; written in
 // the other, a disk holds other folders and names and may no longer fit.
 // Such disks are measured again as they will be written, and the user is
@@ -39,7 +30,7 @@ TDiscLayout discLayoutOf(DiskLayout::Placement placement)
 bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
 {
     const TMediumReport *measured = m_lastRun.mediumReport();
-    const TDiscLayout layout = discLayoutOf(choice.Placement);
+    const DiskPlacement layout = choice.Placement;
     if (!measured || measured->Layout == layout)
         return true;
     std::vector<TDiskImageSize> sizes;
@@ -47,7 +38,7 @@ bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressCheckingDisks"));
     job.work = [&] {
-        DiscContents contents;
+        CapturedTrees contents;
         sizes = CheckDiskImages(*m_elements, contents, measured->MediumBytes, layout);
         return !cancelled;
     };
@@ -61,7 +52,7 @@ bool TMain::confirmWriteLayout(const TWriteDisksChoice &choice)
             over << QString::number(d.Number);
     }
     if (!over.isEmpty()) {
-        const QString key = layout == TDiscLayout::KeepStructure ? QStringLiteral("WriteStructureNoFit")
+        const QString key = layout == DiskPlacement::KeepStructure ? QStringLiteral("WriteStructureNoFit")
                                                                  : QStringLiteral("WriteAtRootNoFit");
         if (!Prompts.YesNo
             || !Prompts.YesNo(this, LocalText(key, {over.join(QStringLiteral(", ")), measured->MediumName})))
@@ -97,7 +88,7 @@ void TMain::writeDisks()
     // Offered as the last run on a medium measured the disks (as planned, or
     // as last written), else as the Settings tab says.
     const TMediumReport *measured = m_lastRun.mediumReport();
-    dialog.setKeepStructure(measured ? measured->Layout == TDiscLayout::KeepStructure : m_settings.KeepStructure);
+    dialog.setKeepStructure(measured ? measured->Layout == DiskPlacement::KeepStructure : m_settings.KeepStructure);
     // The folder written to last, as the other file dialogs remember theirs.
     const QString lastTarget = m_settings.LastFolders.value(DialogPurpose::Disks);
     if (!lastTarget.isEmpty() && QFileInfo(lastTarget).isDir())

@@ -10,7 +10,7 @@
 class TElement;
 class TElements;
 
-class DiscContents {
+class CapturedTrees {
 public:
     // Captures every element that is or can be on a disk: checked ones of
     // positive size and those fixed to a disk (DiskNo above 0). Elements

@@ -1,4 +1,4 @@
-#include "DiskContents.h"
+#include "DiskFileList.h"
 
 #include "FileNameCodec.h"
 #include "FolderWalk.h"
@@ -246,7 +246,7 @@ QString unreadableMessage(const QString &path)
 
 } // namespace
 
-QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error, MeasureProgress *progress)
+QList<DiskFile> DiskFileList::collect(const DiskPlan &plan, QString *error, MeasureProgress *progress)
 {
     QString failure;
     const size_t count = size_t(plan.entries.size());
@@ -321,7 +321,7 @@ QList<DiskFile> DiskContents::collect(const DiskPlan &plan, QString *error, Meas
     return files;
 }
 
-qint64 DiskContents::fileBytes(const QList<DiskFile> &files)
+qint64 DiskFileList::fileBytes(const QList<DiskFile> &files)
 {
     qint64 sum = 0;
     for (const DiskFile &file : files)

@@ -40,7 +40,7 @@ struct DiskFile {
     bool isPart() const { return wholeSize >= 0; }
 };
 
-class DiskContents {
+class DiskFileList {
 public:
     // The contents in pre-order (a folder before what it holds), each folder's
     // entries in ascending byte order of their names. Empty with *error set

@@ -1,9 +1,9 @@
-#include "DiscContents.h"
+#include "CapturedTrees.h"
 
 #include "DiscTreeWalk.h"
 #include "Elements.h"
 
-void DiscContents::captureAll(const TElements &list)
+void CapturedTrees::captureAll(const TElements &list)
 {
     m_trees.clear();
     std::vector<const TElement *> elements;
@@ -13,14 +13,14 @@ void DiscContents::captureAll(const TElements &list)
     capture(elements);
 }
 
-void DiscContents::capture(const std::vector<const TElement *> &elements)
+void CapturedTrees::capture(const std::vector<const TElement *> &elements)
 {
     std::vector<DiscTree> trees = CaptureDiscTrees(elements);
     for (size_t i = 0; i < elements.size(); ++i)
         m_trees[elements[i]] = std::move(trees[i]);
 }
 
-const DiscTree &DiscContents::treeOf(const TElement &element)
+const DiscTree &CapturedTrees::treeOf(const TElement &element)
 {
     auto it = m_trees.find(&element);
     if (it == m_trees.end())
@@ -28,7 +28,7 @@ const DiscTree &DiscContents::treeOf(const TElement &element)
     return it->second;
 }
 
-const DiscTree *DiscContents::find(const TElement &element) const
+const DiscTree *CapturedTrees::find(const TElement &element) const
 {
     const auto it = m_trees.find(&element);
     return it == m_trees.end() ? nullptr : &it->second;
