@@ -49,11 +49,6 @@ QString absolute(const QString &path)
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 void writeStandardOutput(const QByteArray &bytes)
 {
     QFile out;
@@ -105,7 +100,7 @@ void CliRun::chooseDisks()
         m_medium = mediumByName(m_plan->medium);
         if (!m_medium)
             throw TFileError(QStringLiteral("\"%1\" is not a plan: \"%2\" is no medium")
-                                 .arg(shown(m_options.planFile), m_plan->medium));
+                                 .arg(TFileError::shownName(m_options.planFile), m_plan->medium));
     }
 
     // Keeping the structure plans the folders above the elements on a
@@ -113,7 +108,7 @@ void CliRun::chooseDisks()
     if (m_options.keepStructure && !m_medium && !m_options.write)
         throw CliUsageError{m_plan ? QStringLiteral("--keep-structure needs --write or --medium: the plan \"%1\" was made "
                                                     "without a medium")
-                                         .arg(shown(m_options.planFile))
+                                         .arg(TFileError::shownName(m_options.planFile))
                                    : QStringLiteral("--keep-structure needs --write or --medium")};
 
     if (m_medium)
@@ -141,9 +136,9 @@ void CliRun::buildList()
         // that is an error, so a mistyped name cannot plan an empty list.
         const QFileInfo info(m_options.listFile);
         if (!info.exists())
-            throw TFileError::cannotOpen(shown(m_options.listFile), QStringLiteral("No such file or directory"));
+            throw TFileError::cannotOpen(TFileError::shownName(m_options.listFile), QStringLiteral("No such file or directory"));
         if (info.isDir())
-            throw TFileError::cannotOpen(shown(m_options.listFile), QStringLiteral("Is a folder"));
+            throw TFileError::cannotOpen(TFileError::shownName(m_options.listFile), QStringLiteral("Is a folder"));
         m_list.LoadFromFile(m_options.listFile);
     }
     for (const QString &folder : m_options.fromFolders) {
@@ -237,14 +232,14 @@ void CliRun::refuseOutputsOntoInputs() const
             return;
         if (!mayBeList && !m_options.listFile.isEmpty() && output == QFileInfo(m_options.listFile).canonicalFilePath())
             throw CliUsageError{QStringLiteral("%1: \"%2\" is the --list file this run reads: choose another file")
-                                    .arg(QLatin1String(option), shown(name))};
+                                    .arg(QLatin1String(option), TFileError::shownName(name))};
         for (int i = 0; i < m_list.Count(); ++i) {
             for (const TItem &item : m_list.GetElement(i)->Items) {
                 const QString input = QFileInfo(item.Path).canonicalFilePath();
                 if (!input.isEmpty() && (output == input || output.startsWith(input + QLatin1Char('/'))))
                     throw CliUsageError{QStringLiteral("%1: \"%2\" is an element of this run, or inside one: choose "
                                                        "another file")
-                                            .arg(QLatin1String(option), shown(name))};
+                                            .arg(QLatin1String(option), TFileError::shownName(name))};
             }
         }
     };
