@@ -290,6 +290,10 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("CatalogChoose"), QStringLiteral("Archive catalog")},
     {QStringLiteral("CatalogFiles"), QStringLiteral("Catalogs")},
     {QStringLiteral("WriteParityNoFit"), QStringLiteral("The parity images would not fit on %0: they need %1 beyond the largest disk, which leaves %2. Write anyway?")},
+    {QStringLiteral("CatalogPickedDisc"), QStringLiteral("%0 discs of the catalog have the volume ID %1: this is the one written %2, %3.")},
+    {QStringLiteral("CatalogPickedBySessionMd5"), QStringLiteral("known by its session MD5")},
+    {QStringLiteral("CatalogPickedByFiles"), QStringLiteral("known by its files")},
+    {QStringLiteral("CatalogPickedLast"), QStringLiteral("the one written last, as nothing else tells them apart")},
 };
 
 } // namespace

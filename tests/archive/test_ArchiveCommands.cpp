@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -193,6 +194,55 @@ TEST_F(ArchiveCommands, CheckNamesDamagedFilesOfImagesAndFolders)
     EXPECT_EQ(checked.status, 3);
     EXPECT_TRUE(checked.out.contains(("2023-01/" + names[0] + ": 5 bytes on the disc").toUtf8())) << checked.out.toStdString();
     EXPECT_TRUE(checked.out.contains(("2023-01/" + names[1] + ": missing").toUtf8())) << checked.out.toStdString();
+}
+
+// Two sets written with one label, the second after a photo was added: the
+// catalog keeps both, and --check takes the disc it is given (an image by
+// its session MD5, a folder by its files) and says which one.
+TEST_F(ArchiveCommands, TwoSetsOfOneLabelAreKeptAndCheckedApart)
+{
+    const QString first = dir.filePath(QStringLiteral("first")), second = dir.filePath(QStringLiteral("second"));
+    ASSERT_EQ(write(QStringLiteral("images"), first).status, 0);
+    ASSERT_EQ(write(QStringLiteral("folders"), dir.filePath(QStringLiteral("usb1")),
+                    {QStringLiteral("--copy"), QStringLiteral("--label"), QStringLiteral("usb")}).status, 0);
+    makeFile(QFile::encodeName(src) + "/2023-01/IMG_0001.JPG", 1500, 99);
+    ASSERT_EQ(write(QStringLiteral("images"), second).status, 0);
+    ASSERT_EQ(write(QStringLiteral("folders"), dir.filePath(QStringLiteral("usb2")),
+                    {QStringLiteral("--copy"), QStringLiteral("--label"), QStringLiteral("usb")}).status, 0);
+
+    const CliRun found = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("IMG_1230")});
+    EXPECT_EQ(found.out.count('\n'), 4) << found.out.toStdString(); // in each set, images and folders
+    const CliRun listed = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--discs")});
+    EXPECT_EQ(listed.out.count("PHOTOS_01\t"), 2) << listed.out.toStdString();
+
+    struct {
+        QString disc;
+        const char *how;
+    } const cases[] = {
+        {second + QStringLiteral("/photos_01.iso"), "known by its session MD5"},
+        {first + QStringLiteral("/photos_01.iso"), "known by its session MD5"},
+        {dir.filePath(QStringLiteral("usb2/Disk 01")), "known by its files"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFileInfo::exists(c.disc)) << c.disc.toStdString();
+        const CliRun checked = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--check"), c.disc});
+        EXPECT_EQ(checked.status, 0) << c.disc.toStdString() << checked.out.toStdString() << checked.err.toStdString();
+        EXPECT_TRUE(checked.out.contains(("2 discs of the catalog have the volume ID ")))
+            << checked.out.toStdString();
+        EXPECT_TRUE(checked.out.contains(c.how)) << checked.out.toStdString();
+        EXPECT_TRUE(checked.out.contains("files good")) << checked.out.toStdString();
+    }
+    // Each check went to its own disc: both images of PHOTOS_01, and of the
+    // folders only the second set's first.
+    const Catalog recorded(catalog);
+    qint64 lastFolder = 0;
+    for (const CatalogDisc &disc : recorded.discs())
+        if (disc.form == QStringLiteral("folder") && disc.number == 1)
+            lastFolder = std::max(lastFolder, disc.id);
+    for (const CatalogDisc &disc : recorded.discs()) {
+        const bool checkedOne = disc.volumeId == QStringLiteral("PHOTOS_01") || disc.id == lastFolder;
+        EXPECT_EQ(disc.checked != 0, checkedOne) << disc.volumeId.toStdString() << " " << disc.form.toStdString();
+    }
 }
 
 TEST_F(ArchiveCommands, CatalogThatIsNoCatalogIsNamedAndKept)
