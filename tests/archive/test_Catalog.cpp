@@ -4,7 +4,12 @@
 #include "Catalog.h"
 #include "CatalogError.h"
 #include "CatalogSamples.h"
+#include "DiscChecker.h"
+#include "DiscSource.h"
 #include "FileNameCodec.h"
+#include "IniFile.h"
+#include "StringTable.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -541,4 +546,34 @@ TEST(Catalog, TwoProcessesAtOnceBothRecord)
     Catalog catalog(path);
     EXPECT_EQ(catalog.discs().size(), 30);
     EXPECT_EQ(catalog.find(QStringLiteral("IMG_02014")).size(), 2); // disc 15 of each set
+}
+
+// The catalog's and the check's messages follow the language chosen.
+TEST(Catalog, MessagesInGerman)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.sqlite"));
+    writeBytes(empty, QByteArray());
+    const QString disc = dir.filePath(QStringLiteral("disc"));
+    QDir().mkpath(disc);
+    writeBytes(disc + QStringLiteral("/short.txt"), "abc");
+    QList<CatalogFile> catalogued{fileNamed(QStringLiteral("short.txt")), fileNamed(QStringLiteral("gone.txt"))};
+
+    TLocalization german;
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"))));
+    german.initBuiltIn();
+    for (TLngItem &item : german.items())
+        item.Text = ini.ReadString(QStringLiteral("Nonvisual"), item.Key, item.Text);
+    const TLocalizationScope scope(german);
+
+    EXPECT_EQ(catalogErrorOf(empty),
+              QStringLiteral("Der Katalog \"%1\" kann nicht verwendet werden: er ist leer, kein Katalog").arg(empty));
+    const DiscSource source(disc);
+    bool cancelled = true;
+    const CatalogCheck check = DiscChecker::check(source, catalogued, {}, &cancelled);
+    EXPECT_FALSE(cancelled);
+    ASSERT_EQ(check.bad.size(), 2);
+    EXPECT_EQ(check.bad[0].reason, QStringLiteral("3 Bytes auf der Disc, 7 im Katalog"));
+    EXPECT_EQ(check.bad[1].reason, QStringLiteral("fehlt"));
 }

@@ -4,6 +4,7 @@
 #include "FileNameCodec.h"
 #include "NamePattern.h"
 #include "SqliteStatement.h"
+#include "WriteText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <sqlite3.h>
 
@@ -156,7 +156,7 @@ Catalog::~Catalog()
 
 void Catalog::fail(const QString &why) const
 {
-    throw CatalogError{QStringLiteral("The catalog \"%1\" cannot be used: %2").arg(m_fileName, why)};
+    throw CatalogError{writeText("CatalogCannotUse", {m_fileName, why})};
 }
 
 void Catalog::exec(const char *sql) const
@@ -169,11 +169,11 @@ void Catalog::exec(const char *sql) const
     sqlite3_free(message);
     const int primary = code & 0xFF;
     if (primary == SQLITE_NOTADB)
-        fail(QStringLiteral("it is not a catalog (%1)").arg(text));
+        fail(writeText("CatalogNotACatalog", {text}));
     if (primary == SQLITE_CORRUPT)
-        fail(QStringLiteral("it is damaged (%1)").arg(text));
+        fail(writeText("CatalogDamaged", {text}));
     if (primary == SQLITE_READONLY)
-        fail(QStringLiteral("it cannot be written (%1)").arg(text));
+        fail(writeText("CatalogCannotWrite", {text}));
     fail(text);
 }
 
@@ -186,10 +186,10 @@ void Catalog::openFile()
         // that exists is always complete, and one made meanwhile by another
         // process is never replaced.
         if (!QDir().mkpath(info.absolutePath()))
-            fail(QStringLiteral("its folder cannot be made"));
+            fail(writeText("CatalogNoFolder"));
         QTemporaryFile fresh(m_fileName + QStringLiteral(".new-XXXXXX"));
         if (!fresh.open())
-            fail(QStringLiteral("it cannot be created. %1").arg(fresh.errorString()));
+            fail(writeText("CatalogCannotCreate", {fresh.errorString()}));
         fresh.close();
         const QByteArray freshName = QFile::encodeName(fresh.fileName());
         if (sqlite3_open_v2(freshName.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -198,11 +198,11 @@ void Catalog::openFile()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         if (::link(freshName.constData(), encoded.constData()) != 0 && errno != EEXIST)
-            fail(QStringLiteral("it cannot be created. %1").arg(QString::fromLocal8Bit(strerror(errno))));
+            fail(writeText("CatalogCannotCreate", {systemReason(errno)}));
     } else if (!info.isFile()) {
-        fail(QStringLiteral("it is not a file"));
+        fail(writeText("CatalogNotAFile"));
     } else if (info.size() == 0) {
-        fail(QStringLiteral("it is empty, not a catalog"));
+        fail(writeText("CatalogEmpty"));
     }
 
     m_readOnly = ::access(encoded.constData(), W_OK) != 0
@@ -305,12 +305,12 @@ void Catalog::checkSchema()
     SqliteStatement version(m_db, "PRAGMA user_version", m_fileName);
     version.step();
     if (application.integer(0) != kApplicationId)
-        fail(QStringLiteral("it is a database of another program, not a catalog"));
+        fail(writeText("CatalogForeign"));
     const qint64 found = version.integer(0);
     if (found > kSchemaVersion)
-        fail(QStringLiteral("it was made by a newer version of the program (catalog version %1)").arg(found));
+        fail(writeText("CatalogNewer", {QString::number(found)}));
     if (found < 1)
-        fail(QStringLiteral("it is a database of another program, not a catalog"));
+        fail(writeText("CatalogForeign"));
     application.reset();
     version.reset();
     if (found < kSchemaVersion && !m_readOnly)
@@ -320,7 +320,7 @@ void Catalog::checkSchema()
 void Catalog::requireWritable() const
 {
     if (m_readOnly)
-        fail(QStringLiteral("it is read-only; discs can be found in it but not recorded"));
+        fail(writeText("CatalogReadOnly"));
 }
 
 qint64 Catalog::recordDisc(const CatalogDisc &disc)
@@ -504,6 +504,13 @@ std::optional<CatalogDisc> Catalog::discById(qint64 id) const
     if (!query.step())
         return std::nullopt;
     return readDisc(query);
+}
+
+bool Catalog::holdsDisc(const QByteArray &identity) const
+{
+    SqliteStatement query(m_db, "SELECT 1 FROM discs WHERE identity = ?1", m_fileName);
+    query.bindBlob(1, identity);
+    return query.step();
 }
 
 QList<CatalogFile> Catalog::filesOf(qint64 discId) const

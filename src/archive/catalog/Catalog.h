@@ -63,6 +63,8 @@ public:
     // Every disc of that volume ID, oldest first.
     QList<CatalogDisc> discsByVolumeId(const QString &volumeId) const;
     std::optional<CatalogDisc> discById(qint64 id) const;
+    // Whether a disc of that identity (identityOf) is recorded.
+    bool holdsDisc(const QByteArray &identity) const;
     // The disc's files in the order they were recorded.
     QList<CatalogFile> filesOf(qint64 discId) const;
 
