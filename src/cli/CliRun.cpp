@@ -283,6 +283,7 @@ QList<DiskPlan> CliRun::refuseExistingDisks(const DiskWriteOptions &write, const
             throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(existing.front()));
         kept.diskNumber = disk.number;
         kept.path = targets.front();
+        kept.volumeId = DiskNaming::volumeId(write.label, disk.number);
         kept.status = write.form == DiskForm::Image ? DiskWriteResult::Status::Verified : DiskWriteResult::Status::Written;
         kept.message = writeText("WriteKept");
         // Killed after finishing the disk but before recording it: recorded now.

@@ -3,6 +3,7 @@
 // the images equals the one recorded while writing; --check finds damage.
 #include "Catalog.h"
 #include "CatalogError.h"
+#include "DiscSource.h"
 #include "FileNameCodec.h"
 #include "TreeRemover.h"
 
@@ -11,9 +12,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -242,6 +246,80 @@ TEST_F(ArchiveCommands, TwoSetsOfOneLabelAreKeptAndCheckedApart)
     for (const CatalogDisc &disc : recorded.discs()) {
         const bool checkedOne = disc.volumeId == QStringLiteral("PHOTOS_01") || disc.id == lastFolder;
         EXPECT_EQ(disc.checked != 0, checkedOne) << disc.volumeId.toStdString() << " " << disc.form.toStdString();
+    }
+}
+
+// tessapart-cli killed (SIGKILL) at random moments while it writes and
+// records a set: the catalog always opens whole and holds only discs whose
+// images are finished, each as its image has it; run again, it records every
+// disc once, also those an earlier run finished but did not record.
+TEST_F(ArchiveCommands, KilledWhileWritingRecordsOnlyWholeDiscs)
+{
+    quint32 seed = 500;
+    for (int month = 1; month <= 24; ++month) {
+        const QByteArray folder = QFile::encodeName(src) + "/2024-" + QByteArray::number(month);
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+        for (int i = 0; i < 2; ++i)
+            makeFile(folder + "/IMG_" + QByteArray::number(i) + ".JPG", 9000 + 10 * month + i, seed++);
+    }
+    const QString images = dir.filePath(QStringLiteral("images"));
+    const auto agrees = [&](const QString &catalogFile) {
+        const Catalog recorded(catalogFile);
+        EXPECT_EQ(recorded.integrityCheck(), QStringLiteral("ok"));
+        QSet<QString> seen;
+        for (const CatalogDisc &disc : recorded.discs()) {
+            EXPECT_FALSE(seen.contains(disc.volumeId)) << disc.volumeId.toStdString();
+            seen.insert(disc.volumeId);
+            const QString image = images + QStringLiteral("/photos_%1.iso").arg(disc.number, 2, 10, QLatin1Char('0'));
+            if (!QFileInfo::exists(image)) {
+                ADD_FAILURE() << "recorded, not written: " << image.toStdString() << " " << disc.volumeId.toStdString();
+                continue;
+            }
+            const DiscSource source(image);
+            EXPECT_EQ(disc.sessionMd5, source.sessionMd5()) << image.toStdString();
+            const QList<CatalogFile> files = recorded.filesOf(disc.id);
+            EXPECT_EQ(files.size(), source.files().size()) << image.toStdString();
+            for (qsizetype i = 0; i < files.size() && i < source.files().size(); ++i) {
+                EXPECT_EQ(files[i].path, source.files()[i].path);
+                EXPECT_EQ(files[i].md5, source.files()[i].md5);
+                EXPECT_FALSE(files[i].original.isEmpty());
+            }
+        }
+        return seen.size();
+    };
+
+    QRandomGenerator random(2804);
+    const QStringList arguments{QStringLiteral("--from-folder"), src, QStringLiteral("--size"), QStringLiteral("60000"),
+                                QStringLiteral("--write"), QStringLiteral("images"), QStringLiteral("--to"), images,
+                                QStringLiteral("--label"), QStringLiteral("photos"), QStringLiteral("--catalog"),
+                                catalog, QStringLiteral("-q")};
+    for (int run = 0; run < 6; ++run) {
+        QProcess writer;
+        writer.start(QStringLiteral(TESSAPART_CLI), arguments);
+        ASSERT_TRUE(writer.waitForStarted());
+        if (!writer.waitForFinished(int(40 + random.bounded(400)))) {
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            writer.waitForFinished();
+        }
+        agrees(catalog);
+    }
+    const CliRun finished = cli(arguments);
+    ASSERT_EQ(finished.status, 0) << finished.err.toStdString();
+    const qsizetype disks = QDir(images).entryList({QStringLiteral("*.iso")}).size();
+    ASSERT_GE(disks, 6);
+    EXPECT_EQ(agrees(catalog), disks);
+
+    // Finished disks a run keeps are recorded when the catalog lacks them
+    // (here: a catalog that has none of them).
+    const QString other = dir.filePath(QStringLiteral("other.sqlite"));
+    const CliRun kept = cli(QStringList(arguments).replaceInStrings(catalog, other));
+    ASSERT_EQ(kept.status, 0) << kept.err.toStdString();
+    EXPECT_EQ(agrees(other), disks);
+    const QList<CatalogDisc> a = Catalog(catalog).discs(), b = Catalog(other).discs();
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].written, b[i].written);
+        EXPECT_EQ(Catalog(catalog).filesOf(a[i].id), Catalog(other).filesOf(b[i].id));
     }
 }
 

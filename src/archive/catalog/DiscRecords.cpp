@@ -104,6 +104,7 @@ CatalogDisc DiscRecords::fromWritten(const DiskWriteResult &result, const QStrin
     if (image) {
         const DiscSource written(result.path);
         disc.volumeId = written.volumeId();
+        splitVolumeId(disc.volumeId, &disc.setLabel, &disc.number);
         disc.written = written.created();
         disc.imageBytes = written.imageBytes();
         disc.sessionMd5 = written.sessionMd5();
