@@ -273,13 +273,21 @@ QList<DiskPlan> CliRun::refuseExistingDisks(const DiskWriteOptions &write, const
             toWrite << disk;
             continue;
         }
-        if (existing.size() < targets.size() || !FinishedDisk::matches(write, disk, control))
-            throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(existing.front()));
         DiskWriteResult kept;
+        if (existing.size() < targets.size() || !FinishedDisk::matches(write, disk, control, &kept.files))
+            throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(existing.front()));
         kept.diskNumber = disk.number;
         kept.path = targets.front();
+        kept.volumeId = DiskNaming::volumeId(write.label, disk.number);
         kept.status = write.form == DiskForm::Image ? DiskWriteResult::Status::Verified : DiskWriteResult::Status::Written;
         kept.message = writeText("WriteKept");
+        // Killed after finishing the disk but before recording it: recorded now.
+        const QString unrecorded = CatalogRecorder::recordKept(cliCatalogFile(m_options.catalogFile),
+                                                               m_medium ? m_medium->Name : QString(), kept);
+        if (!unrecorded.isEmpty()) {
+            kept.message += QStringLiteral(". ") + unrecorded;
+            m_progress.warn(QStringLiteral("disk %1: %2").arg(disk.number).arg(unrecorded));
+        }
         m_written.insert(disk.number, kept);
         for (qsizetype i = 0; i < targets.size(); ++i) {
             QString ignored; // a leftover of a replacing run that was stopped

@@ -207,6 +207,7 @@ void TMain::checkDisc()
     }
     CatalogCheck result;
     QString volumeId;
+    QString which;
     bool known = true;
     bool readOnly = false;
     std::atomic<bool> stop{false};
@@ -218,7 +219,9 @@ void TMain::checkDisc()
         Catalog catalog(file);
         const DiscSource source(path);
         volumeId = source.volumeId();
-        const qint64 id = DiscRecords::identify(catalog, source);
+        const DiscRecords::Identified identified = DiscRecords::identify(catalog, source);
+        const qint64 id = identified.id;
+        which = DiscRecords::identifiedText(identified);
         if (id == 0) {
             known = false;
             return true;
@@ -257,6 +260,8 @@ void TMain::checkDisc()
     }
     QStringList lines;
     const QLocale locale;
+    if (!which.isEmpty())
+        lines << which;
     if (result.bad.isEmpty()) {
         lines << text("CheckAllGood", {native(path), volumeId, locale.toString(result.filesRead)});
     } else {
