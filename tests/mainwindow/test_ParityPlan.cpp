@@ -106,7 +106,7 @@ TEST_F(ParityPlan, EveryImageOfTheSetFitsTheMediumAndWithoutParityThePlanStays)
     ASSERT_TRUE(QDir().mkpath(target));
 
     // No parity: one disk, nothing left free, as every plan before.
-    key(Qt::Key_F9);
+    action("actStart")->trigger();
     ASSERT_EQ(list().UsedDiskCount, 1);
     EXPECT_EQ(lastRun().ReserveBytes, 0);
     const QMap<QString, int> withoutParity = disks();
@@ -127,8 +127,8 @@ TEST_F(ParityPlan, EveryImageOfTheSetFitsTheMediumAndWithoutParityThePlanStays)
 
     // Planned again: the room of a set of two data and two parity images is
     // left on both disks.
-    key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    key(Qt::Key_F9);
+    action("actResetDisksSets")->trigger();
+    action("actStart")->trigger();
     ASSERT_EQ(list().UsedDiskCount, 2);
     EXPECT_EQ(lastRun().ReserveBytes, ParityImage::reserveBytes(medium, 4));
     for (const TDiskImageSize &d : lastRun().mediumReport()->Disks)
@@ -168,8 +168,8 @@ TEST_F(ParityPlan, EveryImageOfTheSetFitsTheMediumAndWithoutParityThePlanStays)
     // Back at no parity, the plan is the first one again and the report of
     // the new plan names no parity image.
     m_settings.ParityDiscs = 0;
-    key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    key(Qt::Key_F9);
+    action("actResetDisksSets")->trigger();
+    action("actStart")->trigger();
     EXPECT_EQ(disks(), withoutParity);
     EXPECT_EQ(lastRun().ReserveBytes, 0);
     EXPECT_FALSE(savedReport().contains(QStringLiteral("Parity discs")));
