@@ -197,10 +197,8 @@ void CliRun::collate()
     request.SplitAt = m_options.splitAt;
     // With parity images every disk leaves their room, which grows with the
     // number of disks.
-    if (m_medium && m_options.parity > 0)
-        request.ReserveFor = [this](int disks) {
-            return ParityImage::reserveBytes(m_medium->bytes(), disks + m_options.parity);
-        };
+    if (m_medium)
+        request.ReserveFor = ParityImage::reserveFor(m_medium->bytes(), m_options.parity);
     if (m_medium)
         m_progress.step(QStringLiteral("Measuring the disk images"));
     m_run = RunPlan(m_list, request);
@@ -370,8 +368,19 @@ void CliRun::writeDisks()
                                             m_progress, &m_writeFailed);
 }
 
+// The parity images written, for the text and HTML reports.
+QList<ReportParityImage> CliRun::parityReported() const
+{
+    QList<ReportParityImage> images;
+    for (const DiskWriteResult &r : m_parityWritten)
+        if (r.status == DiskWriteResult::Status::Verified)
+            images.append({QFileInfo(r.path).fileName(), r.volumeId, QFileInfo(r.path).size()});
+    return images;
+}
+
 QByteArray CliRun::report() const
 {
+    const QList<ReportParityImage> parity = parityReported();
     switch (m_options.format) {
     case ReportFormat::Json:
     {
@@ -386,11 +395,11 @@ QByteArray CliRun::report() const
     }
     case ReportFormat::Text:
         return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_run.mediumReport(),
-                                              QString(), &m_changed, m_news ? &*m_news : nullptr),
+                                              QString(), &m_changed, m_news ? &*m_news : nullptr, &parity),
                                textForm());
     case ReportFormat::Html:
         return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_run.mediumReport(),
-                                              QString(), &m_changed, m_news ? &*m_news : nullptr));
+                                              QString(), &m_changed, m_news ? &*m_news : nullptr, &parity));
     }
     return QByteArray();
 }

@@ -216,10 +216,18 @@ qint64 ParityImage::reserveBytes(qint64 mediumBytes, int imageCount)
     return qMax<qint64>(0, medium - DiscImageFormat::mkisofsPadSectors - largest) * kSector;
 }
 
+std::function<qint64(int disks)> ParityImage::reserveFor(qint64 mediumBytes, int parity)
+{
+    if (mediumBytes <= 0 || parity <= 0)
+        return {};
+    return [mediumBytes, parity](int disks) { return reserveBytes(mediumBytes, disks + parity); };
+}
+
 qint64 ParityImage::measure(const ParitySet &set, int shard, QString *error)
 {
     DiskWriteControl control;
     DiskImageWriter writer(control);
+    writer.setFixedTime(set.created);
     // Nothing is read to measure: the files need not exist.
     const QList<DiskFile> files = treeOf(set, shard, QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent/shard"));
     return writer.measure(files, set.shards[shard].volumeId, error);
@@ -244,7 +252,10 @@ bool ParityImage::write(const ParitySet &set, int shard, const QString &shardPat
         return false;
     const QList<DiskFile> files = treeOf(set, shard, work.path(), shardPath);
     const QString part = work.filePath(QStringLiteral("image.part"));
+    // Made again from the set's description (a lost parity image rebuilt),
+    // the image is the same byte for byte: its own times are the set's.
     DiskImageWriter writer(control);
+    writer.setFixedTime(set.created);
     if (!writer.write(files, set.shards[shard].volumeId, part, 0, error))
         return false;
 
