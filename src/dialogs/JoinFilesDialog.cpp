@@ -102,7 +102,7 @@ TJoinFilesDialog::TJoinFilesDialog(Choosers choosers, const QString &onlyFile, c
     layout->addLayout(targetRow);
     layout->addWidget(m_status);
     layout->addWidget(buttons);
-    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().lineSpacing() * 22);
+    resize(fontMetrics().averageCharWidth() * 120, fontMetrics().lineSpacing() * 24);
     updateButtons();
 }
 
@@ -136,6 +136,10 @@ void TJoinFilesDialog::setTarget(const QString &path)
 void TJoinFilesDialog::showOutcome(const QString &text)
 {
     m_status->setText(text);
+    // A long outcome makes the dialog taller rather than being cut off.
+    const int need = layout()->heightForWidth(width());
+    if (need > height())
+        resize(width(), need);
 }
 
 void TJoinFilesDialog::updateButtons()
