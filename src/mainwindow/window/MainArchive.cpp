@@ -116,6 +116,7 @@ void TMain::createArchiveMenu(QMenu *tools)
     menuEntry(tools, "mniDiscs", command(C::Discs));
     menuEntry(tools, "mniCheckDisc", command(C::CheckDisc));
     menuEntry(tools, "mniRepairImages", command(C::RepairImages));
+    menuEntry(tools, "mniJoinSplitFiles", command(C::JoinSplitFiles));
     separator(tools, "_N17");
 }
 
@@ -126,6 +127,7 @@ void TMain::connectArchive()
     m_commands->bind(C::Discs, [this] { showDiscs(); });
     m_commands->bind(C::CheckDisc, [this] { checkDisc(); });
     m_commands->bind(C::RepairImages, [this] { repairImages(); });
+    m_commands->bind(C::JoinSplitFiles, [this] { joinSplitFiles(); });
 }
 
 void TMain::connectCatalogOption(TOptions *options)
@@ -171,6 +173,8 @@ QString TMain::catalogFile() const
 void TMain::findInArchive()
 {
     TFindInArchiveDialog dialog(catalogFile(), this);
+    connect(&dialog, &TFindInArchiveDialog::joinRequested, &dialog,
+            [this](const QString &name, const QStringList &discs) { joinSplitFiles(name, discs); });
     dialog.exec();
 }
 
