@@ -77,12 +77,15 @@ protected:
                                  QStringLiteral("ordered"), QStringLiteral("--from-folder"), path(folder),
                                  QStringLiteral("--write"), QStringLiteral("images"), QStringLiteral("--parity"),
                                  QString::number(k), QStringLiteral("--to"), path(to),
-                                 QStringLiteral("--label"), label, QStringLiteral("-q")});
+                                 QStringLiteral("--label"), label, QStringLiteral("--catalog"), catalog(), QStringLiteral("-q")});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return QJsonDocument::fromJson(r.out).object();
     }
 
     CliResult repair() { return run({QStringLiteral("--repair"), path(QStringLiteral("discs")), QStringLiteral("-q")}); }
+
+    // The test's own catalog: the one beside the program is shared by every run.
+    QString catalog() const { return path(QStringLiteral("catalog.sqlite")); }
 
     QString disc(const QString &name) const { return path(QStringLiteral("discs/") + name); }
 
@@ -109,7 +112,8 @@ TEST_F(CliParityTest, ParityImagesDescribeTheSetAndReadBackWithXorriso)
         EXPECT_EQ(parity[j].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("verified"));
     }
     // The catalog names the parity discs beside the data discs, as discs of the set.
-    const CliResult discs = run({QStringLiteral("--discs"), QStringLiteral("--format"), QStringLiteral("json")});
+    const CliResult discs = run({QStringLiteral("--discs"), QStringLiteral("--format"), QStringLiteral("json"),
+                                 QStringLiteral("--catalog"), catalog()});
     ASSERT_EQ(discs.exitCode, 0) << discs.err.toStdString();
     QStringList catalogued;
     for (const QJsonValue d : QJsonDocument::fromJson(discs.out).object().value(QStringLiteral("discs")).toArray())

@@ -2,6 +2,7 @@
 // (Ctrl+F) as the user types, the Discs view with the discs' checks, and
 // "Check a disc..." reading a real folder disc.
 #include "ArchiveDriver.h"
+#include "KeepShot.h"
 #include "ArchiveReportDialog.h"
 #include "Catalog.h"
 #include "DiscRecords.h"
@@ -153,7 +154,7 @@ TEST_F(ArchiveWindow, FindShowsEachFileWithItsDiscAsYouType)
         const QRect second = results->visualItemRect(results->topLevelItem(1));
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, second.center());
         EXPECT_EQ(results->currentItem(), results->topLevelItem(1));
-        dialog->grab().save(QStringLiteral("/tmp/hw/find.png"));
+        testsupport::keepShot(dialog, QStringLiteral("find"));
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible());
     }, true);
@@ -217,7 +218,7 @@ TEST_F(ArchiveWindow, DiscsShowWhenEachWasCheckedAndHowItStands)
                                                        QStringLiteral("SET_04\tBD-R 25 GB\t%1\t1\t7\t%2\tverified, damaged (1 bad files)").arg(w, day(now - 60)),
                                                    }).join(u'\n'));
                                          EXPECT_TRUE(status(dialog, "lblDiscsStatus").startsWith(QStringLiteral("4 discs, 3 of them")));
-                                         dialog->grab().save(QStringLiteral("/tmp/hw/discs.png"));
+                                         testsupport::keepShot(dialog, QStringLiteral("discs"));
                                          testsupport::named<QPushButton>(dialog, "btnDiscsClose")->click();
                                          return true;
                                      }}});
@@ -247,13 +248,13 @@ TEST_F(ArchiveWindow, CheckADiscNamesEveryFileThatDiffers)
                      auto *start = testsupport::named<QPushButton>(dialog, "btnCheckStart");
                      EXPECT_FALSE(start->isEnabled());
                      testsupport::named<QLineEdit>(dialog, "edtCheckPath")->setText(discFolder);
-                     dialog->grab().save(QStringLiteral("/tmp/hw/check.png"));
+                     testsupport::keepShot(dialog, QStringLiteral("check"));
                      start->click();
                      return true;
                  }},
                 {QStringLiteral("ArchiveReportDialog"), [&](QWidget *dialog) {
                      report = static_cast<TArchiveReportDialog *>(dialog)->report();
-                     dialog->grab().save(QStringLiteral("/tmp/hw/checkreport.png"));
+                     testsupport::keepShot(dialog, QStringLiteral("checkreport"));
                      testsupport::named<QPushButton>(dialog, "btnArchiveReportClose")->click();
                      return true;
                  }}});
@@ -301,7 +302,7 @@ TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
             parity->setValue(2);
             testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(target);
             testsupport::named<QLineEdit>(dialog, "edtLabel")->setText(QStringLiteral("SET"));
-            dialog->grab().save(QStringLiteral("/tmp/hw/write.png"));
+            testsupport::keepShot(dialog, QStringLiteral("write"));
             testsupport::named<QPushButton>(dialog, "btnWrite")->click();
             return true;
         },
@@ -309,7 +310,7 @@ TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
             if (!static_cast<TWriteDisksProgress *>(p)->finished())
                 return false;
             summary = testsupport::named<QLabel>(p, "lblWriteDisk")->text();
-            p->grab().save(QStringLiteral("/tmp/hw/writedone.png"));
+            testsupport::keepShot(p, QStringLiteral("writedone"));
             testsupport::named<QPushButton>(p, "btnCancelWrite")->click();
             return true;
         });
@@ -337,7 +338,7 @@ TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
     QString report;
     driveModal(action("actRepairImages"), {{QStringLiteral("ArchiveReportDialog"), [&](QWidget *dialog) {
                                                 report = static_cast<TArchiveReportDialog *>(dialog)->report();
-                                                dialog->grab().save(QStringLiteral("/tmp/hw/repair.png"));
+                                                testsupport::keepShot(dialog, QStringLiteral("repair"));
                                                 QTest::keyClick(dialog, Qt::Key_Escape);
                                                 return true;
                                             }}});
@@ -411,7 +412,7 @@ TEST_F(ArchiveWindow, SplitFileFoundAsOneRowAndJoinedFromItsImages)
                      found = typeAndRead(find, QStringLiteral("film"));
                      auto *join = testsupport::named<QPushButton>(dialog, "btnFindJoin");
                      EXPECT_TRUE(join->isEnabled());
-                     dialog->grab().save(QStringLiteral("/tmp/h31b-find.png"));
+                     testsupport::keepShot(dialog, QStringLiteral("find"));
                      QTimer::singleShot(0, join, &QPushButton::click);
                      return true;
                  }},
@@ -433,7 +434,7 @@ TEST_F(ArchiveWindow, SplitFileFoundAsOneRowAndJoinedFromItsImages)
                      testsupport::named<QPushButton>(dialog, "btnJoinAddImage")->click();
                      start->click();
                      joinedStatus = status(dialog, "lblJoinStatus");
-                     dialog->grab().save(QStringLiteral("/tmp/h31b-join.png"));
+                     testsupport::keepShot(dialog, QStringLiteral("join"));
                      QTest::keyClick(dialog, Qt::Key_Escape);
                      return true;
                  }},
@@ -471,7 +472,7 @@ TEST_F(ArchiveWindow, SplitFileFoundAsOneRowAndJoinedFromItsImages)
                                                   testsupport::named<QLineEdit>(dialog, "edtJoinTarget")->setText(m_dir.filePath(QStringLiteral("again.bin")));
                                                   testsupport::named<QPushButton>(dialog, "btnJoinStart")->click();
                                                   changedStatus = status(dialog, "lblJoinStatus");
-                                                  dialog->grab().save(QStringLiteral("/tmp/h31b-changed.png"));
+                                                  testsupport::keepShot(dialog, QStringLiteral("changed"));
                                                   QTest::keyClick(dialog, Qt::Key_Escape);
                                                   return true;
                                               }}});

@@ -90,28 +90,21 @@ DiscSource::~DiscSource() = default;
 
 void DiscSource::openImage()
 {
-    if (!DiscImageFormat::startLibrary())
-        throw CatalogError{writeText("DiscLibraryStart")};
-    m_image = std::make_unique<Image>();
     const QByteArray encoded = QFile::encodeName(m_path);
-    IsoDataSource *source = nullptr;
-    if (iso_data_source_new_from_file(encoded.constData(), &source) < 0)
+    DiscImageFormat::ReadBack read = DiscImageFormat::readBack(encoded);
+    switch (read.failure) {
+    case DiscImageFormat::ReadBack::Failure::NoLibrary:
+        throw CatalogError{writeText("DiscLibraryStart")};
+    case DiscImageFormat::ReadBack::Failure::CannotOpen:
         throw CatalogError{writeText("DiscCannotOpen", {m_path})};
-    IsoReadOpts *opts = nullptr;
-    iso_read_opts_new(&opts, 0);
-    iso_read_opts_set_input_charset(opts, "UTF-8");
-    iso_read_opts_set_no_aaip(opts, 0);
-    iso_read_opts_set_no_md5(opts, 2);
-    iso_image_new("disc", &m_image->image);
-    IsoReadImageFeatures *features = nullptr;
-    const int code = iso_image_import(m_image->image, source, opts, &features);
-    iso_read_opts_free(opts);
-    iso_data_source_unref(source);
-    if (code < 0)
-        throw CatalogError{QStringLiteral("\"%1\" cannot be read as a disc image. %2")
-                               .arg(m_path, QString::fromUtf8(iso_error_to_msg(code)))};
-    m_imageBytes = qint64(iso_read_image_features_get_size(features)) * kSectorBytes;
-    iso_read_image_features_destroy(features);
+    case DiscImageFormat::ReadBack::Failure::NotAnImage:
+        throw CatalogError{QStringLiteral("\"%1\" cannot be read as a disc image. %2").arg(m_path, read.reason)};
+    case DiscImageFormat::ReadBack::Failure::None:
+        break;
+    }
+    m_image = std::make_unique<Image>();
+    m_image->image = read.image.release();
+    m_imageBytes = read.bytes;
     m_volumeId = QString::fromUtf8(iso_image_get_volume_id(m_image->image));
     char *created = nullptr, *modified = nullptr, *expires = nullptr, *effective = nullptr;
     if (iso_image_get_pvd_times(m_image->image, &created, &modified, &expires, &effective) >= 0)
