@@ -4,8 +4,12 @@
 // (which leaves the window open to its close button) until it answers true.
 #pragma once
 
+#include "FindNamed.h"
+#include "WriteDisksProgress.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,4 +37,14 @@ inline void driveWriteDisks(QAction *writeDisks, const std::function<bool(QWidge
     poll.start();
     writeDisks->trigger();
     poll.stop();
+}
+
+// An onProgress that waits for the writing to finish and closes the progress
+// dialog (its Cancel button says "Close" by then).
+inline bool closeWhenFinished(QWidget *progress)
+{
+    if (!static_cast<TWriteDisksProgress *>(progress)->finished())
+        return false;
+    testsupport::named<QPushButton>(progress, "btnCancelWrite")->click();
+    return true;
 }

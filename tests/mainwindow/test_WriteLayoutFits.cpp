@@ -120,12 +120,7 @@ protected:
                 testsupport::named<QPushButton>(dialog, "btnWrite")->click();
                 return true;
             },
-            [](QWidget *progress) {
-                if (!static_cast<TWriteDisksProgress *>(progress)->finished())
-                    return false;
-                testsupport::named<QPushButton>(progress, "btnCancelWrite")->click(); // now "Close"
-                return true;
-            });
+            closeWhenFinished);
         return offered;
     }
 
