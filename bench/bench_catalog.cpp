@@ -1,7 +1,9 @@
 // The archive catalog at its sizes: finding a part of a name among 1,000,000
 // files on 400 discs (95th percentile of 1,000 random queries, in-process,
 // and tessapart-cli --find end to end), recording a disc of 100,000 files,
-// and the catalog's bytes per file.
+// and the catalog's bytes per file; tessapart-cli --catalog-add of a mounted
+// folder of 100,000 files against `du -sb` of it (goal: at most 1.5 x du,
+// ratio printed at the end, median of interleaved runs).
 //
 // The million-file catalog is made once per run (or kept in
 // TESSAPART_BENCH_DIR when set, as catalog-1M.sqlite).
@@ -9,11 +11,14 @@
 #include "Catalog.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -34,7 +39,7 @@ CatalogDisc benchDisc(int number, int files, const QString &label = QStringLiter
     disc.status = QString::fromLatin1(CatalogDisc::Verified);
     disc.written = 1700000000 + number * 86400;
     disc.imageBytes = 25'000'000'000;
-    disc.sessionMd5 = QByteArray(16, 's');
+    disc.sessionMd5 = QCryptographicHash::hash(disc.volumeId.toUtf8(), QCryptographicHash::Md5); // one disc each
     disc.files.reserve(files);
     for (int i = 0; i < files; ++i) {
         const qint64 serial = qint64(number) * files + i;
@@ -128,9 +133,88 @@ void BM_Record100k(benchmark::State &state)
 }
 BENCHMARK(BM_Record100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// A disc's folder as mounted: 1,000 folders of 100 files, sizes up to 1 MB
+// (sparse), made once per run.
+QString hundredThousandFolder()
+{
+    const QString root = benchsupport::workDir().filePath(QStringLiteral("DISC_001"));
+    static bool made = false;
+    if (made)
+        return root;
+    made = true;
+    QRandomGenerator random(7);
+    for (int f = 0; f < 1000; ++f) {
+        const QString folder = root + QStringLiteral("/%1-%2/Photos %3").arg(2000 + f / 100).arg(f / 10 % 10).arg(f);
+        QDir().mkpath(folder);
+        for (int i = 0; i < 100; ++i) {
+            QFile file(folder + QStringLiteral("/IMG_%1.JPG").arg(f * 100 + i, 7, 10, QLatin1Char('0')));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                file.resize(random.bounded(1'000'000));
+        }
+    }
+    return root;
+}
+
+bool catalogAdd()
+{
+    static int run = 0;
+    const QString catalog = benchsupport::workDir().filePath(QStringLiteral("add-%1.sqlite").arg(run++));
+    const bool ok = benchsupport::runProgram(QStringLiteral(TESSAPART_CLI),
+                                             {QStringLiteral("--catalog"), catalog, QStringLiteral("--catalog-add"),
+                                              hundredThousandFolder()});
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(catalog + QLatin1String(suffix));
+    return ok;
+}
+
+bool duSb()
+{
+    return benchsupport::runProgram(QStringLiteral("du"), {QStringLiteral("-sb"), hundredThousandFolder()});
+}
+
+void BM_CatalogAddFolder100k(benchmark::State &state)
+{
+    catalogAdd(); // warm the cache
+    for (auto _ : state)
+        if (!catalogAdd())
+            state.SkipWithError("tessapart-cli --catalog-add failed");
+}
+BENCHMARK(BM_CatalogAddFolder100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_DuSbFolder100k(benchmark::State &state)
+{
+    duSb();
+    for (auto _ : state)
+        if (!duSb())
+            state.SkipWithError("du failed");
+}
+BENCHMARK(BM_DuSbFolder100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// --catalog-add against du -sb, interleaved so that both see the same cache
+// and load; only when the two benchmarks above were run.
+void printRatio()
+{
+    if (!QFileInfo::exists(benchsupport::workDir().filePath(QStringLiteral("DISC_001"))))
+        return;
+    std::vector<double> add, du;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        catalogAdd();
+        add.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        duSb();
+        du.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(add.begin(), add.end());
+    std::sort(du.begin(), du.end());
+    std::printf("--catalog-add of 100,000 files %.0f ms; du -sb %.0f ms; ratio %.2f (goal at most 1.5, median of 5)\n",
+                add[2], du[2], add[2] / du[2]);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return benchsupport::runBenchmarks(argc, argv, [] {});
+    return benchsupport::runBenchmarks(argc, argv, printRatio);
 }

@@ -2,7 +2,8 @@
 // 1,000,000 files of which a catalog holds all but 1,000, against the same
 // run without it (goal: at most 1.5 times as long), and --compare content
 // over 10,000 files against md5sum over the same files (goal: at least 80 %
-// of its speed).
+// of its speed). Both runs plan on a 100 GB BD-R XL, on which every top
+// folder of the tree fits (about 50 GB each at a million files).
 //
 // The trees are those of bench_scanning (kept in TESSAPART_BENCH_DIR when
 // set); TESSAPART_BENCH_FOLDERS makes the path tree smaller (100 files a
@@ -107,7 +108,7 @@ void runCli(benchmark::State &state, const char *key, const QStringList &argumen
 
 void BM_PlainRun(benchmark::State &state)
 {
-    runCli(state, "plain", {QStringLiteral("--from-folder"), pathTree(), QStringLiteral("--medium"), QStringLiteral("bd25"),
+    runCli(state, "plain", {QStringLiteral("--from-folder"), pathTree(), QStringLiteral("--medium"), QStringLiteral("bd100"),
                             QStringLiteral("-q")});
 }
 BENCHMARK(BM_PlainRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -115,7 +116,7 @@ BENCHMARK(BM_PlainRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTim
 void BM_NewOnlyByPath(benchmark::State &state)
 {
     const QString catalog = catalogOf(pathTree(), kNew, false, QStringLiteral("paths.sqlite"));
-    runCli(state, "newonly", {QStringLiteral("--from-folder"), pathTree(), QStringLiteral("--medium"), QStringLiteral("bd25"),
+    runCli(state, "newonly", {QStringLiteral("--from-folder"), pathTree(), QStringLiteral("--medium"), QStringLiteral("bd100"),
                               QStringLiteral("--new-only"), QStringLiteral("--catalog"), catalog, QStringLiteral("-q")});
 }
 BENCHMARK(BM_NewOnlyByPath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

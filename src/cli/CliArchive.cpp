@@ -199,11 +199,11 @@ int add(const ArchiveCommand &command)
     for (const QString &path : command.paths) {
         const DiscSource source(path);
         const CatalogDisc disc = DiscRecords::fromSource(source, command.checksums);
-        catalog.recordDisc(disc);
+        const qint64 id = catalog.recordDisc(disc);
         writeOut(QStringLiteral("Added %1 (%2): %3 files, %4 bytes\n")
                      .arg(disc.volumeId, path)
                      .arg(disc.files.size())
-                     .arg(QLocale::system().toString(catalog.discByVolumeId(disc.volumeId)->bytes))
+                     .arg(QLocale::system().toString(catalog.discById(id)->bytes))
                      .toUtf8());
     }
     return ExitDone;
@@ -215,13 +215,16 @@ int check(const ArchiveCommand &command)
     bool damage = false;
     for (const QString &path : command.paths) {
         const DiscSource source(path);
-        const qint64 id = DiscRecords::identify(catalog, source);
+        const DiscRecords::Identified identified = DiscRecords::identify(catalog, source);
+        const qint64 id = identified.id;
         if (id == 0)
             throw CatalogError{QStringLiteral("\"%1\" (volume ID %2) is no disc of the catalog \"%3\"")
                                    .arg(path, source.volumeId(), catalog.fileName())};
         bool cancelled = false;
         const CatalogCheck result = DiscChecker::check(source, catalog.filesOf(id), {}, &cancelled);
         QByteArray out;
+        if (const QString which = DiscRecords::identifiedText(identified); !which.isEmpty())
+            out += (path + QStringLiteral(": ") + which + u'\n').toUtf8();
         for (const CatalogBadFile &bad : result.bad)
             out += (path + QStringLiteral(": ") + ShownFileName(bad.path) + QStringLiteral(": ") + bad.reason + u'\n').toUtf8();
         out += (result.bad.isEmpty() ? QStringLiteral("%1: all %2 files good\n").arg(path).arg(result.filesRead)

@@ -164,6 +164,9 @@ QString cliHelpText()
     out += item(QStringLiteral("3"), QStringLiteral("the report was made, but some element is oversized, over the "
                                                     "disk limit (notPlaced) or missing, a disk does not fit "
                                                     "the --medium, or an element changed since the --plan"));
+    out += item(QStringLiteral("4"), QStringLiteral("--join: the parts found were joined, but no index was beside "
+                                                    "the discs, so a missing last part could not be seen and the "
+                                                    "whole file's MD5 not checked"));
     out += item(QStringLiteral("130"), QStringLiteral("--write was stopped by Ctrl+C (SIGINT), SIGTERM or SIGHUP: the "
                                                       "program ends by that signal after removing the disk it "
                                                       "was writing; no report is made"));

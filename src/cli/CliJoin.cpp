@@ -63,22 +63,31 @@ int runJoinCommand(const QStringList &arguments)
                                     .arg(names.join(QStringLiteral(", ")))};
         }
         int failed = 0;
+        int unchecked = 0;
         for (const SplitFile &file : found.files()) {
             const QString target = intoFolder ? QDir(output).filePath(QFileInfo(file.name).fileName()) : output;
-            QString error;
-            if (!SplitFiles::join(file, target, &error)) {
-                say(QStringLiteral("tessapart-cli: ") + error);
+            const SplitJoinOutcome outcome = SplitFiles::join(file, target);
+            if (!outcome.joined()) {
+                say(QStringLiteral("tessapart-cli: ") + outcome.message(file, target));
                 ++failed;
                 continue;
+            }
+            if (!file.indexed()) {
+                // Without the index nothing tells how many parts there were.
+                say(QStringLiteral("tessapart-cli: %1: no index (diskNN-index.txt) beside the discs: whether parts after "
+                                   "%2 are missing cannot be checked, nor the whole file's MD5")
+                        .arg(file.name, file.parts.last().discPath));
+                ++unchecked;
             }
             if (!quiet)
                 say(QStringLiteral("%1: %2 parts joined into \"%3\"%4")
                         .arg(file.name)
                         .arg(file.parts.size())
-                        .arg(target, file.wholeMd5.isEmpty() ? QStringLiteral(" (no index beside the discs: MD5 not checked)")
-                                                             : QStringLiteral(", MD5 checked")));
+                        .arg(target, file.indexed() ? QStringLiteral(", MD5 checked") : QStringLiteral(" (unchecked)")));
         }
-        return failed > 0 ? ExitUnplaced : ExitDone;
+        if (failed > 0)
+            return ExitUnplaced;
+        return unchecked > 0 ? ExitUnchecked : ExitDone;
     } catch (const CatalogError &e) {
         say(QStringLiteral("tessapart-cli: ") + e.message);
         return ExitFile;

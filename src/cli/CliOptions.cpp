@@ -312,9 +312,12 @@ const QList<CliOptionSpec> &cliOptionSpecs()
          QStringLiteral("tessapart-cli --join PATH... -o FILE|DIR: find the parts of the files split by --split "
                         "on the discs named (images, devices, mounted discs or disk folders, in any order), join "
                         "them into FILE (into DIR, under their own names, for several), check the whole file's "
-                        "size and MD5 from the disk01-index.txt beside each image or folder, and name a part "
-                        "that is missing (status 3). The file is made under a temporary name and named when "
-                        "whole; nothing existing is replaced.")},
+                        "size and MD5 from the disk01-index.txt beside each image or folder, check each part against "
+                        "the MD5 its image (or the disk01.md5 beside its folder) records, and name a part that "
+                        "is missing or changed (status 3). Without an index a missing LAST part cannot be "
+                        "told: the parts found are joined, standard error says so and the status is 4. The "
+                        "file is made under a temporary name and named when whole; nothing existing is "
+                        "replaced.")},
         {"Archive", {QStringLiteral("check")}, QString(),
          QStringLiteral("Read every file of the discs named as paths (images, devices, mounted folders) and "
                         "compare it with the catalog's MD5; each file missing, unreadable or different is named. "

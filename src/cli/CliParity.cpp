@@ -27,7 +27,8 @@ QList<DiskWriteResult> writeParityImages(const DiskWriteOptions &write, const QL
     QList<DiskWriteResult> results;
     const QStringList targets = parityTargets(write, parity);
     for (int j = 1; j <= parity; ++j)
-        results.append({j, DiskWriteResult::Status::Skipped, targets[j - 1], QString()});
+        results.append({j, DiskWriteResult::Status::Skipped, targets[j - 1], QString(),
+                        ParitySetWriter::volumeId(write.label, j), {}});
     QList<ParityEncoder::DataImage> images;
     for (const DiskPlan &disk : disks) {
         const auto found = written.constFind(disk.number);

@@ -49,11 +49,6 @@ QString absolute(const QString &path)
     return QDir::toNativeSeparators(QDir::cleanPath(full));
 }
 
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 void writeStandardOutput(const QByteArray &bytes)
 {
     QFile out;
@@ -105,7 +100,7 @@ void CliRun::chooseDisks()
         m_medium = mediumByName(m_plan->medium);
         if (!m_medium)
             throw TFileError(QStringLiteral("\"%1\" is not a plan: \"%2\" is no medium")
-                                 .arg(shown(m_options.planFile), m_plan->medium));
+                                 .arg(TFileError::shownName(m_options.planFile), m_plan->medium));
     }
 
     // Keeping the structure plans the folders above the elements on a
@@ -113,7 +108,7 @@ void CliRun::chooseDisks()
     if (m_options.keepStructure && !m_medium && !m_options.write)
         throw CliUsageError{m_plan ? QStringLiteral("--keep-structure needs --write or --medium: the plan \"%1\" was made "
                                                     "without a medium")
-                                         .arg(shown(m_options.planFile))
+                                         .arg(TFileError::shownName(m_options.planFile))
                                    : QStringLiteral("--keep-structure needs --write or --medium")};
 
     if (m_medium)
@@ -141,9 +136,9 @@ void CliRun::buildList()
         // that is an error, so a mistyped name cannot plan an empty list.
         const QFileInfo info(m_options.listFile);
         if (!info.exists())
-            throw TFileError::cannotOpen(shown(m_options.listFile), QStringLiteral("No such file or directory"));
+            throw TFileError::cannotOpen(TFileError::shownName(m_options.listFile), QStringLiteral("No such file or directory"));
         if (info.isDir())
-            throw TFileError::cannotOpen(shown(m_options.listFile), QStringLiteral("Is a folder"));
+            throw TFileError::cannotOpen(TFileError::shownName(m_options.listFile), QStringLiteral("Is a folder"));
         m_list.LoadFromFile(m_options.listFile);
     }
     for (const QString &folder : m_options.fromFolders) {
@@ -202,10 +197,8 @@ void CliRun::collate()
     request.SplitAt = m_options.splitAt;
     // With parity images every disk leaves their room, which grows with the
     // number of disks.
-    if (m_medium && m_options.parity > 0)
-        request.ReserveFor = [this](int disks) {
-            return ParityImage::reserveBytes(m_medium->bytes(), disks + m_options.parity);
-        };
+    if (m_medium)
+        request.ReserveFor = ParityImage::reserveFor(m_medium->bytes(), m_options.parity);
     if (m_medium)
         m_progress.step(QStringLiteral("Measuring the disk images"));
     m_run = RunPlan(m_list, request);
@@ -237,14 +230,14 @@ void CliRun::refuseOutputsOntoInputs() const
             return;
         if (!mayBeList && !m_options.listFile.isEmpty() && output == QFileInfo(m_options.listFile).canonicalFilePath())
             throw CliUsageError{QStringLiteral("%1: \"%2\" is the --list file this run reads: choose another file")
-                                    .arg(QLatin1String(option), shown(name))};
+                                    .arg(QLatin1String(option), TFileError::shownName(name))};
         for (int i = 0; i < m_list.Count(); ++i) {
             for (const TItem &item : m_list.GetElement(i)->Items) {
                 const QString input = QFileInfo(item.Path).canonicalFilePath();
                 if (!input.isEmpty() && (output == input || output.startsWith(input + QLatin1Char('/'))))
                     throw CliUsageError{QStringLiteral("%1: \"%2\" is an element of this run, or inside one: choose "
                                                        "another file")
-                                            .arg(QLatin1String(option), shown(name))};
+                                            .arg(QLatin1String(option), TFileError::shownName(name))};
             }
         }
     };
@@ -278,13 +271,21 @@ QList<DiskPlan> CliRun::refuseExistingDisks(const DiskWriteOptions &write, const
             toWrite << disk;
             continue;
         }
-        if (existing.size() < targets.size() || !FinishedDisk::matches(write, disk, control))
-            throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(existing.front()));
         DiskWriteResult kept;
+        if (existing.size() < targets.size() || !FinishedDisk::matches(write, disk, control, &kept.files))
+            throw TFileError(QStringLiteral("\"%1\" exists: give --force to replace it").arg(existing.front()));
         kept.diskNumber = disk.number;
         kept.path = targets.front();
+        kept.volumeId = DiskNaming::volumeId(write.label, disk.number);
         kept.status = write.form == DiskForm::Image ? DiskWriteResult::Status::Verified : DiskWriteResult::Status::Written;
         kept.message = writeText("WriteKept");
+        // Killed after finishing the disk but before recording it: recorded now.
+        const QString unrecorded = CatalogRecorder::recordKept(cliCatalogFile(m_options.catalogFile),
+                                                               m_medium ? m_medium->Name : QString(), kept);
+        if (!unrecorded.isEmpty()) {
+            kept.message += QStringLiteral(". ") + unrecorded;
+            m_progress.warn(QStringLiteral("disk %1: %2").arg(disk.number).arg(unrecorded));
+        }
         m_written.insert(disk.number, kept);
         for (qsizetype i = 0; i < targets.size(); ++i) {
             QString ignored; // a leftover of a replacing run that was stopped
@@ -367,8 +368,19 @@ void CliRun::writeDisks()
                                             m_progress, &m_writeFailed);
 }
 
+// The parity images written, for the text and HTML reports.
+QList<ReportParityImage> CliRun::parityReported() const
+{
+    QList<ReportParityImage> images;
+    for (const DiskWriteResult &r : m_parityWritten)
+        if (r.status == DiskWriteResult::Status::Verified)
+            images.append({QFileInfo(r.path).fileName(), r.volumeId, QFileInfo(r.path).size()});
+    return images;
+}
+
 QByteArray CliRun::report() const
 {
+    const QList<ReportParityImage> parity = parityReported();
     switch (m_options.format) {
     case ReportFormat::Json:
     {
@@ -383,11 +395,11 @@ QByteArray CliRun::report() const
     }
     case ReportFormat::Text:
         return reportFileBytes(GenerateResult(m_list, false, m_options.shortNames, m_run.mediumReport(),
-                                              QString(), &m_changed, m_news ? &*m_news : nullptr),
+                                              QString(), &m_changed, m_news ? &*m_news : nullptr, &parity),
                                textForm());
     case ReportFormat::Html:
         return reportFileBytes(GenerateResult(m_list, true, m_options.shortNames, m_run.mediumReport(),
-                                              QString(), &m_changed, m_news ? &*m_news : nullptr));
+                                              QString(), &m_changed, m_news ? &*m_news : nullptr, &parity));
     }
     return QByteArray();
 }

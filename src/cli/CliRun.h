@@ -12,6 +12,7 @@
 #include "Elements.h"
 #include "PlanFile.h"
 #include "PlanRun.h"
+#include "ResultReport.h"
 #include "TextCodec.h"
 
 #include <QHash>
@@ -47,6 +48,7 @@ private:
     int finish();
 
     QByteArray report() const;
+    QList<ReportParityImage> parityReported() const;
     QString methodName() const;
     bool reportMediumFit();
     bool reportChanged();

@@ -98,6 +98,7 @@ void ReadSettings(const IniFile &ini, TSettings &s)
     s.KeepOrder = ini.ReadBool(kMain, QStringLiteral("keeporder"), false);
     s.UnixText = ini.ReadBool(kMain, QStringLiteral("unixtext"), false);
     s.SplitFiles = ini.ReadBool(kMain, QStringLiteral("splitfiles"), false);
+    s.ParityDiscs = readInRange(ini, kMain, QStringLiteral("paritydiscs"), 0, 0, 8);
     s.RecentLists.clear();
     for (int i = 1; i <= RecentListCount; ++i) {
         const QString name = ini.ReadString(kRecent, QStringLiteral("list%1").arg(i));
@@ -165,6 +166,8 @@ void WriteSettings(IniFile &ini, const TSettings &s, const TWindowPlacement &p)
     writeFlag(QStringLiteral("keeporder"), s.KeepOrder);
     writeFlag(QStringLiteral("unixtext"), s.UnixText);
     writeFlag(QStringLiteral("splitfiles"), s.SplitFiles);
+    if (s.ParityDiscs != 0 || ini.HasKey(kMain, QStringLiteral("paritydiscs")))
+        ini.WriteInteger(kMain, QStringLiteral("paritydiscs"), s.ParityDiscs);
     for (int i = 1; i <= RecentListCount; ++i) {
         const QString key = QStringLiteral("list%1").arg(i);
         const QString name = s.RecentLists.value(i - 1);

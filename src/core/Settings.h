@@ -43,6 +43,10 @@ struct TSettings {
     // disk is cut into parts (FileSplit.h). Kept as [main] splitfiles,
     // written once set.
     bool SplitFiles = false;
+    // Parity discs of a set (0 to 8), as last chosen in "Write disks...": a
+    // plan on a medium leaves on every disk the room their images need.
+    // Kept as [main] paritydiscs, written once set.
+    int ParityDiscs = 0;
     // The list files opened or saved last, newest first, at most
     // RecentListCount. Kept as [recent] list1..list8, written once there is one.
     QStringList RecentLists;
@@ -95,7 +99,7 @@ TWindowPlacement ReadWindowPlacement(const IniFile &ini);
 // shortnameintable, shortnameinresult, splitter; [window] left, top, right,
 // bottom, cmd; then [disk] medium once a medium was chosen, [disk] keepstructure,
 // [main] keeporder
-// unixtext and splitfiles once set, [recent] and [folders] once they hold a value,
+// unixtext, splitfiles and paritydiscs once set, [recent] and [folders] once they hold a value,
 // [archive] catalog once chosen.
 // Existing keys are replaced in place.
 void WriteSettings(IniFile &ini, const TSettings &settings, const TWindowPlacement &placement);

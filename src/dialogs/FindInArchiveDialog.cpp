@@ -2,6 +2,7 @@
 
 #include "CatalogSearch.h"
 #include "FileNameCodec.h"
+#include "SplitMatches.h"
 #include "StringTable.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ QString oneLine(const QString &shown)
 }
 
 constexpr int ShownRole = Qt::UserRole;
+constexpr int SplitNameRole = Qt::UserRole + 1;  // on the disc column of a split file's row
+constexpr int SplitDiscsRole = Qt::UserRole + 2;
 
 enum Column { DiscColumn, WrittenColumn, PathColumn, SizeColumn, OriginalColumn, ColumnCount };
 
@@ -70,6 +73,18 @@ TFindInArchiveDialog::TFindInArchiveDialog(const QString &catalogFile, QWidget *
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_join = new QPushButton(text("FindJoin"), this);
+    m_join->setObjectName(QStringLiteral("btnFindJoin"));
+    m_join->setAutoDefault(false);
+    m_join->setEnabled(false);
+    connect(m_join, &QPushButton::clicked, this, [this] {
+        const QTreeWidgetItem *row = m_results->currentItem();
+        if (row && row->data(DiscColumn, SplitNameRole).isValid())
+            emit joinRequested(row->data(DiscColumn, SplitNameRole).toString(), row->data(DiscColumn, SplitDiscsRole).toStringList());
+    });
+    connect(m_results, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        m_join->setEnabled(current && current->data(DiscColumn, SplitNameRole).isValid());
+    });
     m_close = new QPushButton(text("WriteClose"), this);
     m_close->setObjectName(QStringLiteral("btnFindClose"));
     m_close->setAutoDefault(false); // Enter in the field does not close
@@ -80,6 +95,7 @@ TFindInArchiveDialog::TFindInArchiveDialog(const QString &catalogFile, QWidget *
     field->addWidget(m_text, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_join, 0, Qt::AlignBottom);
     bottom->addWidget(m_close, 0, Qt::AlignBottom);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(field);
@@ -119,13 +135,22 @@ void TFindInArchiveDialog::showFound(const TCatalogFound &found)
         return;
     m_results->clear();
     const QLocale locale;
+    const QList<FoundRow> foundRows = GroupSplitParts(found.matches);
     QList<QTreeWidgetItem *> rows;
-    rows.reserve(found.matches.size());
-    for (const CatalogMatch &m : found.matches) {
+    rows.reserve(foundRows.size());
+    for (const FoundRow &f : foundRows) {
+        const CatalogMatch &m = f.match;
         auto *row = new QTreeWidgetItem;
         const QString path = ShownFileName(m.path);
         const QString original = ShownFileName(m.original);
-        row->setText(DiscColumn, m.volumeId);
+        if (f.isSplit()) {
+            const QStringList discs = f.discs();
+            row->setText(DiscColumn, text("FindParts", {locale.toString(f.parts.size()), discs.join(QStringLiteral(", "))}));
+            row->setData(DiscColumn, SplitNameRole, m.path);
+            row->setData(DiscColumn, SplitDiscsRole, discs);
+        } else {
+            row->setText(DiscColumn, m.volumeId);
+        }
         row->setText(WrittenColumn, m.written > 0 ? QDateTime::fromSecsSinceEpoch(m.written).toString(QStringLiteral("yyyy-MM-dd")) : QString());
         row->setText(PathColumn, oneLine(path));
         row->setData(PathColumn, ShownRole, path);
@@ -151,9 +176,10 @@ void TFindInArchiveDialog::showFound(const TCatalogFound &found)
     else if (found.more)
         m_status->setText(text("FindFirstOf", {locale.toString(found.matches.size())}));
     else
-        m_status->setText(text("FindCount", {locale.toString(found.matches.size())}));
+        m_status->setText(text("FindCount", {locale.toString(rows.size())}));
     if (!rows.isEmpty())
         m_results->setCurrentItem(rows.first(), 0, QItemSelectionModel::NoUpdate);
+    m_join->setEnabled(m_results->currentItem() && m_results->currentItem()->data(DiscColumn, SplitNameRole).isValid());
     emit resultsShown();
 }
 

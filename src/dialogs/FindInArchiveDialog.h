@@ -8,6 +8,10 @@
 // tab-separated text; Escape closes. A control character in a name (a
 // newline) shows as its picture, so that each file keeps one row; copied,
 // names are as the report prints them.
+//
+// The parts of a file split across discs show as one row: the file's name,
+// its whole size and "3 parts on discs A, B, C" (SplitMatches.h). "Join..."
+// asks the window to join the chosen one from the discs the user then names.
 #pragma once
 
 #include <QDialog>
@@ -36,6 +40,9 @@ public:
 signals:
     // The results of the text in the field are shown.
     void resultsShown();
+    // "Join..." on the row of a split file: its name on the discs and the
+    // discs that hold its parts.
+    void joinRequested(const QString &name, const QStringList &discs);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,5 +59,6 @@ private:
     QLineEdit *m_text;
     QTreeWidget *m_results;
     QLabel *m_status;
+    QPushButton *m_join;
     QPushButton *m_close;
 };

@@ -154,6 +154,11 @@ TWriteDisksChoice TWriteDisksDialog::choice() const
     return c;
 }
 
+void TWriteDisksDialog::setParity(int count)
+{
+    m_parity->setValue(count);
+}
+
 void TWriteDisksDialog::setTargetFolder(const QString &folder)
 {
     m_target->setText(folder);

@@ -39,6 +39,9 @@ public:
     void setKeepStructure(bool on);
     // The target folder offered (the one written to last).
     void setTargetFolder(const QString &folder);
+    // The number of parity images offered (the one chosen last), within
+    // what the set allows.
+    void setParity(int count);
 
 protected:
     // Opens with the focus on the first choice, shown as Tab shows it: the

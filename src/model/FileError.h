@@ -3,6 +3,8 @@
 // window shows it in one place and the command ends there.
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <stdexcept>
@@ -12,6 +14,12 @@ public:
     explicit TFileError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
+
+    // A file as messages name it: absolute, with the system's separators.
+    static QString shownName(const QString &fileName)
+    {
+        return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    }
 
     static TFileError cannotCreate(const QString &fileName, const QString &reason)
     {

@@ -47,11 +47,6 @@ constexpr qint64 kMemoryFactor = 20;
 // Heap cost of a text beside its characters, and of one allocation.
 constexpr qint64 kAllocationCost = 48;
 
-QString shownName(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
-
 // Calls f for each line. A line ends at CR, at LF or at CR LF; after a line
 // one CR and then one LF are skipped, so CR CR LF leaves an empty line and LF
 // CR starts one. A line break at the very end starts no further line.
@@ -186,7 +181,7 @@ void SaveListFile(const TElements &list, const QString &fileName, TTextForm form
     // The old file stays as it was unless the new one was written in full.
     const QString reason = WriteWholeFile(fileName, bytes);
     if (!reason.isEmpty())
-        throw TFileError::cannotCreate(shownName(fileName), reason);
+        throw TFileError::cannotCreate(TFileError::shownName(fileName), reason);
 }
 
 void TElements::LoadFromFile(const QString &fileName)
@@ -203,18 +198,18 @@ bool TElements::LoadFromFile(const QString &fileName, const ListLoadProgress &pr
         return true;
     // Devices and pipes may never end; only plain files are read.
     if (!info.isFile())
-        throw TFileError::cannotOpen(shownName(fileName), QStringLiteral("Not a regular file"));
+        throw TFileError::cannotOpen(TFileError::shownName(fileName), QStringLiteral("Not a regular file"));
     QString text;
     qint64 fileSize = 0;
     {
-        const QByteArray bytes = ReadWholeFile(fileName, shownName(fileName));
+        const QByteArray bytes = ReadWholeFile(fileName, TFileError::shownName(fileName));
         fileSize = bytes.size();
         text = DecodeTextFile(bytes);
     }
     const qint64 needed = memoryFor(text);
     if (needed > kMemoryFactor * fileSize + kMemoryAllowance)
         throw TFileError::cannotOpen(
-            shownName(fileName),
+            TFileError::shownName(fileName),
             QStringLiteral("It holds too many paths for its size: opening it would take about %1 MB of memory.")
                 .arg(needed >> 20));
 

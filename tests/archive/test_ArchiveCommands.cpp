@@ -3,16 +3,21 @@
 // the images equals the one recorded while writing; --check finds damage.
 #include "Catalog.h"
 #include "CatalogError.h"
+#include "DiscSource.h"
 #include "FileNameCodec.h"
 #include "TreeRemover.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -193,6 +198,129 @@ TEST_F(ArchiveCommands, CheckNamesDamagedFilesOfImagesAndFolders)
     EXPECT_EQ(checked.status, 3);
     EXPECT_TRUE(checked.out.contains(("2023-01/" + names[0] + ": 5 bytes on the disc").toUtf8())) << checked.out.toStdString();
     EXPECT_TRUE(checked.out.contains(("2023-01/" + names[1] + ": missing").toUtf8())) << checked.out.toStdString();
+}
+
+// Two sets written with one label, the second after a photo was added: the
+// catalog keeps both, and --check takes the disc it is given (an image by
+// its session MD5, a folder by its files) and says which one.
+TEST_F(ArchiveCommands, TwoSetsOfOneLabelAreKeptAndCheckedApart)
+{
+    const QString first = dir.filePath(QStringLiteral("first")), second = dir.filePath(QStringLiteral("second"));
+    ASSERT_EQ(write(QStringLiteral("images"), first).status, 0);
+    ASSERT_EQ(write(QStringLiteral("folders"), dir.filePath(QStringLiteral("usb1")),
+                    {QStringLiteral("--copy"), QStringLiteral("--label"), QStringLiteral("usb")}).status, 0);
+    makeFile(QFile::encodeName(src) + "/2023-01/IMG_0001.JPG", 1500, 99);
+    ASSERT_EQ(write(QStringLiteral("images"), second).status, 0);
+    ASSERT_EQ(write(QStringLiteral("folders"), dir.filePath(QStringLiteral("usb2")),
+                    {QStringLiteral("--copy"), QStringLiteral("--label"), QStringLiteral("usb")}).status, 0);
+
+    const CliRun found = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("IMG_1230")});
+    EXPECT_EQ(found.out.count('\n'), 4) << found.out.toStdString(); // in each set, images and folders
+    const CliRun listed = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--discs")});
+    EXPECT_EQ(listed.out.count("PHOTOS_01\t"), 2) << listed.out.toStdString();
+
+    struct {
+        QString disc;
+        const char *how;
+    } const cases[] = {
+        {second + QStringLiteral("/photos_01.iso"), "known by its session MD5"},
+        {first + QStringLiteral("/photos_01.iso"), "known by its session MD5"},
+        {dir.filePath(QStringLiteral("usb2/Disk 01")), "known by its files"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFileInfo::exists(c.disc)) << c.disc.toStdString();
+        const CliRun checked = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--check"), c.disc});
+        EXPECT_EQ(checked.status, 0) << c.disc.toStdString() << checked.out.toStdString() << checked.err.toStdString();
+        EXPECT_TRUE(checked.out.contains(("2 discs of the catalog have the volume ID ")))
+            << checked.out.toStdString();
+        EXPECT_TRUE(checked.out.contains(c.how)) << checked.out.toStdString();
+        EXPECT_TRUE(checked.out.contains("files good")) << checked.out.toStdString();
+    }
+    // Each check went to its own disc: both images of PHOTOS_01, and of the
+    // folders only the second set's first.
+    const Catalog recorded(catalog);
+    qint64 lastFolder = 0;
+    for (const CatalogDisc &disc : recorded.discs())
+        if (disc.form == QStringLiteral("folder") && disc.number == 1)
+            lastFolder = std::max(lastFolder, disc.id);
+    for (const CatalogDisc &disc : recorded.discs()) {
+        const bool checkedOne = disc.volumeId == QStringLiteral("PHOTOS_01") || disc.id == lastFolder;
+        EXPECT_EQ(disc.checked != 0, checkedOne) << disc.volumeId.toStdString() << " " << disc.form.toStdString();
+    }
+}
+
+// tessapart-cli killed (SIGKILL) at random moments while it writes and
+// records a set: the catalog always opens whole and holds only discs whose
+// images are finished, each as its image has it; run again, it records every
+// disc once, also those an earlier run finished but did not record.
+TEST_F(ArchiveCommands, KilledWhileWritingRecordsOnlyWholeDiscs)
+{
+    quint32 seed = 500;
+    for (int month = 1; month <= 24; ++month) {
+        const QByteArray folder = QFile::encodeName(src) + "/2024-" + QByteArray::number(month);
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+        for (int i = 0; i < 2; ++i)
+            makeFile(folder + "/IMG_" + QByteArray::number(i) + ".JPG", 9000 + 10 * month + i, seed++);
+    }
+    const QString images = dir.filePath(QStringLiteral("images"));
+    const auto agrees = [&](const QString &catalogFile) {
+        const Catalog recorded(catalogFile);
+        EXPECT_EQ(recorded.integrityCheck(), QStringLiteral("ok"));
+        QSet<QString> seen;
+        for (const CatalogDisc &disc : recorded.discs()) {
+            EXPECT_FALSE(seen.contains(disc.volumeId)) << disc.volumeId.toStdString();
+            seen.insert(disc.volumeId);
+            const QString image = images + QStringLiteral("/photos_%1.iso").arg(disc.number, 2, 10, QLatin1Char('0'));
+            if (!QFileInfo::exists(image)) {
+                ADD_FAILURE() << "recorded, not written: " << image.toStdString() << " " << disc.volumeId.toStdString();
+                continue;
+            }
+            const DiscSource source(image);
+            EXPECT_EQ(disc.sessionMd5, source.sessionMd5()) << image.toStdString();
+            const QList<CatalogFile> files = recorded.filesOf(disc.id);
+            EXPECT_EQ(files.size(), source.files().size()) << image.toStdString();
+            for (qsizetype i = 0; i < files.size() && i < source.files().size(); ++i) {
+                EXPECT_EQ(files[i].path, source.files()[i].path);
+                EXPECT_EQ(files[i].md5, source.files()[i].md5);
+                EXPECT_FALSE(files[i].original.isEmpty());
+            }
+        }
+        return seen.size();
+    };
+
+    QRandomGenerator random(2804);
+    const QStringList arguments{QStringLiteral("--from-folder"), src, QStringLiteral("--size"), QStringLiteral("60000"),
+                                QStringLiteral("--write"), QStringLiteral("images"), QStringLiteral("--to"), images,
+                                QStringLiteral("--label"), QStringLiteral("photos"), QStringLiteral("--catalog"),
+                                catalog, QStringLiteral("-q")};
+    for (int run = 0; run < 6; ++run) {
+        QProcess writer;
+        writer.start(QStringLiteral(TESSAPART_CLI), arguments);
+        ASSERT_TRUE(writer.waitForStarted());
+        if (!writer.waitForFinished(int(40 + random.bounded(400)))) {
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            writer.waitForFinished();
+        }
+        agrees(catalog);
+    }
+    const CliRun finished = cli(arguments);
+    ASSERT_EQ(finished.status, 0) << finished.err.toStdString();
+    const qsizetype disks = QDir(images).entryList({QStringLiteral("*.iso")}).size();
+    ASSERT_GE(disks, 6);
+    EXPECT_EQ(agrees(catalog), disks);
+
+    // Finished disks a run keeps are recorded when the catalog lacks them
+    // (here: a catalog that has none of them).
+    const QString other = dir.filePath(QStringLiteral("other.sqlite"));
+    const CliRun kept = cli(QStringList(arguments).replaceInStrings(catalog, other));
+    ASSERT_EQ(kept.status, 0) << kept.err.toStdString();
+    EXPECT_EQ(agrees(other), disks);
+    const QList<CatalogDisc> a = Catalog(catalog).discs(), b = Catalog(other).discs();
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].written, b[i].written);
+        EXPECT_EQ(Catalog(catalog).filesOf(a[i].id), Catalog(other).filesOf(b[i].id));
+    }
 }
 
 TEST_F(ArchiveCommands, CatalogThatIsNoCatalogIsNamedAndKept)

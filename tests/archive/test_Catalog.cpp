@@ -4,7 +4,12 @@
 #include "Catalog.h"
 #include "CatalogError.h"
 #include "CatalogSamples.h"
+#include "DiscChecker.h"
+#include "DiscSource.h"
 #include "FileNameCodec.h"
+#include "IniFile.h"
+#include "StringTable.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +99,7 @@ TEST(Catalog, RecordsDiscsWholeAndListsThem)
     EXPECT_EQ(discs[0].checked, 0);
     EXPECT_EQ(catalog.filesOf(oneId), one.files);
 
-    // The same volume ID again replaces the disc, files and index alike.
+    // The same disc again (its session MD5) replaces it, files and index alike.
     CatalogDisc again = sampleDisc(QStringLiteral("PHOTOS"), 1, 3);
     again.files[0].path = QStringLiteral("replaced.txt");
     const qint64 againId = catalog.recordDisc(again);
@@ -118,6 +123,160 @@ TEST(Catalog, RecordsDiscsWholeAndListsThem)
     // A second connection (as another process) sees it all.
     Catalog other(path);
     EXPECT_EQ(other.discs().size(), 2);
+}
+
+// Two sets written with one label: discs of the same volume ID are different
+// discs. Recording a disc again replaces only that disc: an image by its
+// session MD5, a folder or list (no session MD5) by its paths and sizes.
+TEST(Catalog, KeepsDiscsOfTwoSetsOfOneLabel)
+{
+    QTemporaryDir dir;
+    Catalog catalog(dir.filePath(QStringLiteral("catalog.sqlite")));
+    const CatalogDisc first = sampleDisc(QStringLiteral("PHOTOS"), 1);
+    CatalogDisc second = sampleDisc(QStringLiteral("PHOTOS"), 1, 20);
+    second.written += 86400 * 30;
+    second.sessionMd5 = QByteArray(16, 's');
+    const qint64 firstId = catalog.recordDisc(first);
+    const qint64 secondId = catalog.recordDisc(second);
+    EXPECT_NE(firstId, secondId);
+    ASSERT_EQ(catalog.discs().size(), 2);
+    EXPECT_EQ(catalog.filesOf(firstId), first.files);
+    EXPECT_EQ(catalog.filesOf(secondId), second.files);
+    EXPECT_EQ(catalog.find(QStringLiteral("IMG_00005")).size(), 2);
+    EXPECT_EQ(catalog.find(QStringLiteral("IMG_00040")).size(), 1);
+    const QList<CatalogDisc> named = catalog.discsByVolumeId(QStringLiteral("PHOTOS_01"));
+    ASSERT_EQ(named.size(), 2);
+    EXPECT_EQ(named[0].id, firstId); // oldest first
+    EXPECT_EQ(catalog.discByVolumeId(QStringLiteral("PHOTOS_01"))->id, secondId);
+    EXPECT_EQ(catalog.discById(secondId)->fileCount, 20);
+
+    // The first image again: it alone is replaced.
+    const qint64 againId = catalog.recordDisc(first);
+    EXPECT_EQ(catalog.discs().size(), 2);
+    EXPECT_FALSE(catalog.discById(firstId));
+    EXPECT_EQ(catalog.filesOf(againId), first.files);
+    EXPECT_EQ(catalog.filesOf(secondId), second.files);
+
+    // Folders: another size makes another disc; the same paths and sizes
+    // (MD5s now known) are the same disc.
+    CatalogDisc folder = sampleDisc(QStringLiteral("USB"), 1, 3);
+    folder.form = QStringLiteral("folder");
+    folder.sessionMd5.clear();
+    for (CatalogFile &f : folder.files)
+        f.md5.clear();
+    CatalogDisc otherFolder = folder;
+    otherFolder.files[2].size += 1;
+    catalog.recordDisc(folder);
+    catalog.recordDisc(otherFolder);
+    EXPECT_EQ(catalog.discsByVolumeId(QStringLiteral("USB_01")).size(), 2);
+    CatalogDisc checksummed = folder;
+    checksummed.files[0].md5 = QByteArray(16, 'm');
+    const qint64 checksummedId = catalog.recordDisc(checksummed);
+    EXPECT_EQ(catalog.discsByVolumeId(QStringLiteral("USB_01")).size(), 2);
+    EXPECT_EQ(catalog.filesOf(checksummedId)[0].md5, QByteArray(16, 'm'));
+    EXPECT_EQ(catalog.integrityCheck(), QStringLiteral("ok"));
+}
+
+// A catalog made by the first schema (one disc per volume ID) is upgraded
+// when opened: every disc, file, check and name in the index kept.
+TEST(Catalog, UpgradesTheFirstSchemaKeepingEveryRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.sqlite"));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const char *const oldCatalog = R"sql(
+PRAGMA journal_mode=WAL;
+PRAGMA application_id=1416851553;
+PRAGMA user_version=1;
+CREATE TABLE discs(
+    id INTEGER PRIMARY KEY,
+    set_label TEXT NOT NULL,
+    number INTEGER NOT NULL,
+    volume_id TEXT NOT NULL UNIQUE,
+    medium TEXT NOT NULL,
+    form TEXT NOT NULL,
+    status TEXT NOT NULL,
+    written INTEGER NOT NULL,
+    image_bytes INTEGER NOT NULL,
+    session_md5 BLOB,
+    files INTEGER NOT NULL,
+    bytes INTEGER NOT NULL,
+    first_file INTEGER NOT NULL,
+    last_file INTEGER NOT NULL,
+    checked INTEGER NOT NULL DEFAULT 0,
+    check_bad INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE files(
+    id INTEGER PRIMARY KEY,
+    disc INTEGER NOT NULL,
+    path TEXT NOT NULL,
+    original TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    mtime INTEGER NOT NULL,
+    md5 BLOB,
+    raw BLOB);
+CREATE VIRTUAL TABLE names USING fts5(path, original, content='files', content_rowid='id',
+    tokenize='trigram case_sensitive 0', detail=none);
+CREATE TABLE checks(
+    id INTEGER PRIMARY KEY,
+    disc INTEGER NOT NULL,
+    checked INTEGER NOT NULL,
+    files INTEGER NOT NULL,
+    bad INTEGER NOT NULL,
+    report TEXT NOT NULL);
+CREATE INDEX checks_disc ON checks(disc);
+INSERT INTO discs VALUES(1, 'PHOTOS', 1, 'PHOTOS_01', 'BD-R 25 GB', 'image', 'verified', 1700000000, 2048000,
+    x'000102030405060708090a0b0c0d0e0f', 2, 30, 1, 2, 1750000000, 1);
+INSERT INTO discs VALUES(2, 'USB', 1, 'USB_01', '', 'folder', 'verified', 1700000100, 0, NULL, 2, 70, 3, 4, 0, 0);
+INSERT INTO files VALUES(1, 1, '2023/IMG_1.JPG', '/p/2023/IMG_1.JPG', 10, 1600000000, x'11111111111111111111111111111111', NULL);
+INSERT INTO files VALUES(2, 1, '2023/IMG_2.JPG', '/p/2023/IMG_2.JPG', 20, 1600000001, x'22222222222222222222222222222222', NULL);
+INSERT INTO files VALUES(3, 2, 'docs/letter.txt', '/d/letter.txt', 30, 1600000002, NULL, NULL);
+INSERT INTO files VALUES(4, 2, 'docs/bad\xFF.txt', '/d/bad\xFF.txt', 40, 1600000003, NULL, x'646f63732f626164ff2e747874002f642f626164ff2e747874');
+INSERT INTO names(rowid, path, original) SELECT id, path, original FROM files;
+INSERT INTO checks VALUES(1, 1, 1750000000, 2, 1, '2023/IMG_2.JPG: differs from the catalog (MD5)
+');
+)sql";
+    ASSERT_EQ(sqlite3_exec(db, oldCatalog, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    {
+        Catalog catalog(path);
+        const QList<CatalogDisc> discs = catalog.discs();
+        ASSERT_EQ(discs.size(), 2);
+        EXPECT_EQ(discs[0].volumeId, QStringLiteral("PHOTOS_01"));
+        EXPECT_EQ(discs[0].sessionMd5, QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"));
+        EXPECT_EQ(discs[0].written, 1700000000);
+        EXPECT_EQ(discs[0].checked, 1750000000);
+        EXPECT_EQ(discs[0].checkBad, 1);
+        EXPECT_EQ(discs[0].bytes, 30);
+        EXPECT_EQ(discs[1].form, QStringLiteral("folder"));
+        const QList<CatalogFile> files = catalog.filesOf(discs[1].id);
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(EncodeFileName(files[1].path), QByteArray("docs/bad\xff.txt"));
+        EXPECT_EQ(catalog.find(QStringLiteral("img_2")).size(), 1);
+        EXPECT_EQ(catalog.find(QStringLiteral("LETTER")).size(), 1);
+        EXPECT_EQ(catalog.integrityCheck(), QStringLiteral("ok"));
+
+        // Upgraded: a second set of the same label is kept beside the first,
+        // and the old folder recorded again replaces itself.
+        CatalogDisc second = sampleDisc(QStringLiteral("PHOTOS"), 1, 2);
+        catalog.recordDisc(second);
+        CatalogDisc folder = *catalog.discById(discs[1].id);
+        folder.files = files;
+        catalog.recordDisc(folder);
+        EXPECT_EQ(catalog.discs().size(), 3);
+        EXPECT_EQ(catalog.discsByVolumeId(QStringLiteral("PHOTOS_01")).size(), 2);
+        EXPECT_EQ(catalog.discsByVolumeId(QStringLiteral("USB_01")).size(), 1);
+    }
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *version = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(version, 0), Catalog::kSchemaVersion);
+    sqlite3_finalize(version);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO names(names, rank) VALUES('integrity-check', 1)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
 }
 
 TEST(Catalog, FindsBySubstringWildcardsAndAnyCase)
@@ -387,4 +546,34 @@ TEST(Catalog, TwoProcessesAtOnceBothRecord)
     Catalog catalog(path);
     EXPECT_EQ(catalog.discs().size(), 30);
     EXPECT_EQ(catalog.find(QStringLiteral("IMG_02014")).size(), 2); // disc 15 of each set
+}
+
+// The catalog's and the check's messages follow the language chosen.
+TEST(Catalog, MessagesInGerman)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.sqlite"));
+    writeBytes(empty, QByteArray());
+    const QString disc = dir.filePath(QStringLiteral("disc"));
+    QDir().mkpath(disc);
+    writeBytes(disc + QStringLiteral("/short.txt"), "abc");
+    QList<CatalogFile> catalogued{fileNamed(QStringLiteral("short.txt")), fileNamed(QStringLiteral("gone.txt"))};
+
+    TLocalization german;
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(testsupport::shippedLanguageFile(QStringLiteral("Deutsch.ini"))));
+    german.initBuiltIn();
+    for (TLngItem &item : german.items())
+        item.Text = ini.ReadString(QStringLiteral("Nonvisual"), item.Key, item.Text);
+    const TLocalizationScope scope(german);
+
+    EXPECT_EQ(catalogErrorOf(empty),
+              QStringLiteral("Der Katalog \"%1\" kann nicht verwendet werden: er ist leer, kein Katalog").arg(empty));
+    const DiscSource source(disc);
+    bool cancelled = true;
+    const CatalogCheck check = DiscChecker::check(source, catalogued, {}, &cancelled);
+    EXPECT_FALSE(cancelled);
+    ASSERT_EQ(check.bad.size(), 2);
+    EXPECT_EQ(check.bad[0].reason, QStringLiteral("3 Bytes auf der Disc, 7 im Katalog"));
+    EXPECT_EQ(check.bad[1].reason, QStringLiteral("fehlt"));
 }

@@ -68,5 +68,24 @@ protected:
         return r;
     }
 
+    // Burns the burn list listFile (relative) into an image with xorriso, as
+    // a user would, and extracts the image into the folder back (relative).
+    void burnListAndExtract(const QString &listFile, const QString &back)
+    {
+        QByteArray output;
+        ASSERT_EQ(runTool(QStringLiteral("xorriso"),
+                          {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"), QStringLiteral("-graft-points"),
+                           QStringLiteral("-path-list"), path(listFile), QStringLiteral("-o"), path(QStringLiteral("burned.iso"))},
+                          &output),
+                  0)
+            << output.toStdString();
+        ASSERT_EQ(runTool(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
+                                                      path(QStringLiteral("burned.iso")), QStringLiteral("-extract"),
+                                                      QStringLiteral("/"), path(back)},
+                          &output),
+                  0)
+            << output.toStdString();
+    }
+
     QTemporaryDir m_dir;
 };

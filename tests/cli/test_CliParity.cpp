@@ -5,7 +5,6 @@
 #include "CliFixture.h"
 
 #include "ParityImage.h"
-#include "ShardFile.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -15,6 +14,9 @@
 #include <QRandomGenerator>
 
 #include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -33,20 +35,6 @@ QMap<QString, QByteArray> filesIn(const QString &folder)
         files.insert(QFileInfo(file).fileName(), QFileInfo(file).isDir() ? QByteArray("<folder>") : testsupport::readFile(file));
     }
     return files;
-}
-
-// What a parity image holds: its description, checksums and shard. A
-// rebuilt parity image holds the same, though its own times may differ.
-QByteArray parityContents(const QString &path)
-{
-    QString error;
-    const auto p = ParityImage::read(path, &error);
-    if (!p)
-        return error.toUtf8();
-    const ShardFile shard = ShardFile::open(path, p->shardPieces, &error);
-    QByteArray bytes(shard.size(), Qt::Uninitialized);
-    shard.read(0, reinterpret_cast<uint8_t *>(bytes.data()), bytes.size());
-    return p->set.toJson(p->self) + p->set.checksumBytes() + bytes;
 }
 
 ino_t inodeOf(const QString &path)
@@ -89,12 +77,15 @@ protected:
                                  QStringLiteral("ordered"), QStringLiteral("--from-folder"), path(folder),
                                  QStringLiteral("--write"), QStringLiteral("images"), QStringLiteral("--parity"),
                                  QString::number(k), QStringLiteral("--to"), path(to),
-                                 QStringLiteral("--label"), label, QStringLiteral("-q")});
+                                 QStringLiteral("--label"), label, QStringLiteral("--catalog"), catalog(), QStringLiteral("-q")});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return QJsonDocument::fromJson(r.out).object();
     }
 
     CliResult repair() { return run({QStringLiteral("--repair"), path(QStringLiteral("discs")), QStringLiteral("-q")}); }
+
+    // The test's own catalog: the one beside the program is shared by every run.
+    QString catalog() const { return path(QStringLiteral("catalog.sqlite")); }
 
     QString disc(const QString &name) const { return path(QStringLiteral("discs/") + name); }
 
@@ -121,7 +112,8 @@ TEST_F(CliParityTest, ParityImagesDescribeTheSetAndReadBackWithXorriso)
         EXPECT_EQ(parity[j].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("verified"));
     }
     // The catalog names the parity discs beside the data discs, as discs of the set.
-    const CliResult discs = run({QStringLiteral("--discs"), QStringLiteral("--format"), QStringLiteral("json")});
+    const CliResult discs = run({QStringLiteral("--discs"), QStringLiteral("--format"), QStringLiteral("json"),
+                                 QStringLiteral("--catalog"), catalog()});
     ASSERT_EQ(discs.exitCode, 0) << discs.err.toStdString();
     QStringList catalogued;
     for (const QJsonValue d : QJsonDocument::fromJson(discs.out).object().value(QStringLiteral("discs")).toArray())
@@ -187,6 +179,41 @@ TEST_F(CliParityTest, ParityImagesDescribeTheSetAndReadBackWithXorriso)
     EXPECT_EQ(inodeOf(disc(QStringLiteral("SET_01.iso"))), inode);
 }
 
+// The text report of a run with parity images is the report of the same
+// plan without them, every line as it was, with a block naming the parity
+// images after the disks.
+TEST_F(CliParityTest, TextReportNamesTheParityImagesAfterTheDisks)
+{
+    makeSources(QStringLiteral("src"), 8, {700, 500, 120});
+    const QStringList plan{QStringLiteral("--size"), QStringLiteral("1000000"), QStringLiteral("--method"),
+                           QStringLiteral("ordered"), QStringLiteral("--from-folder"), path(QStringLiteral("src")),
+                           QStringLiteral("--format"), QStringLiteral("text"), QStringLiteral("--unix-text"),
+                           QStringLiteral("-q")};
+    const CliResult planned = run(plan);
+    ASSERT_EQ(planned.exitCode, 0) << planned.err.toStdString();
+    const CliResult written = run(plan + QStringList{QStringLiteral("--write"), QStringLiteral("images"),
+                                                     QStringLiteral("--parity"), QStringLiteral("2"), QStringLiteral("--to"),
+                                                     path(QStringLiteral("discs")), QStringLiteral("--label"),
+                                                     QStringLiteral("SET")});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    const QString without = QString::fromUtf8(planned.out);
+    const QString with = QString::fromUtf8(written.out);
+    const qsizetype at = with.indexOf(QStringLiteral("Parity discs of the set:"));
+    ASSERT_GT(at, with.indexOf(QStringLiteral("Disk #3:"))) << with.toStdString();
+    const qsizetype added = with.size() - without.size();
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(with.left(at), without.left(at));
+    EXPECT_EQ(with.mid(at + added), without.mid(at));
+    QString rows;
+    for (int j = 1; j <= 2; ++j)
+        rows += QStringLiteral("SET_P%1.iso (volume ID SET_P%1, %2 bytes)\n")
+                    .arg(j)
+                    .arg(QFileInfo(disc(QStringLiteral("SET_P%1.iso").arg(j))).size());
+    const QString block = with.mid(at, added);
+    EXPECT_TRUE(block.contains(rows)) << block.toStdString();
+    EXPECT_TRUE(block.contains(QStringLiteral("[Parity discs: 2]"))) << block.toStdString();
+}
+
 struct RepairCase {
     const char *name;
     std::function<void(const QString &discs)> damage;
@@ -200,20 +227,15 @@ TEST_P(CliRepairCases, EveryImageBackBitForBit)
     writeSet(QStringLiteral("src"), QStringLiteral("SET"), 2);
     const QMap<QString, QByteArray> before = filesIn(path(QStringLiteral("discs")));
     const ino_t good = inodeOf(disc(QStringLiteral("SET_02.iso")));
-    QMap<QString, QByteArray> parityBefore;
-    for (const char *name : {"SET_P1.iso", "SET_P2.iso"})
-        parityBefore[QString::fromLatin1(name)] = parityContents(disc(QString::fromLatin1(name)));
     GetParam().damage(path(QStringLiteral("discs")));
     const CliResult r = repair();
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QMap<QString, QByteArray> after = filesIn(path(QStringLiteral("discs")));
     EXPECT_EQ(after.keys(), before.keys()); // no temporary file left
+    // Every image as written, byte for byte: a parity image rebuilt too, its
+    // own times being the set's.
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (!it.key().contains(QLatin1String("_P"))) {
-            EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
-        }
-    for (const char *name : {"SET_P1.iso", "SET_P2.iso"})
-        EXPECT_TRUE(parityContents(disc(QString::fromLatin1(name))) == parityBefore[QString::fromLatin1(name)]) << name;
+        EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
     EXPECT_EQ(inodeOf(disc(QStringLiteral("SET_02.iso"))), good); // a good image is never rewritten
 }
 
@@ -224,6 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QString &d) {
                        QFile::remove(d + "/SET_03.iso");
                        QFile::remove(d + "/SET_P1.iso");
+                       // Rebuilt in another second than it was written: the
+                       // same bytes all the same.
+                       std::this_thread::sleep_for(std::chrono::milliseconds(1100));
                    }},
         RepairCase{"TwoDataLostTheLastSmall",
                    [](const QString &d) {

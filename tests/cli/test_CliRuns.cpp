@@ -1,6 +1,7 @@
 // tessapart-cli as a script runs it: real trees, real files, the real program.
 #include "BuildConfig.h"
 #include "CliFixture.h"
+#include "ReportJson.h"
 
 #include "../model/PrintQString.h"
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-QJsonObject parseJson(const QByteArray &bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
-                                                     << bytes.toStdString();
-    return doc.object();
-}
+using reportjson::parse;
 
 QString firstLine(const QByteArray &bytes)
 {
@@ -29,18 +23,8 @@ QString firstLine(const QByteArray &bytes)
 QMap<QString, int> disksOf(const QJsonObject &report)
 {
     QMap<QString, int> out;
-    const auto pathsOf = [](const QJsonValue &element) {
-        QStringList paths;
-        for (const QJsonValue &p : element.toObject().value(QStringLiteral("paths")).toArray())
-            paths << p.toString();
-        return paths.join(u';');
-    };
-    for (const QJsonValue &disk : report.value(QStringLiteral("disks")).toArray())
-        for (const QJsonValue &e : disk.toObject().value(QStringLiteral("elements")).toArray())
-            out.insert(pathsOf(e), disk.toObject().value(QStringLiteral("number")).toInt());
-    for (const char *bucket : {"oversized", "notPlaced", "empty", "missing"})
-        for (const QJsonValue &e : report.value(QString::fromLatin1(bucket)).toArray())
-            out.insert(pathsOf(e), 0);
+    for (const auto &[paths, place] : reportjson::placements(report).asKeyValueRange())
+        out.insert(paths, place.toInt()); // a bucket's name reads as 0
     return out;
 }
 
@@ -124,7 +108,7 @@ TEST_F(CliTest, ExitStatusFollowsWhatWasPlaced)
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_FALSE(r.crashed) << what;
         EXPECT_EQ(r.exitCode, c.exit) << what << "\n" << r.err.toStdString();
-        const QJsonObject report = parseJson(r.out);
+        const QJsonObject report = parse(r.out);
         EXPECT_EQ(report.value(QStringLiteral("disks")).toArray().size(), c.disks) << what;
         EXPECT_EQ(report.value(QStringLiteral("oversized")).toArray().size(), c.oversized) << what;
         EXPECT_EQ(report.value(QStringLiteral("notPlaced")).toArray().size(), c.notPlaced) << what;
@@ -144,7 +128,7 @@ TEST_F(CliTest, MethodsFillDisksTheirOwnWay)
                                  QString::fromLatin1(method), QStringLiteral("--from-folder"), QStringLiteral("e")});
         EXPECT_EQ(r.exitCode, 0);
         QMap<QString, int> byName;
-        const QMap<QString, int> disks = disksOf(parseJson(r.out));
+        const QMap<QString, int> disks = disksOf(parse(r.out));
         for (auto it = disks.cbegin(); it != disks.cend(); ++it)
             byName.insert(QFileInfo(it.key()).fileName(), it.value());
         return byName;
@@ -164,7 +148,7 @@ TEST_F(CliTest, MethodsFillDisksTheirOwnWay)
         const CliResult r = run({QStringLiteral("--size"), QStringLiteral("10"), QStringLiteral("--method"),
                                  QString::fromLatin1(method), a, b, c});
         EXPECT_EQ(r.exitCode, 0) << method;
-        EXPECT_EQ(disksOf(parseJson(r.out)), expected) << method;
+        EXPECT_EQ(disksOf(parse(r.out)), expected) << method;
     }
 }
 
@@ -324,7 +308,7 @@ TEST_F(CliTest, ListFileInAndOut)
     const CliResult r = run({QStringLiteral("--list"), QStringLiteral("in.txt"), QStringLiteral("--size"),
                              QStringLiteral("1000"), QStringLiteral("--save-list"), QStringLiteral("out.txt")});
     EXPECT_EQ(r.exitCode, 3); // gone is missing
-    const QMap<QString, int> disks = disksOf(parseJson(r.out));
+    const QMap<QString, int> disks = disksOf(parse(r.out));
     EXPECT_EQ(disks.value(a + u';' + b), 1);
     EXPECT_EQ(disks.value(c), 2);
     EXPECT_EQ(disks.value(d), 2);
@@ -346,7 +330,7 @@ TEST_F(CliTest, JsonCarriesEveryPathExactly)
         paths << makeFile(QStringLiteral("n/") + name, 10);
     const CliResult r = run({QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("--from-folder"), QStringLiteral("n")});
     EXPECT_EQ(r.exitCode, 0);
-    QStringList found = disksOf(parseJson(r.out)).keys();
+    QStringList found = disksOf(parse(r.out)).keys();
     found.sort();
     paths.sort();
     EXPECT_EQ(found, paths);
@@ -362,7 +346,7 @@ TEST_F(CliTest, LargeFilesAgainstTheDefaultSize)
     const QString big = makeFile(QStringLiteral("big.img"), Q_INT64_C(5000000000));
     const CliResult r = run({exact, big});
     EXPECT_EQ(r.exitCode, 3);
-    const QJsonObject report = parseJson(r.out);
+    const QJsonObject report = parse(r.out);
     EXPECT_EQ(report.value(QStringLiteral("capacity")).toInteger(), Q_INT64_C(4699500000));
     EXPECT_EQ(disksOf(report), (QMap<QString, int>{{exact, 1}, {big, 0}}));
     EXPECT_EQ(report.value(QStringLiteral("oversized")).toArray().at(0).toObject().value(QStringLiteral("bytes")).toInteger(),
@@ -380,7 +364,7 @@ TEST_F(CliTest, PlanKeepsItsDisks)
                                  QStringLiteral("fast"), QStringLiteral("--from-folder"), QStringLiteral("p"),
                                  QStringLiteral("-o"), QStringLiteral("plan.json")});
     ASSERT_EQ(first.exitCode, 0);
-    const QMap<QString, int> planned = disksOf(parseJson(testsupport::readFile(path(QStringLiteral("plan.json")))));
+    const QMap<QString, int> planned = disksOf(parse(testsupport::readFile(path(QStringLiteral("plan.json")))));
     // fast: 6000 + 4000 | 3000 + 500
     EXPECT_EQ(planned, (QMap<QString, int>{{path(QStringLiteral("p/2026-10")), 1}, {path(QStringLiteral("p/2026-12")), 1},
                                            {path(QStringLiteral("p/2026-11")), 2}, {path(QStringLiteral("p/old")), 2}}));
@@ -393,7 +377,7 @@ TEST_F(CliTest, PlanKeepsItsDisks)
     const CliResult next = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--from-folder"),
                                 QStringLiteral("p"), QStringLiteral("-o"), QStringLiteral("plan.json")});
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
-    const QJsonObject report = parseJson(testsupport::readFile(path(QStringLiteral("plan.json"))));
+    const QJsonObject report = parse(testsupport::readFile(path(QStringLiteral("plan.json"))));
     EXPECT_EQ(report.value(QStringLiteral("capacity")).toInteger(), 10000); // from the plan
     EXPECT_EQ(report.value(QStringLiteral("method")).toString(), QStringLiteral("fast"));
     // Disks 1 and 2 keep their contents; the new ones go to 3, not into disk 2.
@@ -410,7 +394,7 @@ TEST_F(CliTest, PlanKeepsItsDisks)
                                  QStringLiteral("20000"), QStringLiteral("--from-folder"), QStringLiteral("p"),
                                  path(QStringLiteral("p/2026-11"))});
     EXPECT_EQ(third.exitCode, 3);
-    const QJsonObject thirdReport = parseJson(third.out);
+    const QJsonObject thirdReport = parse(third.out);
     EXPECT_EQ(thirdReport.value(QStringLiteral("capacity")).toInteger(), 20000);
     EXPECT_EQ(disksOf(thirdReport).value(path(QStringLiteral("p/2026-11")), -1), 0);
     EXPECT_EQ(thirdReport.value(QStringLiteral("missing")).toArray().size(), 1);
@@ -431,7 +415,7 @@ TEST_F(CliTest, PlanWarnsAboutAnOverfullDisk)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(r.err),
               QStringLiteral("tessapart-cli: disk 1 holds 1000 bytes, more than the disk size of 900 bytes\n"));
-    EXPECT_EQ(disksOf(parseJson(r.out)).values(), (QList<int>{1, 1}));
+    EXPECT_EQ(disksOf(parse(r.out)).values(), (QList<int>{1, 1}));
 }
 
 // An element whose bytes differ from what the plan recorded is no longer what
@@ -448,7 +432,7 @@ TEST_F(CliTest, PlanReportsAChangedElement)
               0);
     const QString y2023 = path(QStringLiteral("Photos/2023")), y2024 = path(QStringLiteral("Photos/2024")),
                   y2025 = path(QStringLiteral("Photos/2025"));
-    ASSERT_EQ(disksOf(parseJson(testsupport::readFile(path(QStringLiteral("plan.json"))))),
+    ASSERT_EQ(disksOf(parse(testsupport::readFile(path(QStringLiteral("plan.json"))))),
               (QMap<QString, int>{{y2023, 1}, {y2024, 1}, {y2025, 1}}));
 
     // New photos in 2024 (it still fits the room left on disk 1).
@@ -461,7 +445,7 @@ TEST_F(CliTest, PlanReportsAChangedElement)
               QStringLiteral("tessapart-cli: %1 changed since the plan: 300 bytes on disk 1 then, 350 bytes now; "
                              "placed anew on disk 2\n")
                   .arg(y2024));
-    const QJsonObject report = parseJson(r.out);
+    const QJsonObject report = parse(r.out);
     EXPECT_EQ(disksOf(report), (QMap<QString, int>{{y2023, 1}, {y2024, 2}, {y2025, 1}}));
     const QJsonArray changed = report.value(QStringLiteral("changed")).toArray();
     ASSERT_EQ(changed.size(), 1);
@@ -486,9 +470,9 @@ TEST_F(CliTest, PlanReportsAChangedElement)
     // Unchanged elements keep their disks and the report says nothing changed.
     const CliResult same = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), y2023, y2025});
     EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
-    EXPECT_EQ(parseJson(same.out).value(QStringLiteral("changed")).toArray(), QJsonArray());
+    EXPECT_EQ(parse(same.out).value(QStringLiteral("changed")).toArray(), QJsonArray());
     // Without a plan there is no "changed" at all.
-    EXPECT_FALSE(parseJson(run({y2023}).out).contains(QStringLiteral("changed")));
+    EXPECT_FALSE(parse(run({y2023}).out).contains(QStringLiteral("changed")));
 }
 
 // The plan holds the medium: --keep-structure needs no --medium with it, and
@@ -504,7 +488,7 @@ TEST_F(CliTest, KeepStructureTakesThePlansMedium)
     const CliResult r = run({QStringLiteral("--plan"), QStringLiteral("plan.json"), QStringLiteral("--keep-structure"),
                              QStringLiteral("--from-folder"), QStringLiteral("k")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QJsonObject report = parseJson(r.out);
+    const QJsonObject report = parse(r.out);
     EXPECT_EQ(report.value(QStringLiteral("medium")).toString(), QStringLiteral("cd80"));
     EXPECT_EQ(disksOf(report).values(), (QList<int>{1, 1}));
 
@@ -529,7 +513,7 @@ TEST_F(CliTest, APathArgumentIsOnePath)
     makeFile(QStringLiteral("data/semi"), 100);
     const CliResult r = run({QStringLiteral("--size"), QStringLiteral("1000"), QStringLiteral("data/semi;colon.txt")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(disksOf(parseJson(r.out)), (QMap<QString, int>{{semi, 1}}));
+    EXPECT_EQ(disksOf(parse(r.out)), (QMap<QString, int>{{semi, 1}}));
 }
 
 // --from-folder adds the entries by name, as a file manager shows them: with
@@ -545,7 +529,7 @@ TEST_F(CliTest, FromFolderAddsEntriesByName)
     int disk = 0;
     for (const char *name : {"s0", "s1", "s2", "s3", "S4", "s5"})
         expected.insert(path(QStringLiteral("music/") + QString::fromLatin1(name)), ++disk);
-    EXPECT_EQ(disksOf(parseJson(r.out)), expected);
+    EXPECT_EQ(disksOf(parse(r.out)), expected);
 }
 
 // --unix-text: the window's "Save text files for Linux tools" for the text

@@ -3,6 +3,7 @@
 // folder, a target that fills up, outputs named onto inputs, a run stopped
 // half-way and run again, and elements that are links.
 #include "CliFixture.h"
+#include "ReportJson.h"
 
 #include "../model/PrintQString.h"
 
@@ -29,11 +30,6 @@ constexpr uid_t kNobody = 65534;
 bool isLink(const QString &path)
 {
     return QFileInfo(path).isSymLink();
-}
-
-QJsonObject parseJson(const QByteArray &bytes)
-{
-    return QJsonDocument::fromJson(bytes).object();
 }
 
 QJsonObject written(const QJsonObject &report, int index)
@@ -121,7 +117,7 @@ TEST_F(CliSafety, SavesOntoDevicesFifosAndLinksNeverReplaceThem)
     CliResult r = run({QStringLiteral("in/a.bin"), QStringLiteral("-o"), link});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(isLink(link));
-    EXPECT_TRUE(parseJson(testsupport::readFile(m_victim)).contains(QStringLiteral("disks")));
+    EXPECT_TRUE(reportjson::parse(testsupport::readFile(m_victim)).contains(QStringLiteral("disks")));
 
     const QString fifo = path(QStringLiteral("list.fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
@@ -233,7 +229,7 @@ TEST_F(CliSafety, FullTargetReportsNoDiskWrittenAndLeavesNoEmptyFile)
             const CliResult r = runAs(as, {QStringLiteral("in/a.bin"), QStringLiteral("--write"), QLatin1String(c.form),
                                            QStringLiteral("--to"), path(folder), QStringLiteral("--label"), QStringLiteral("T")});
             EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
-            EXPECT_EQ(written(parseJson(r.out), 0).value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+            EXPECT_EQ(written(reportjson::parse(r.out), 0).value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
             EXPECT_TRUE(r.err.contains("Not enough free space")) << r.err.toStdString();
             EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral(".filler")});
             ::umount2(QFile::encodeName(m_mounted).constData(), MNT_DETACH);
@@ -306,7 +302,7 @@ TEST_F(CliSafety, RerunKeepsFinishedDisksAndWritesTheRest)
     EXPECT_EQ(QString::fromUtf8(r.err),
               QStringLiteral("tessapart-cli: disk 1 kept: \"%1\" was finished by an earlier run and matches the plan\n")
                   .arg(path(QStringLiteral("out/T_01.iso"))));
-    const QJsonObject report = parseJson(r.out);
+    const QJsonObject report = reportjson::parse(r.out);
     EXPECT_EQ(written(report, 0).value(QStringLiteral("status")).toString(), QStringLiteral("verified"));
     EXPECT_EQ(written(report, 0).value(QStringLiteral("message")).toString(),
               QStringLiteral("Kept: an earlier run finished it and it matches the plan"));
@@ -358,7 +354,7 @@ TEST_F(CliSafety, ReportsSayWhatIsReachedThroughALink)
     const CliResult json = run({link});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonObject element =
-        parseJson(json.out).value(QStringLiteral("disks")).toArray().at(0).toObject().value(QStringLiteral("elements")).toArray().at(0).toObject();
+        reportjson::parse(json.out).value(QStringLiteral("disks")).toArray().at(0).toObject().value(QStringLiteral("elements")).toArray().at(0).toObject();
     EXPECT_EQ(element.value(QStringLiteral("throughLinks")).toArray(), QJsonArray{link});
     for (const QString &format : {QStringLiteral("text"), QStringLiteral("html")}) {
         const CliResult r = run({link, QStringLiteral("--format"), format});
@@ -387,20 +383,8 @@ TEST_F(CliSafety, PathsThatAreNotUtf8GoToListsAsTheirBytes)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(testsupport::readFile(path(QStringLiteral("out/disk01.list"))), "bad\xe9\xff" "name=" + name + "\n");
     EXPECT_TRUE(testsupport::readFile(path(QStringLiteral("out/disk01.md5"))).endsWith("  bad\xe9\xff" "name\n"));
+    ASSERT_NO_FATAL_FAILURE(burnListAndExtract(QStringLiteral("out/disk01.list"), QStringLiteral("back")));
     QByteArray output;
-    ASSERT_EQ(runTool(QStringLiteral("xorriso"),
-                      {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"), QStringLiteral("-graft-points"),
-                       QStringLiteral("-path-list"), path(QStringLiteral("out/disk01.list")), QStringLiteral("-o"),
-                       path(QStringLiteral("burned.iso"))},
-                      &output),
-              0)
-        << output.toStdString();
-    ASSERT_EQ(runTool(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
-                                                  path(QStringLiteral("burned.iso")), QStringLiteral("-extract"), QStringLiteral("/"),
-                                                  path(QStringLiteral("back"))},
-                      &output),
-              0)
-        << output.toStdString();
     EXPECT_EQ(runTool(QStringLiteral("md5sum"), {QStringLiteral("--strict"), QStringLiteral("-c"), path(QStringLiteral("out/disk01.md5"))},
                       &output, path(QStringLiteral("back"))),
               0)

@@ -128,8 +128,8 @@ TEST_F(CliSplit, PlanCutsFilesIntoPartsThatFillWholeDisks)
 }
 
 // With a medium the parts are cut by what they take on the disc: every disk
-// fits, and every disk but the last is full but for the few sectors by which
-// the plan's bound exceeds the exact image.
+// fits, and every disk but the last, laid out exactly, is full to within a
+// sector.
 TEST_F(CliSplit, PartsOnAMediumFitEveryDisk)
 {
     const qint64 cd = 333000 * qint64(2048);
@@ -143,7 +143,7 @@ TEST_F(CliSplit, PartsOnAMediumFitEveryDisk)
     for (int i = 0; i < 2; ++i) {
         const qint64 onDisc = disks[i].toObject().value(QStringLiteral("onDiscBytes")).toInteger();
         EXPECT_LE(onDisc, cd);
-        EXPECT_GT(onDisc, cd - 16 * 2048);
+        EXPECT_GT(onDisc, cd - 2048);
         EXPECT_EQ(parts[size_t(i)].bytes % 2048, 0);
     }
 }
@@ -211,6 +211,65 @@ TEST_F(CliSplit, PartsOnImagesJoinByCatAndByJoin)
                                                path(QStringLiteral("joined.bin"))});
     EXPECT_EQ(existing.exitCode, 3);
     EXPECT_TRUE(existing.err.contains("exists already")) << existing.err.toStdString();
+
+    // A byte changed inside part 2 on its image: the MD5 the image records
+    // for the part names it, and nothing is left at the target.
+    QFile big(m_big);
+    ASSERT_TRUE(big.open(QIODevice::ReadOnly));
+    const QByteArray partStart = big.read(2 * kDisk).mid(kDisk, 64);
+    QFile image(images[1]);
+    ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+    const qint64 at = image.readAll().indexOf(partStart);
+    ASSERT_GT(at, 0);
+    image.seek(at + 10);
+    image.write(QByteArray(1, char(partStart[10] ^ 0x55)));
+    image.close();
+    const CliResult changed = run(QStringList{QStringLiteral("--join"), images[0], images[1], images[2], QStringLiteral("-o"),
+                                              path(QStringLiteral("changed.bin"))});
+    EXPECT_EQ(changed.exitCode, 3);
+    EXPECT_TRUE(changed.err.contains("\"big.bin.002\" on \"" + images[1].toUtf8() + "\" is changed")) << changed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("changed.bin"))));
+    EXPECT_TRUE(QDir(path(QString())).entryList({QStringLiteral("*changed*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// Without the index beside the images nothing tells how many parts there
+// were: the parts found are joined, standard error says that completeness
+// could not be checked, and the status (4) differs from a checked join.
+TEST_F(CliSplit, JoinWithoutIndexSaysItCannotSeeAMissingLastPart)
+{
+    const CliResult w = writeSplit(QStringLiteral("images"));
+    ASSERT_EQ(w.exitCode, 0) << w.err.toStdString();
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(QFile::remove(path(QStringLiteral("out/disk0%1-index.txt").arg(n))));
+    QFile big(m_big);
+    ASSERT_TRUE(big.open(QIODevice::ReadOnly));
+    const QByteArray bytes = big.readAll();
+    struct Case {
+        const char *name;
+        QStringList images;
+        QByteArray joined;
+    } cases[] = {
+        {"all parts", {QStringLiteral("T_03.iso"), QStringLiteral("T_01.iso"), QStringLiteral("T_02.iso")}, bytes},
+        {"last part missing", {QStringLiteral("T_02.iso"), QStringLiteral("T_01.iso")}, bytes.left(2 * kDisk)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QStringLiteral("joined %1.bin").arg(QString::fromLatin1(c.name)));
+        QStringList arguments{QStringLiteral("--join")};
+        for (const QString &image : c.images)
+            arguments << path(QStringLiteral("out/") + image);
+        const CliResult j = run(arguments << QStringLiteral("-o") << target);
+        EXPECT_EQ(j.exitCode, 4) << j.err.toStdString();
+        EXPECT_TRUE(j.err.contains("cannot be checked")) << j.err.toStdString();
+        QFile joined(target);
+        ASSERT_TRUE(joined.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(joined.readAll() == c.joined);
+    }
+    // A gap is still seen without the index.
+    const CliResult gap = run({QStringLiteral("--join"), path(QStringLiteral("out/T_01.iso")), path(QStringLiteral("out/T_03.iso")),
+                               QStringLiteral("-o"), path(QStringLiteral("gap.bin"))});
+    EXPECT_EQ(gap.exitCode, 3);
+    EXPECT_TRUE(gap.err.contains("big.bin.002 missing")) << gap.err.toStdString();
 }
 
 // Folders: the parts are copies of their byte ranges; --join takes the

@@ -297,20 +297,7 @@ TEST_F(CliWriteTest, FoldersKeepTheStructureAndListsBurn)
                                             QStringLiteral("lists")}
                                 + elements);
     ASSERT_EQ(lists.exitCode, 0) << lists.err.toStdString();
-    QByteArray output;
-    ASSERT_EQ(runTool(QStringLiteral("xorriso"),
-                      {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"), QStringLiteral("-graft-points"),
-                       QStringLiteral("-path-list"), path(QStringLiteral("lists/disk01.list")), QStringLiteral("-o"),
-                       path(QStringLiteral("burned.iso"))},
-                      &output),
-              0)
-        << output.toStdString();
-    ASSERT_EQ(runTool(QStringLiteral("xorriso"), {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
-                                                  path(QStringLiteral("burned.iso")), QStringLiteral("-extract"), QStringLiteral("/"),
-                                                  path(QStringLiteral("back"))},
-                      &output),
-              0)
-        << output.toStdString();
+    ASSERT_NO_FATAL_FAILURE(burnListAndExtract(QStringLiteral("lists/disk01.list"), QStringLiteral("back")));
     EXPECT_EQ(filesBelow(path(QStringLiteral("back"))), expected);
 }
 

@@ -5,6 +5,7 @@
 // The window is driven only through its constructor, its element list and the
 // action "actStart", so this holds whatever shape the window's pages take.
 #include "CliFixture.h"
+#include "ReportJson.h"
 
 #include "Elements.h"
 #include "MainForm.h"
@@ -43,25 +44,6 @@ Placement placementOfWindow(const TElements &list)
             where = QStringLiteral("notPlaced");
         out.insert(e->GetPaths(), where);
     }
-    return out;
-}
-
-Placement placementOfReport(const QByteArray &json)
-{
-    const QJsonObject report = QJsonDocument::fromJson(json).object();
-    Placement out;
-    const auto key = [](const QJsonValue &element) {
-        QStringList paths;
-        for (const QJsonValue &p : element.toObject().value(QStringLiteral("paths")).toArray())
-            paths << p.toString();
-        return paths.join(u';');
-    };
-    for (const QJsonValue &disk : report.value(QStringLiteral("disks")).toArray())
-        for (const QJsonValue &e : disk.toObject().value(QStringLiteral("elements")).toArray())
-            out.insert(key(e), QString::number(disk.toObject().value(QStringLiteral("number")).toInt()));
-    for (const char *bucket : {"oversized", "notPlaced", "empty", "missing"})
-        for (const QJsonValue &e : report.value(QString::fromLatin1(bucket)).toArray())
-            out.insert(key(e), QString::fromLatin1(bucket));
     return out;
 }
 
@@ -174,7 +156,7 @@ TEST_F(WindowAndCli, SameDisksAndReports)
         EXPECT_FALSE(json.crashed);
         EXPECT_EQ(json.exitCode, 3); // the 6 GB file, the missing path
         const Placement windowPlacement = placementOfWindow(list);
-        EXPECT_EQ(placementOfReport(json.out), windowPlacement);
+        EXPECT_EQ(reportjson::placements(reportjson::parse(json.out)), windowPlacement);
         EXPECT_EQ(windowPlacement.size(), m_paths.size());
         EXPECT_GE(list.UsedDiskCount, 2);
 
@@ -220,7 +202,7 @@ TEST_F(WindowAndCli, SamePlanInBytesAndOnAMedium)
         EXPECT_EQ(json.exitCode, 3) << json.err.toStdString(); // the 6 GB file, the missing path, the limit
 
         const TElements &list = window->Elements();
-        EXPECT_EQ(placementOfReport(json.out), placementOfWindow(list));
+        EXPECT_EQ(reportjson::placements(reportjson::parse(json.out)), placementOfWindow(list));
         EXPECT_GE(list.UsedDiskCount, 2);
         for (const auto &[path, disk] : pins.asKeyValueRange())
             EXPECT_EQ(placementOfWindow(list).value(path), QString::number(disk)) << path.toStdString();
@@ -230,7 +212,7 @@ TEST_F(WindowAndCli, SamePlanInBytesAndOnAMedium)
             for (const TDiskImageSize &d : medium->Disks)
                 windowOnDisc.insert(d.Number, d.DiscBytes);
         QMap<int, qint64> cliOnDisc;
-        for (const QJsonValue &disk : QJsonDocument::fromJson(json.out).object().value(QStringLiteral("disks")).toArray()) {
+        for (const QJsonValue &disk : reportjson::parse(json.out).value(QStringLiteral("disks")).toArray()) {
             const QJsonValue onDisc = disk.toObject().value(QStringLiteral("onDiscBytes"));
             if (!onDisc.isNull())
                 cliOnDisc.insert(disk.toObject().value(QStringLiteral("number")).toInt(), onDisc.toInteger());

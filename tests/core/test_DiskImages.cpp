@@ -1,6 +1,10 @@
 // Disk images written with libisofs, read back by xorriso: names, sizes and
 // bytes, the recorded MD5, safe writing (overwrite, cancel, changed files,
 // full targets).
+#include "CapturedTrees.h"
+#include "DiscImageFormat.h"
+#include "DiscMedium.h"
+#include "DiscPlanner.h"
 #include "DiskFileList.h"
 #include "DiskImageWriter.h"
 #include "DiskNaming.h"
@@ -248,6 +252,60 @@ TEST_F(DiskImagesTest, FullTargetGivesAClearErrorAndNoHalfFile)
     EXPECT_TRUE(results[0].message.startsWith(QStringLiteral("Not enough free space in \"%1\": the image and its checksum lists need ").arg(small)))
         << results[0].message.toStdString();
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+// A file cut for a medium: every part but the last is as long as a disk of
+// its own can hold, laid out exactly, so the image written for it, with the
+// pad, fills the room (the medium less what parity keeps) to within a sector
+// and no more; the parts read back by xorriso are the file again.
+TEST_F(DiskImagesTest, SplitPartsFillTheirDiscToWithinASector)
+{
+    const TDiscMedium medium{QStringLiteral("Small"), QStringLiteral("Small"), 3000};
+    const QByteArray film = makeFile(QStringLiteral("a/b/film.bin"), 2 * medium.bytes() + 12345);
+    makeFile(QStringLiteral("x/note.txt"), 10);
+    struct Case {
+        const char *name;
+        DiskPlacement placement;
+        qint64 reserve;
+    } cases[] = {
+        {"at the root", DiskPlacement::AtRoot, 0},
+        {"in its folders", DiskPlacement::KeepStructure, 0},
+        {"room kept for parity", DiskPlacement::AtRoot, 77 * DiscSectorBytes + 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(target()).removeRecursively();
+        QDir().mkpath(target());
+        m_list.Clear();
+        add({QStringLiteral("a/b/film.bin")}, 0);
+        add({QStringLiteral("x/note.txt")}, 0);
+        TPlanTarget plan{&medium, 0, c.placement, c.reserve};
+        plan.Split = true;
+        CapturedTrees contents;
+        ASSERT_TRUE(PlanDisks(m_list, plan, &TElements::CollateStandard, 0, contents));
+        m_list.CalcDisks();
+        ASSERT_EQ(m_list.UsedDiskCount, 3);
+        const auto placement = c.placement == DiskPlacement::KeepStructure ? DiskLayout::Placement::KeepStructure
+                                                                            : DiskLayout::Placement::AtRoot;
+        const QList<DiskWriteResult> results = write(DiskForm::Image, QStringLiteral("T"), placement);
+        ASSERT_EQ(results.size(), 3);
+        for (const DiskWriteResult &r : results)
+            ASSERT_EQ(r.status, DiskWriteResult::Status::Verified) << r.message.toStdString();
+        QByteArray joined;
+        for (int n = 1; n <= 3; ++n) {
+            const QString image = results[n - 1].path;
+            const qint64 onDisc = QFileInfo(image).size() + DiscImageFormat::mkisofsPadSectors * DiscSectorBytes;
+            if (n < 3) {
+                EXPECT_LE(onDisc, medium.bytes() - c.reserve) << "disk " << n;
+                EXPECT_GT(onDisc, medium.bytes() - c.reserve - DiscSectorBytes) << "disk " << n;
+            }
+            const QString back = extract(image, QStringLiteral("back%1").arg(n));
+            const QString part = c.placement == DiskPlacement::KeepStructure ? QStringLiteral("/a/b/film.bin.00%1")
+                                                                              : QStringLiteral("/film.bin.00%1");
+            joined += testsupport::readFile(back + part.arg(n));
+        }
+        EXPECT_TRUE(joined == film);
+    }
 }
 
 TEST(DiskNaming, LabelsAndVolumeIds)

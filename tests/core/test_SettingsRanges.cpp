@@ -60,6 +60,22 @@ TEST_P(SettingsRanges, ReadAsUsableValues)
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsRanges, ::testing::ValuesIn(kCases));
 
+// A set holds at most 8 parity discs; anything else plans without any.
+TEST(SettingsRanges, ParityDiscsFromNoneToEight)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"", 0}, {"[main]\nparitydiscs=2", 2}, {"[main]\nparitydiscs=8", 8},
+        {"[main]\nparitydiscs=9", 0}, {"[main]\nparitydiscs=-1", 0}, {"[main]\nparitydiscs=two", 0},
+    };
+    for (const auto &[text, parity] : cases) {
+        IniFile ini;
+        ini.SetText(QString::fromLatin1(text));
+        TSettings s;
+        ReadSettings(ini, s);
+        EXPECT_EQ(s.ParityDiscs, parity) << text;
+    }
+}
+
 TEST(SettingsRanges, WindowPlacementKeepsOnlyAUsableRectangleAndState)
 {
     struct {

@@ -3,6 +3,7 @@
 // its new photo), the status line counts what was left out, Undo brings the
 // full list back, and "Write disks..." after a run records the new disc.
 #include "Catalog.h"
+#include "KeepShot.h"
 #include "Elements.h"
 #include "MainWindowFixture.h"
 #include "WriteDisksDriver.h"
@@ -73,9 +74,7 @@ TEST_F(ArchiveNew, ListKeepsOnlyWhatNoDiscHoldsAndUndoBringsItBack)
     const QString status = named<QStatusBar>("StatusBar")->currentMessage();
     EXPECT_TRUE(status.startsWith(QStringLiteral("Left out: 6 files"))) << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral("1 elements"))) << status.toStdString();
-    m_main->grab().save(m_dir.filePath(QStringLiteral("archive-new.png")));
-    if (qEnvironmentVariableIsSet("TESSAPART_KEEP_SHOTS"))
-        m_main->grab().save(QStringLiteral("/tmp/archive-new.png"));
+    testsupport::keepShot(m_main.get(), QStringLiteral("archive-new"));
 
     key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(list().Count(), 2);

@@ -2,6 +2,7 @@
 // (Ctrl+F) as the user types, the Discs view with the discs' checks, and
 // "Check a disc..." reading a real folder disc.
 #include "ArchiveDriver.h"
+#include "KeepShot.h"
 #include "ArchiveReportDialog.h"
 #include "Catalog.h"
 #include "DiscRecords.h"
@@ -153,7 +154,7 @@ TEST_F(ArchiveWindow, FindShowsEachFileWithItsDiscAsYouType)
         const QRect second = results->visualItemRect(results->topLevelItem(1));
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, second.center());
         EXPECT_EQ(results->currentItem(), results->topLevelItem(1));
-        dialog->grab().save(QStringLiteral("/tmp/hw/find.png"));
+        testsupport::keepShot(dialog, QStringLiteral("find"));
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible());
     }, true);
@@ -217,7 +218,7 @@ TEST_F(ArchiveWindow, DiscsShowWhenEachWasCheckedAndHowItStands)
                                                        QStringLiteral("SET_04\tBD-R 25 GB\t%1\t1\t7\t%2\tverified, damaged (1 bad files)").arg(w, day(now - 60)),
                                                    }).join(u'\n'));
                                          EXPECT_TRUE(status(dialog, "lblDiscsStatus").startsWith(QStringLiteral("4 discs, 3 of them")));
-                                         dialog->grab().save(QStringLiteral("/tmp/hw/discs.png"));
+                                         testsupport::keepShot(dialog, QStringLiteral("discs"));
                                          testsupport::named<QPushButton>(dialog, "btnDiscsClose")->click();
                                          return true;
                                      }}});
@@ -247,13 +248,13 @@ TEST_F(ArchiveWindow, CheckADiscNamesEveryFileThatDiffers)
                      auto *start = testsupport::named<QPushButton>(dialog, "btnCheckStart");
                      EXPECT_FALSE(start->isEnabled());
                      testsupport::named<QLineEdit>(dialog, "edtCheckPath")->setText(discFolder);
-                     dialog->grab().save(QStringLiteral("/tmp/hw/check.png"));
+                     testsupport::keepShot(dialog, QStringLiteral("check"));
                      start->click();
                      return true;
                  }},
                 {QStringLiteral("ArchiveReportDialog"), [&](QWidget *dialog) {
                      report = static_cast<TArchiveReportDialog *>(dialog)->report();
-                     dialog->grab().save(QStringLiteral("/tmp/hw/checkreport.png"));
+                     testsupport::keepShot(dialog, QStringLiteral("checkreport"));
                      testsupport::named<QPushButton>(dialog, "btnArchiveReportClose")->click();
                      return true;
                  }}});
@@ -301,7 +302,7 @@ TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
             parity->setValue(2);
             testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(target);
             testsupport::named<QLineEdit>(dialog, "edtLabel")->setText(QStringLiteral("SET"));
-            dialog->grab().save(QStringLiteral("/tmp/hw/write.png"));
+            testsupport::keepShot(dialog, QStringLiteral("write"));
             testsupport::named<QPushButton>(dialog, "btnWrite")->click();
             return true;
         },
@@ -309,7 +310,7 @@ TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
             if (!static_cast<TWriteDisksProgress *>(p)->finished())
                 return false;
             summary = testsupport::named<QLabel>(p, "lblWriteDisk")->text();
-            p->grab().save(QStringLiteral("/tmp/hw/writedone.png"));
+            testsupport::keepShot(p, QStringLiteral("writedone"));
             testsupport::named<QPushButton>(p, "btnCancelWrite")->click();
             return true;
         });
@@ -337,7 +338,7 @@ TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
     QString report;
     driveModal(action("actRepairImages"), {{QStringLiteral("ArchiveReportDialog"), [&](QWidget *dialog) {
                                                 report = static_cast<TArchiveReportDialog *>(dialog)->report();
-                                                dialog->grab().save(QStringLiteral("/tmp/hw/repair.png"));
+                                                testsupport::keepShot(dialog, QStringLiteral("repair"));
                                                 QTest::keyClick(dialog, Qt::Key_Escape);
                                                 return true;
                                             }}});
@@ -362,3 +363,120 @@ TEST_F(ArchiveWindow, ParityDiscsWrittenThenTwoLostImagesRepaired)
 } // namespace
 
 #include "moc_MainWindowFixture.cpp"
+
+// A file split across three images by the window's run and written with
+// "Write disks...": Find shows its parts as one row, "Join..." there opens
+// "Join split files" for that file, which names the part still missing
+// and then joins the file from the images given in any order; Tools >
+// "Join split files..." names a part changed on its image.
+TEST_F(ArchiveWindow, SplitFileFoundAsOneRowAndJoinedFromItsImages)
+{
+    QByteArray film(150000, Qt::Uninitialized);
+    QRandomGenerator(31).fillRange(reinterpret_cast<quint32 *>(film.data()), film.size() / 4);
+    const QString original = m_dir.filePath(QStringLiteral("film.bin"));
+    testsupport::writeFile(original, film);
+    list().Add(original);
+    m_settings.SplitFiles = true;
+    list().DiskCapacity = 60000;
+    action("actStart")->trigger();
+    const QString target = m_dir.filePath(QStringLiteral("discs"));
+    QDir().mkpath(target);
+    driveWriteDisks(
+        action("actWriteDisks"),
+        [&](QWidget *dialog) {
+            testsupport::named<QRadioButton>(dialog, "rbtImages")->setChecked(true);
+            testsupport::named<QLineEdit>(dialog, "edtTarget")->setText(target);
+            testsupport::named<QLineEdit>(dialog, "edtLabel")->setText(QStringLiteral("FILM"));
+            testsupport::named<QPushButton>(dialog, "btnWrite")->click();
+            return true;
+        },
+        [&](QWidget *p) {
+            if (!static_cast<TWriteDisksProgress *>(p)->finished())
+                return false;
+            testsupport::named<QPushButton>(p, "btnCancelWrite")->click();
+            return true;
+        });
+    const QString image1 = target + QStringLiteral("/FILM_01.iso");
+    const QString image2 = target + QStringLiteral("/FILM_02.iso");
+    const QString image3 = target + QStringLiteral("/FILM_03.iso");
+    ASSERT_TRUE(QFileInfo::exists(image3));
+
+    const QString joined = m_dir.filePath(QStringLiteral("joined.bin"));
+    QStringList found;
+    QString joinIntro, missingStatus, joinedStatus;
+    bool madeWhileMissing = true;
+    driveModal(action("actFindInArchive"),
+               {{QStringLiteral("FindInArchiveDialog"),
+                 [&](QWidget *dialog) {
+                     auto *find = static_cast<TFindInArchiveDialog *>(dialog);
+                     found = typeAndRead(find, QStringLiteral("film"));
+                     auto *join = testsupport::named<QPushButton>(dialog, "btnFindJoin");
+                     EXPECT_TRUE(join->isEnabled());
+                     testsupport::keepShot(dialog, QStringLiteral("find"));
+                     QTimer::singleShot(0, join, &QPushButton::click);
+                     return true;
+                 }},
+                {QStringLiteral("JoinFilesDialog"),
+                 [&](QWidget *dialog) {
+                     joinIntro = status(dialog, "lblJoinWhat");
+                     auto *start = testsupport::named<QPushButton>(dialog, "btnJoinStart");
+                     EXPECT_FALSE(start->isEnabled());
+                     for (const QString &image : {image3, image1}) {
+                         FileAnswer = image;
+                         testsupport::named<QPushButton>(dialog, "btnJoinAddImage")->click();
+                     }
+                     FileAnswer = joined;
+                     testsupport::named<QPushButton>(dialog, "btnJoinTargetFile")->click();
+                     start->click();
+                     missingStatus = status(dialog, "lblJoinStatus");
+                     madeWhileMissing = QFileInfo::exists(joined);
+                     FileAnswer = image2;
+                     testsupport::named<QPushButton>(dialog, "btnJoinAddImage")->click();
+                     start->click();
+                     joinedStatus = status(dialog, "lblJoinStatus");
+                     testsupport::keepShot(dialog, QStringLiteral("join"));
+                     QTest::keyClick(dialog, Qt::Key_Escape);
+                     return true;
+                 }},
+                {QStringLiteral("FindInArchiveDialog"), [&](QWidget *dialog) {
+                     QTest::keyClick(dialog, Qt::Key_Escape);
+                     return true;
+                 }}});
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_EQ(found[0], QStringLiteral("3 parts on discs FILM_01, FILM_02, FILM_03\t%1\tfilm.bin\t150,000\t%2")
+                            .arg(day(QFileInfo(image1).birthTime().isValid() ? QFileInfo(image1).birthTime().toSecsSinceEpoch()
+                                                                             : QFileInfo(image1).lastModified().toSecsSinceEpoch()),
+                                 original));
+    EXPECT_EQ(joinIntro, QStringLiteral("Join film.bin: add the discs that hold its parts (FILM_01, FILM_02, FILM_03) as "
+                                        "images, devices or folders, in any order."));
+    EXPECT_EQ(missingStatus, QStringLiteral("film.bin cannot be joined: film.bin.002 missing. Add the disc that holds it."));
+    EXPECT_FALSE(madeWhileMissing);
+    EXPECT_EQ(joinedStatus, QStringLiteral("film.bin: 3 parts joined into %1, size and MD5 checked.").arg(joined));
+    EXPECT_TRUE(testsupport::readFile(joined) == film);
+
+    // A byte changed inside part 2 on its image: the part is named, nothing is made.
+    {
+        QFile image(image2);
+        ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+        const qint64 at = image.readAll().indexOf(film.mid(60000, 64));
+        ASSERT_GT(at, 0);
+        image.seek(at + 5);
+        image.write(QByteArray(1, char(film[60005] ^ 0x21)));
+    }
+    QString changedStatus;
+    driveModal(action("actJoinSplitFiles"), {{QStringLiteral("JoinFilesDialog"), [&](QWidget *dialog) {
+                                                  for (const QString &image : {image2, image1, image3}) {
+                                                      FileAnswer = image;
+                                                      testsupport::named<QPushButton>(dialog, "btnJoinAddImage")->click();
+                                                  }
+                                                  testsupport::named<QLineEdit>(dialog, "edtJoinTarget")->setText(m_dir.filePath(QStringLiteral("again.bin")));
+                                                  testsupport::named<QPushButton>(dialog, "btnJoinStart")->click();
+                                                  changedStatus = status(dialog, "lblJoinStatus");
+                                                  testsupport::keepShot(dialog, QStringLiteral("changed"));
+                                                  QTest::keyClick(dialog, Qt::Key_Escape);
+                                                  return true;
+                                              }}});
+    EXPECT_EQ(changedStatus, QStringLiteral("film.bin.002 on %1 is changed: its bytes are not what its disc records. Nothing was joined.")
+                                 .arg(image2));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("again.bin"))));
+}

@@ -1,6 +1,7 @@
 // "Options..." and "About..." from the main window's menus: both dialogs are
 // modal, and the window refreshes after Options closes, whatever the result.
 #include "MainWindowParts.h"
+#include "KeepShot.h"
 #include "ProgramWindows.h"
 
 #include "OptionsForm.h"
@@ -93,7 +94,7 @@ TEST_F(DialogCommands, OptionsChooseTheCatalogFile)
         shownDefault = options->edtCatalog->placeholderText();
         EXPECT_TRUE(options->edtCatalog->text().isEmpty());
         options->edtCatalog->setText(chosen);
-        options->grab().save(QStringLiteral("/tmp/hw/options.png"));
+        testsupport::keepShot(options.get(), QStringLiteral("options"));
         options->btnDone->click();
     });
     EXPECT_TRUE(shownDefault.endsWith(QStringLiteral("catalog.sqlite"))) << shownDefault.toStdString();

@@ -3,6 +3,7 @@
 // program in German in every start-up; "Write disks..." opens with its focus
 // drawn; a digit typed into the disk-size field chooses Custom.
 #include "MainWindowFixture.h"
+#include "ChangedArea.h"
 
 #include "LanguageFiles.h"
 #include "ProgramWindows.h"
@@ -19,20 +20,7 @@
 
 namespace {
 
-// The smallest rectangle holding every pixel in which the two pictures differ.
-QRect changedArea(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    QRect area;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            if (x.pixel(col, row) != y.pixel(col, row))
-                area |= QRect(col, row, 1, 1);
-    return area;
-}
+using testsupport::changedArea;
 
 class KeyboardAnswers : public MainWindowTest {};
 

@@ -3,6 +3,7 @@
 // control's picture while it has the focus differs from its picture after Tab
 // has moved on, by more than a text caret.
 #include "MainWindowFixture.h"
+#include "ChangedArea.h"
 
 #include "AboutForm.h"
 #include "KeyboardFocusFrame.h"
@@ -14,23 +15,7 @@
 
 namespace {
 
-// The smallest rectangle holding every pixel in which the two pictures differ.
-QRect changedArea(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    QRect area;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            if (p[col] != q[col])
-                area |= QRect(col, row, 1, 1);
-    }
-    return area;
-}
+using testsupport::changedArea;
 
 // The control's name; an item of a named group (a radio button) by the group's.
 QString describe(const QWidget *w)

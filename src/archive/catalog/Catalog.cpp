@@ -4,15 +4,17 @@
 #include "FileNameCodec.h"
 #include "NamePattern.h"
 #include "SqliteStatement.h"
+#include "WriteText.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <sqlite3.h>
 
@@ -24,12 +26,15 @@ constexpr int kApplicationId = 0x54737061; // "Tspa"
 constexpr int kBusyMilliseconds = 60000;
 constexpr qsizetype kMostTrigrams = 8;
 
-const char *const kSchema = R"sql(
-CREATE TABLE discs(
+// The discs table; a disc's identity says which disc recording it again
+// replaces (Catalog::identityOf).
+QByteArray discsTable(const char *name)
+{
+    return QByteArray("CREATE TABLE ") + name + R"sql((
     id INTEGER PRIMARY KEY,
     set_label TEXT NOT NULL,
     number INTEGER NOT NULL,
-    volume_id TEXT NOT NULL UNIQUE,
+    volume_id TEXT NOT NULL,
     medium TEXT NOT NULL,
     form TEXT NOT NULL,
     status TEXT NOT NULL,
@@ -41,7 +46,17 @@ CREATE TABLE discs(
     first_file INTEGER NOT NULL,
     last_file INTEGER NOT NULL,
     checked INTEGER NOT NULL DEFAULT 0,
-    check_bad INTEGER NOT NULL DEFAULT 0);
+    check_bad INTEGER NOT NULL DEFAULT 0,
+    identity BLOB NOT NULL);
+)sql";
+}
+
+const char *const kDiscsIndexes = R"sql(
+CREATE INDEX discs_volume_id ON discs(volume_id);
+CREATE INDEX discs_identity ON discs(identity);
+)sql";
+
+const char *const kSchema = R"sql(
 CREATE TABLE files(
     id INTEGER PRIMARY KEY,
     disc INTEGER NOT NULL,
@@ -62,6 +77,11 @@ CREATE TABLE checks(
     report TEXT NOT NULL);
 CREATE INDEX checks_disc ON checks(disc);
 )sql";
+
+// The columns a version 1 catalog's discs have, all kept by the upgrade.
+const char *const kDiscsVersion1Columns = "id, set_label, number, volume_id, medium, form, status, written, "
+                                          "image_bytes, session_md5, files, bytes, first_file, last_file, "
+                                          "checked, check_bad";
 
 QByteArray shown(const QString &name)
 {
@@ -136,7 +156,7 @@ Catalog::~Catalog()
 
 void Catalog::fail(const QString &why) const
 {
-    throw CatalogError{QStringLiteral("The catalog \"%1\" cannot be used: %2").arg(m_fileName, why)};
+    throw CatalogError{writeText("CatalogCannotUse", {m_fileName, why})};
 }
 
 void Catalog::exec(const char *sql) const
@@ -149,11 +169,11 @@ void Catalog::exec(const char *sql) const
     sqlite3_free(message);
     const int primary = code & 0xFF;
     if (primary == SQLITE_NOTADB)
-        fail(QStringLiteral("it is not a catalog (%1)").arg(text));
+        fail(writeText("CatalogNotACatalog", {text}));
     if (primary == SQLITE_CORRUPT)
-        fail(QStringLiteral("it is damaged (%1)").arg(text));
+        fail(writeText("CatalogDamaged", {text}));
     if (primary == SQLITE_READONLY)
-        fail(QStringLiteral("it cannot be written (%1)").arg(text));
+        fail(writeText("CatalogCannotWrite", {text}));
     fail(text);
 }
 
@@ -166,10 +186,10 @@ void Catalog::openFile()
         // that exists is always complete, and one made meanwhile by another
         // process is never replaced.
         if (!QDir().mkpath(info.absolutePath()))
-            fail(QStringLiteral("its folder cannot be made"));
+            fail(writeText("CatalogNoFolder"));
         QTemporaryFile fresh(m_fileName + QStringLiteral(".new-XXXXXX"));
         if (!fresh.open())
-            fail(QStringLiteral("it cannot be created. %1").arg(fresh.errorString()));
+            fail(writeText("CatalogCannotCreate", {fresh.errorString()}));
         fresh.close();
         const QByteArray freshName = QFile::encodeName(fresh.fileName());
         if (sqlite3_open_v2(freshName.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -178,11 +198,11 @@ void Catalog::openFile()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         if (::link(freshName.constData(), encoded.constData()) != 0 && errno != EEXIST)
-            fail(QStringLiteral("it cannot be created. %1").arg(QString::fromLocal8Bit(strerror(errno))));
+            fail(writeText("CatalogCannotCreate", {systemReason(errno)}));
     } else if (!info.isFile()) {
-        fail(QStringLiteral("it is not a file"));
+        fail(writeText("CatalogNotAFile"));
     } else if (info.size() == 0) {
-        fail(QStringLiteral("it is empty, not a catalog"));
+        fail(writeText("CatalogEmpty"));
     }
 
     m_readOnly = ::access(encoded.constData(), W_OK) != 0
@@ -212,8 +232,69 @@ void Catalog::createSchema()
     exec("BEGIN IMMEDIATE");
     exec(QByteArray("PRAGMA application_id=" + QByteArray::number(kApplicationId)).constData());
     exec(QByteArray("PRAGMA user_version=" + QByteArray::number(kSchemaVersion)).constData());
+    exec(discsTable("discs").constData());
+    exec(kDiscsIndexes);
     exec(kSchema);
     exec("COMMIT");
+}
+
+// Version 1 kept one disc per volume ID (UNIQUE): the discs table is made
+// anew without that, each disc given its identity. Another process may have
+// upgraded the file meanwhile: the version is read again inside the
+// transaction.
+void Catalog::upgradeSchema()
+{
+    exec("BEGIN IMMEDIATE");
+    try {
+        SqliteStatement version(m_db, "PRAGMA user_version", m_fileName);
+        version.step();
+        const qint64 found = version.integer(0);
+        version.reset();
+        if (found == 1) {
+            exec(discsTable("discs_upgraded").constData());
+            const QByteArray copy = QByteArray("INSERT INTO discs_upgraded(") + kDiscsVersion1Columns
+                                  + ", identity) SELECT " + kDiscsVersion1Columns + ", x'' FROM discs";
+            exec(copy.constData());
+            exec("DROP TABLE discs");
+            exec("ALTER TABLE discs_upgraded RENAME TO discs");
+            exec(kDiscsIndexes);
+            QList<qint64> ids;
+            {
+                SqliteStatement all(m_db, "SELECT id FROM discs", m_fileName);
+                while (all.step())
+                    ids.append(all.integer(0));
+            }
+            SqliteStatement update(m_db, "UPDATE discs SET identity = ?2 WHERE id = ?1", m_fileName);
+            for (const qint64 id : std::as_const(ids)) {
+                CatalogDisc disc = *discById(id);
+                disc.files = filesOf(id);
+                update.bind(1, id);
+                update.bindBlob(2, identityOf(disc));
+                update.run();
+            }
+            exec(QByteArray("PRAGMA user_version=" + QByteArray::number(kSchemaVersion)).constData());
+        }
+        exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+QByteArray Catalog::identityOf(const CatalogDisc &disc)
+{
+    if (!disc.sessionMd5.isEmpty())
+        return disc.sessionMd5;
+    QList<QByteArray> lines;
+    lines.reserve(disc.files.size());
+    for (const CatalogFile &file : disc.files)
+        lines.append(EncodeFileName(file.path) + '\0' + QByteArray::number(file.size) + '\n');
+    std::sort(lines.begin(), lines.end());
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData("files\n");
+    for (const QByteArray &line : std::as_const(lines))
+        hash.addData(line);
+    return hash.result();
 }
 
 void Catalog::checkSchema()
@@ -224,28 +305,42 @@ void Catalog::checkSchema()
     SqliteStatement version(m_db, "PRAGMA user_version", m_fileName);
     version.step();
     if (application.integer(0) != kApplicationId)
-        fail(QStringLiteral("it is a database of another program, not a catalog"));
-    if (version.integer(0) > kSchemaVersion)
-        fail(QStringLiteral("it was made by a newer version of the program (catalog version %1)")
-                 .arg(version.integer(0)));
+        fail(writeText("CatalogForeign"));
+    const qint64 found = version.integer(0);
+    if (found > kSchemaVersion)
+        fail(writeText("CatalogNewer", {QString::number(found)}));
+    if (found < 1)
+        fail(writeText("CatalogForeign"));
+    application.reset();
+    version.reset();
+    if (found < kSchemaVersion && !m_readOnly)
+        upgradeSchema();
 }
 
 void Catalog::requireWritable() const
 {
     if (m_readOnly)
-        fail(QStringLiteral("it is read-only; discs can be found in it but not recorded"));
+        fail(writeText("CatalogReadOnly"));
 }
 
 qint64 Catalog::recordDisc(const CatalogDisc &disc)
 {
     requireWritable();
+    const QByteArray identity = identityOf(disc);
     exec("BEGIN IMMEDIATE");
     try {
         {
-            SqliteStatement old(m_db, "SELECT id, first_file, last_file FROM discs WHERE volume_id = ?1", m_fileName);
-            old.bind(1, disc.volumeId.toUtf8());
-            if (old.step()) {
-                const qint64 id = old.integer(0), first = old.integer(1), last = old.integer(2);
+            struct Replaced {
+                qint64 id, first, last;
+            };
+            QList<Replaced> replaced;
+            {
+                SqliteStatement old(m_db, "SELECT id, first_file, last_file FROM discs WHERE identity = ?1", m_fileName);
+                old.bindBlob(1, identity);
+                while (old.step())
+                    replaced.append({old.integer(0), old.integer(1), old.integer(2)});
+            }
+            for (const auto &[id, first, last] : std::as_const(replaced)) {
                 SqliteStatement unindex(m_db,
                                         "INSERT INTO names(names, rowid, path, original) SELECT 'delete', id, path, "
                                         "original FROM files WHERE id BETWEEN ?1 AND ?2",
@@ -275,8 +370,8 @@ qint64 Catalog::recordDisc(const CatalogDisc &disc)
 
         SqliteStatement insertDisc(m_db,
                                    "INSERT INTO discs(set_label, number, volume_id, medium, form, status, written, "
-                                   "image_bytes, session_md5, files, bytes, first_file, last_file) "
-                                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+                                   "image_bytes, session_md5, files, bytes, first_file, last_file, identity) "
+                                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
                                    m_fileName);
         insertDisc.bind(1, disc.setLabel.toUtf8());
         insertDisc.bind(2, qint64(disc.number));
@@ -291,6 +386,7 @@ qint64 Catalog::recordDisc(const CatalogDisc &disc)
         insertDisc.bind(11, bytes);
         insertDisc.bind(12, first);
         insertDisc.bind(13, first + disc.files.size() - 1);
+        insertDisc.bindBlob(14, identity);
         insertDisc.run();
         const qint64 discId = sqlite3_last_insert_rowid(m_db);
 
@@ -382,13 +478,39 @@ QList<CatalogDisc> Catalog::discs() const
 
 std::optional<CatalogDisc> Catalog::discByVolumeId(const QString &volumeId) const
 {
+    const QList<CatalogDisc> all = discsByVolumeId(volumeId);
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.last();
+}
+
+QList<CatalogDisc> Catalog::discsByVolumeId(const QString &volumeId) const
+{
     SqliteStatement query(m_db, QByteArray("SELECT ").append(kDiscColumns).append(
-                                    " FROM discs WHERE volume_id = ?1").constData(),
+                                    " FROM discs WHERE volume_id = ?1 ORDER BY written, id").constData(),
                           m_fileName);
     query.bind(1, volumeId.toUtf8());
+    QList<CatalogDisc> discs;
+    while (query.step())
+        discs.append(readDisc(query));
+    return discs;
+}
+
+std::optional<CatalogDisc> Catalog::discById(qint64 id) const
+{
+    SqliteStatement query(m_db, QByteArray("SELECT ").append(kDiscColumns).append(" FROM discs WHERE id = ?1").constData(),
+                          m_fileName);
+    query.bind(1, id);
     if (!query.step())
         return std::nullopt;
     return readDisc(query);
+}
+
+bool Catalog::holdsDisc(const QByteArray &identity) const
+{
+    SqliteStatement query(m_db, "SELECT 1 FROM discs WHERE identity = ?1", m_fileName);
+    query.bindBlob(1, identity);
+    return query.step();
 }
 
 QList<CatalogFile> Catalog::filesOf(qint64 discId) const

@@ -4,6 +4,7 @@
 #include "CatalogError.h"
 #include "DiscRecords.h"
 #include "DiscSource.h"
+#include "WriteText.h"
 
 #include <memory>
 
@@ -20,7 +21,7 @@ DiskWriteJob::DiskRecorder CatalogRecorder::forJob(const QString &catalogFile, c
             (*catalog)->recordDisc(DiscRecords::fromWritten(result, medium));
             return QString();
         } catch (const CatalogError &e) {
-            return QStringLiteral("The disk is written but not recorded in the catalog. ") + e.message;
+            return writeText("CatalogDiskNotRecorded", {e.message});
         }
     };
 }
@@ -35,6 +36,19 @@ QString CatalogRecorder::recordImage(const QString &catalogFile, const QString &
         Catalog(catalogFile).recordDisc(disc);
         return QString();
     } catch (const CatalogError &e) {
-        return QStringLiteral("The image is written but not recorded in the catalog. ") + e.message;
+        return writeText("CatalogImageNotRecorded", {e.message});
+    }
+}
+
+QString CatalogRecorder::recordKept(const QString &catalogFile, const QString &medium, const DiskWriteResult &result)
+{
+    try {
+        Catalog catalog(catalogFile);
+        const CatalogDisc disc = DiscRecords::fromWritten(result, medium);
+        if (!catalog.holdsDisc(Catalog::identityOf(disc)))
+            catalog.recordDisc(disc);
+        return QString();
+    } catch (const CatalogError &e) {
+        return writeText("CatalogDiskNotRecorded", {e.message});
     }
 }

@@ -14,6 +14,13 @@ public:
     // says so and names the catalog. medium: the plan's medium, or empty.
     static DiskWriteJob::DiskRecorder forJob(const QString &catalogFile, const QString &medium);
 
+    // Records a disk an earlier run finished and this run keeps (result as
+    // the job would give it, with its files), unless the catalog holds it
+    // already: a run killed between finishing a disk and recording it
+    // records it when run again. Returns why it is not recorded, empty when
+    // it is or was.
+    static QString recordKept(const QString &catalogFile, const QString &medium, const DiskWriteResult &result);
+
     // Records an image written and read back outside the job (a parity image
     // of the set) as its reader sees it, "verified", on medium. Returns why
     // it is not recorded, empty when it is.

@@ -1,5 +1,7 @@
 #include "DiscChecker.h"
 
+#include "WriteText.h"
+
 #include <QDateTime>
 #include <QHash>
 
@@ -14,11 +16,11 @@ CatalogCheck DiscChecker::check(const DiscSource &disc, const QList<CatalogFile>
     for (const CatalogFile &file : catalogued) {
         const auto size = sizes.constFind(file.path);
         if (size == sizes.constEnd()) {
-            check.bad.append({file.path, QStringLiteral("missing")});
+            check.bad.append({file.path, writeText("CheckMissing")});
             continue;
         }
         if (*size != file.size) {
-            check.bad.append({file.path, QStringLiteral("%1 bytes on the disc, %2 in the catalog").arg(*size).arg(file.size)});
+            check.bad.append({file.path, writeText("CheckOtherSize", {QString::number(*size), QString::number(file.size)})});
             continue;
         }
         QByteArray md5;
@@ -33,7 +35,7 @@ CatalogCheck DiscChecker::check(const DiscSource &disc, const QList<CatalogFile>
         }
         ++check.filesRead;
         if (!file.md5.isEmpty() && md5 != file.md5)
-            check.bad.append({file.path, QStringLiteral("differs from the catalog (MD5)")});
+            check.bad.append({file.path, writeText("CheckMd5Differs")});
     }
     check.checked = QDateTime::currentSecsSinceEpoch();
     return check;

@@ -4,13 +4,17 @@
 #include "CatalogError.h"
 #include "DiscSource.h"
 #include "DiskNaming.h"
+#include "WriteText.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <tuple>
 
 namespace {
 
@@ -100,6 +104,7 @@ CatalogDisc DiscRecords::fromWritten(const DiskWriteResult &result, const QStrin
     if (image) {
         const DiscSource written(result.path);
         disc.volumeId = written.volumeId();
+        splitVolumeId(disc.volumeId, &disc.setLabel, &disc.number);
         disc.written = written.created();
         disc.imageBytes = written.imageBytes();
         disc.sessionMd5 = written.sessionMd5();
@@ -109,26 +114,86 @@ CatalogDisc DiscRecords::fromWritten(const DiskWriteResult &result, const QStrin
     return disc;
 }
 
-qint64 DiscRecords::identify(const Catalog &catalog, const DiscSource &source)
+DiscRecords::Identified DiscRecords::identify(const Catalog &catalog, const DiscSource &source)
 {
-    if (const auto disc = catalog.discByVolumeId(source.volumeId()))
-        return disc->id;
-    if (!source.isFolder())
-        return 0;
-    // A folder is the disc with which it shares the most paths, and at
-    // least half of the disc's: a damaged disc is still known.
-    QSet<QString> paths;
-    for (const CatalogFile &file : source.files())
-        paths.insert(file.path);
-    qint64 best = 0, bestShared = 0;
-    for (const CatalogDisc &disc : catalog.discs()) {
-        qint64 shared = 0;
-        for (const CatalogFile &file : catalog.filesOf(disc.id))
-            shared += paths.contains(file.path) ? 1 : 0;
-        if (shared > bestShared && 2 * shared >= disc.fileCount) {
-            best = disc.id;
-            bestShared = shared;
+    using By = Identified::By;
+    const QList<CatalogDisc> named = catalog.discsByVolumeId(source.volumeId());
+    Identified found;
+    found.sameVolumeId = int(named.size());
+    if (named.size() == 1) {
+        found.id = named.front().id;
+        found.by = By::VolumeId;
+        found.written = named.front().written;
+        found.volumeId = named.front().volumeId;
+        return found;
+    }
+    if (!source.sessionMd5().isEmpty()) {
+        for (const CatalogDisc &disc : named) {
+            if (disc.sessionMd5 == source.sessionMd5()) {
+                found.id = disc.id;
+                found.by = By::SessionMd5;
+                found.written = disc.written;
+                found.volumeId = disc.volumeId;
+                return found;
+            }
         }
     }
-    return best;
+    if (named.isEmpty() && !source.isFolder())
+        return found;
+    // By the files: among the discs of the volume ID (with none, among all:
+    // a folder's name is no volume ID) the one holding the most of source's
+    // paths at their sizes, then the most of its paths; with none of the
+    // volume ID, at least half of the disc's own paths.
+    QHash<QString, qint64> sizes;
+    for (const CatalogFile &file : source.files())
+        sizes.insert(file.path, file.size);
+    const QList<CatalogDisc> candidates = named.isEmpty() ? catalog.discs() : named;
+    qint64 bestSame = 0, bestShared = 0;
+    bool bestForm = false;
+    const QString form = source.isFolder() ? QStringLiteral("folder") : QStringLiteral("image");
+    for (const CatalogDisc &disc : candidates) {
+        qint64 shared = 0, same = 0;
+        for (const CatalogFile &file : catalog.filesOf(disc.id)) {
+            const auto size = sizes.constFind(file.path);
+            if (size == sizes.constEnd())
+                continue;
+            ++shared;
+            same += *size == file.size ? 1 : 0;
+        }
+        if (named.isEmpty() && 2 * shared < disc.fileCount)
+            continue;
+        // An image and a folder of one plan hold the same files: a folder is
+        // rather a disc written as a folder.
+        const bool sameForm = disc.form == form;
+        if (shared > 0 && std::tie(same, shared, sameForm) > std::tie(bestSame, bestShared, bestForm)) {
+            found.id = disc.id;
+            found.by = By::Files;
+            found.written = disc.written;
+            found.volumeId = disc.volumeId;
+            bestSame = same;
+            bestShared = shared;
+            bestForm = sameForm;
+        }
+    }
+    if (named.isEmpty() && found.id != 0)
+        found.sameVolumeId = int(catalog.discsByVolumeId(found.volumeId).size());
+    if (found.id == 0 && !named.isEmpty()) {
+        // Nothing of it left to tell them apart: the disc written last.
+        found.id = named.back().id;
+        found.by = By::VolumeId;
+        found.written = named.back().written;
+        found.volumeId = named.back().volumeId;
+    }
+    return found;
+}
+
+QString DiscRecords::identifiedText(const Identified &disc)
+{
+    if (disc.id == 0 || disc.sameVolumeId < 2)
+        return QString();
+    const char *how = disc.by == Identified::By::SessionMd5 ? "CatalogPickedBySessionMd5"
+                    : disc.by == Identified::By::Files      ? "CatalogPickedByFiles"
+                                                            : "CatalogPickedLast";
+    const QString written = QDateTime::fromSecsSinceEpoch(disc.written, Qt::UTC).toString(Qt::ISODate);
+    return writeText("CatalogPickedDisc", {QString::number(disc.sameVolumeId), disc.volumeId, written, writeText(how)});
 }

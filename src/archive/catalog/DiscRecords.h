@@ -26,8 +26,26 @@ public:
     // Throws CatalogError when the image cannot be read back.
     static CatalogDisc fromWritten(const DiskWriteResult &result, const QString &medium);
 
-    // The disc of the catalog that source is: by volume ID, else (a folder)
-    // the disc sharing the most paths with it, at least half of its own.
-    // 0 when none.
-    static qint64 identify(const Catalog &catalog, const DiscSource &source);
+    // Which disc of the catalog a disc being checked is, and how that was
+    // told.
+    struct Identified {
+        enum class By { None, VolumeId, SessionMd5, Files };
+        qint64 id = 0;       // 0: none
+        By by = By::None;
+        QString volumeId;    // the disc's, as the catalog has it
+        qint64 written = 0;
+        int sameVolumeId = 0; // discs of the catalog with the found disc's volume ID
+    };
+
+    // The disc of the catalog that source is: the only one of its volume ID;
+    // of several (sets of one label), the one of its session MD5, else the
+    // one with the most files of the same path and size. With none of its
+    // volume ID, a folder is the disc with the most of its files (path and
+    // size, then path) that shares at least half of the disc's own paths: a
+    // damaged disc is still known.
+    static Identified identify(const Catalog &catalog, const DiscSource &source);
+
+    // Which of several discs of one volume ID a check took, for the user;
+    // empty when the volume ID named one disc or none.
+    static QString identifiedText(const Identified &disc);
 };

@@ -3,6 +3,7 @@
 #include "CatalogError.h"
 #include "DiscImageFormat.h"
 #include "FileNameCodec.h"
+#include "WriteText.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -74,7 +75,7 @@ DiscSource::DiscSource(const QString &path) : m_path(path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw CatalogError{QStringLiteral("Cannot open \"%1\". No such file or folder").arg(path)};
+        throw CatalogError{writeText("DiscNoSuchPath", {path})};
     if (info.isDir()) {
         m_folder = true;
         m_volumeId = info.absoluteDir().isRoot() && info.fileName().isEmpty() ? QStringLiteral("ROOT")
@@ -89,28 +90,21 @@ DiscSource::~DiscSource() = default;
 
 void DiscSource::openImage()
 {
-    if (!DiscImageFormat::startLibrary())
-        throw CatalogError{QStringLiteral("libisofs cannot start")};
-    m_image = std::make_unique<Image>();
     const QByteArray encoded = QFile::encodeName(m_path);
-    IsoDataSource *source = nullptr;
-    if (iso_data_source_new_from_file(encoded.constData(), &source) < 0)
-        throw CatalogError{QStringLiteral("Cannot open file \"%1\".").arg(m_path)};
-    IsoReadOpts *opts = nullptr;
-    iso_read_opts_new(&opts, 0);
-    iso_read_opts_set_input_charset(opts, "UTF-8");
-    iso_read_opts_set_no_aaip(opts, 0);
-    iso_read_opts_set_no_md5(opts, 2);
-    iso_image_new("disc", &m_image->image);
-    IsoReadImageFeatures *features = nullptr;
-    const int code = iso_image_import(m_image->image, source, opts, &features);
-    iso_read_opts_free(opts);
-    iso_data_source_unref(source);
-    if (code < 0)
-        throw CatalogError{QStringLiteral("\"%1\" cannot be read as a disc image. %2")
-                               .arg(m_path, QString::fromUtf8(iso_error_to_msg(code)))};
-    m_imageBytes = qint64(iso_read_image_features_get_size(features)) * kSectorBytes;
-    iso_read_image_features_destroy(features);
+    DiscImageFormat::ReadBack read = DiscImageFormat::readBack(encoded);
+    switch (read.failure) {
+    case DiscImageFormat::ReadBack::Failure::NoLibrary:
+        throw CatalogError{writeText("DiscLibraryStart")};
+    case DiscImageFormat::ReadBack::Failure::CannotOpen:
+        throw CatalogError{writeText("DiscCannotOpen", {m_path})};
+    case DiscImageFormat::ReadBack::Failure::NotAnImage:
+        throw CatalogError{QStringLiteral("\"%1\" cannot be read as a disc image. %2").arg(m_path, read.reason)};
+    case DiscImageFormat::ReadBack::Failure::None:
+        break;
+    }
+    m_image = std::make_unique<Image>();
+    m_image->image = read.image.release();
+    m_imageBytes = read.bytes;
     m_volumeId = QString::fromUtf8(iso_image_get_volume_id(m_image->image));
     char *created = nullptr, *modified = nullptr, *expires = nullptr, *effective = nullptr;
     if (iso_image_get_pvd_times(m_image->image, &created, &modified, &expires, &effective) >= 0)
@@ -154,14 +148,14 @@ void DiscSource::openImage()
     walk(iso_image_get_root(m_image->image), QString());
     m_image->fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     if (m_image->fd < 0)
-        throw CatalogError{QStringLiteral("Cannot open file \"%1\". %2").arg(m_path, reason())};
+        throw CatalogError{writeText("WriteCannotOpen", {m_path, reason()})};
 }
 
 void DiscSource::walkFolder(const QByteArray &folder, const QString &prefix)
 {
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
-        throw CatalogError{QStringLiteral("Cannot read the folder \"%1\". %2").arg(QFile::decodeName(folder), reason())};
+        throw CatalogError{writeText("DiscCannotReadFolder", {QFile::decodeName(folder), reason()})};
     std::vector<QByteArray> names;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
@@ -174,7 +168,7 @@ void DiscSource::walkFolder(const QByteArray &folder, const QString &prefix)
         const QByteArray full = folder + '/' + name;
         struct stat st;
         if (::lstat(full.constData(), &st) != 0)
-            throw CatalogError{QStringLiteral("Cannot read \"%1\". %2").arg(DecodeFileName(full), reason())};
+            throw CatalogError{writeText("WriteCannotReadEntry", {DecodeFileName(full), reason()})};
         const QString path = prefix.isEmpty() ? DecodeFileName(name) : prefix + u'/' + DecodeFileName(name);
         if (S_ISDIR(st.st_mode)) {
             walkFolder(full, path);
@@ -207,7 +201,7 @@ bool DiscSource::read(const QString &discPath, const Consumer &consume, QString 
         const QByteArray full = QFile::encodeName(QFileInfo(m_path).absoluteFilePath()) + '/' + EncodeFileName(discPath);
         const int fd = ::open(full.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) {
-            *error = errno == ENOENT ? QStringLiteral("missing") : QStringLiteral("cannot be read: %1").arg(reason());
+            *error = errno == ENOENT ? writeText("CheckMissing") : writeText("DiscUnreadable", {reason()});
             return false;
         }
         for (;;) {
@@ -215,7 +209,7 @@ bool DiscSource::read(const QString &discPath, const Consumer &consume, QString 
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                *error = QStringLiteral("cannot be read: %1").arg(reason());
+                *error = writeText("DiscUnreadable", {reason()});
                 ::close(fd);
                 return false;
             }
@@ -232,13 +226,13 @@ bool DiscSource::read(const QString &discPath, const Consumer &consume, QString 
     }
     IsoFile *file = m_image->byPath.value(discPath);
     if (!file) {
-        *error = QStringLiteral("missing");
+        *error = writeText("CheckMissing");
         return false;
     }
     int sectionCount = 0;
     struct iso_file_section *sections = nullptr;
     if (iso_file_get_old_image_sections(file, &sectionCount, &sections, 0) < 0) {
-        *error = QStringLiteral("its record on the disc cannot be read");
+        *error = writeText("DiscRecordUnreadable");
         return false;
     }
     for (int s = 0; s < sectionCount; ++s) {
@@ -247,9 +241,8 @@ bool DiscSource::read(const QString &discPath, const Consumer &consume, QString 
         while (left > 0) {
             const ssize_t n = ::pread(m_image->fd, chunk.data(), size_t(qMin<qint64>(left, qint64(kChunkBytes))), offset);
             if (n <= 0) {
-                *error = QStringLiteral("cannot be read at byte %1 of the disc%2")
-                             .arg(offset)
-                             .arg(n < 0 ? QStringLiteral(": ") + reason() : QString());
+                *error = n < 0 ? writeText("DiscUnreadableAtBecause", {QString::number(offset), reason()})
+                               : writeText("DiscUnreadableAt", {QString::number(offset)});
                 std::free(sections);
                 return false;
             }

@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "CatalogError.h"
+#include "WriteText.h"
 
 #include <sqlite3.h>
 
@@ -19,8 +20,7 @@ void SqliteStatement::check(int code) const
 {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE)
         return;
-    throw CatalogError{QStringLiteral("The catalog \"%1\" cannot be used. %2")
-                           .arg(m_fileName, QString::fromUtf8(sqlite3_errmsg(m_db)))};
+    throw CatalogError{writeText("CatalogFailed", {m_fileName, QString::fromUtf8(sqlite3_errmsg(m_db))})};
 }
 
 void SqliteStatement::bind(int index, qint64 value)

@@ -26,35 +26,81 @@ namespace {
 struct PartRecord {
     int number = 0;
     int of = 0;
+    qint64 offset = -1;
     qint64 wholeBytes = -1;
     QByteArray wholeMd5;
 };
 
-// The index beside the disc, if the writer left one there: the part lines
-// by the path on the disc of the entry they follow.
-QHash<QString, PartRecord> partsInIndex(const DiscSource &disc)
+// What the writer left beside the disc: its part lines by the path on the
+// disc of the entry they follow, and its checksum list's MD5s by path.
+struct BesideDisc {
+    QHash<QString, PartRecord> parts;
+    QHash<QString, QByteArray> md5s;
+};
+
+// The disc's number in its set, and the folder its index and checksum list
+// lie in; 0 when the disc has no number.
+int besideFolder(const DiscSource &disc, QString *folder)
 {
     int number = 0;
-    QString besideFolder;
     if (disc.isFolder()) {
         static const QRegularExpression numbered(QStringLiteral("(\\d{1,9})$"));
-        const QFileInfo folder(disc.path());
-        const QRegularExpressionMatch match = numbered.match(folder.fileName());
+        const QFileInfo info(disc.path());
+        const QRegularExpressionMatch match = numbered.match(info.fileName());
         number = match.hasMatch() ? match.captured(1).toInt() : 0;
-        besideFolder = folder.absolutePath();
+        *folder = info.absolutePath();
     } else {
         QString label;
         DiscRecords::splitVolumeId(disc.volumeId(), &label, &number);
-        besideFolder = QFileInfo(disc.path()).absolutePath();
+        *folder = QFileInfo(disc.path()).absolutePath();
     }
-    QHash<QString, PartRecord> parts;
-    if (number <= 0)
-        return parts;
-    QFile file(QDir(besideFolder).filePath(DiskNaming::indexFileName(number)));
+    return number;
+}
+
+// "<32 hex digits>  <path>", or with "\" first a path with "\\" and "\n".
+void readChecksums(const QString &fileName, QHash<QString, QByteArray> &md5s)
+{
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return parts;
+        return;
+    for (QByteArray line : file.readAll().split('\n')) {
+        const bool escaped = line.startsWith('\\');
+        if (escaped)
+            line.remove(0, 1);
+        if (line.size() < 35 || line.mid(32, 2) != "  ")
+            continue;
+        const QByteArray md5 = QByteArray::fromHex(line.left(32));
+        QByteArray path = line.mid(34);
+        if (escaped) {
+            QByteArray plain;
+            for (qsizetype i = 0; i < path.size(); ++i) {
+                if (path[i] == '\\' && i + 1 < path.size()) {
+                    plain += path[++i] == 'n' ? '\n' : path[i];
+                    continue;
+                }
+                plain += path[i];
+            }
+            path = plain;
+        }
+        if (md5.size() == 16)
+            md5s.insert(DecodeFileName(path), md5);
+    }
+}
+
+BesideDisc besideOf(const DiscSource &disc)
+{
+    BesideDisc beside;
+    QString folder;
+    const int number = besideFolder(disc, &folder);
+    if (number <= 0)
+        return beside;
+    if (disc.isFolder())
+        readChecksums(QDir(folder).filePath(DiskNaming::checksumFileName(number)), beside.md5s);
+    QFile file(QDir(folder).filePath(DiskNaming::indexFileName(number)));
+    if (!file.open(QIODevice::ReadOnly))
+        return beside;
     static const QRegularExpression partLine(QStringLiteral(
-        "^part (\\d+) of (\\d+) of .*: bytes from \\d+, whole file (\\d+) bytes, MD5 ([0-9a-f]{32})$"));
+        "^part (\\d+) of (\\d+) of .*: bytes from (\\d+), whole file (\\d+) bytes, MD5 ([0-9a-f]{32})$"));
     QString lastEntry;
     for (const QByteArray &line : file.readAll().split('\n')) {
         const qsizetype arrow = line.lastIndexOf(" -> ");
@@ -66,15 +112,23 @@ QHash<QString, PartRecord> partsInIndex(const DiscSource &disc)
         if (!match.hasMatch() || lastEntry.isEmpty())
             continue;
         PartRecord record{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toLongLong(),
-                          QByteArray::fromHex(match.captured(4).toLatin1())};
-        parts.insert(lastEntry, record);
+                          match.captured(4).toLongLong(), QByteArray::fromHex(match.captured(5).toLatin1())};
+        beside.parts.insert(lastEntry, record);
     }
-    return parts;
+    return beside;
 }
 
-QString reasonOf(int error)
+// The length the index gives part number n: up to where the next part
+// starts, or to the whole file's end; -1 when it cannot tell.
+qint64 indexedLength(const SplitFile &file, int n)
 {
-    return SafeFile::reason(error);
+    const SplitPart &part = file.parts[n];
+    if (part.offset < 0)
+        return -1;
+    if (n == file.of)
+        return file.wholeBytes >= 0 ? file.wholeBytes - part.offset : -1;
+    const auto next = file.parts.constFind(n + 1);
+    return next != file.parts.cend() && next->offset >= 0 ? next->offset - part.offset : -1;
 }
 
 } // namespace
@@ -90,6 +144,43 @@ QStringList SplitFile::missing() const
     return names;
 }
 
+qint64 SplitFile::partBytes() const
+{
+    qint64 sum = 0;
+    for (const SplitPart &part : parts)
+        sum += part.bytes;
+    return sum;
+}
+
+QString SplitJoinOutcome::message(const SplitFile &file, const QString &target) const
+{
+    switch (result) {
+    case Result::Joined:
+        return QString();
+    case Result::Missing:
+        return QStringLiteral("\"%1\" cannot be joined: %2 missing (give the disc that holds %3)")
+            .arg(file.name, parts.join(QStringLiteral(", ")), parts.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    case Result::Exists:
+        return QStringLiteral("\"%1\" exists already: give another name").arg(target);
+    case Result::Changed:
+        if (found >= 0)
+            return QStringLiteral("\"%1\" on \"%2\" is changed: %3 bytes, the index says %4")
+                .arg(parts.value(0), disc).arg(found).arg(expected);
+        return QStringLiteral("\"%1\" on \"%2\" is changed: its MD5 is not the one its disc records").arg(parts.value(0), disc);
+    case Result::WrongWhole:
+        if (found >= 0)
+            return QStringLiteral("\"%1\": the parts hold %2 bytes, the file had %3").arg(file.name).arg(found).arg(expected);
+        return QStringLiteral("\"%1\": the parts joined give another MD5 than the file had (%2)").arg(file.name, reason);
+    case Result::ReadFailed:
+        return QStringLiteral("\"%1\" on \"%2\" %3").arg(parts.value(0), disc, reason);
+    case Result::WriteFailed:
+        return QStringLiteral("\"%1\" cannot be written: %2").arg(path, reason);
+    case Result::Cancelled:
+        return QStringLiteral("\"%1\": cancelled").arg(file.name);
+    }
+    return QString();
+}
+
 SplitFiles::SplitFiles(const QStringList &discs)
 {
     for (const QString &path : discs)
@@ -103,12 +194,12 @@ SplitFiles::~SplitFiles() = default;
 void SplitFiles::scan(const DiscSource &disc)
 {
     static const QRegularExpression partName(QStringLiteral("^(.+)\\.(\\d{3,9})$"));
-    const QHash<QString, PartRecord> records = partsInIndex(disc);
+    const BesideDisc beside = besideOf(disc);
     for (const CatalogFile &file : disc.files()) {
         const QRegularExpressionMatch match = partName.match(file.path);
         if (!match.hasMatch())
             continue;
-        const PartRecord record = records.value(file.path);
+        const PartRecord record = beside.parts.value(file.path);
         const int number = record.number > 0 ? record.number : match.captured(2).toInt();
         if (number <= 0)
             continue;
@@ -127,67 +218,117 @@ void SplitFiles::scan(const DiscSource &disc)
             split.wholeMd5 = record.wholeMd5;
         }
         if (!split.parts.contains(number))
-            split.parts.insert(number, SplitPart{&disc, file.path});
+            split.parts.insert(number, SplitPart{&disc, file.path, file.size, record.offset,
+                                                 file.md5.isEmpty() ? beside.md5s.value(file.path) : file.md5});
     }
     std::sort(m_files.begin(), m_files.end(), [](const SplitFile &a, const SplitFile &b) { return a.name < b.name; });
 }
 
-bool SplitFiles::join(const SplitFile &file, const QString &target, QString *error)
+SplitJoinOutcome SplitFiles::join(const SplitFile &file, const QString &target, const Progress &progress)
 {
+    using Result = SplitJoinOutcome::Result;
+    SplitJoinOutcome outcome;
     const QStringList missing = file.missing();
     if (!missing.isEmpty()) {
-        *error = QStringLiteral("\"%1\" cannot be joined: %2 missing (give the disc that holds %3)")
-                     .arg(file.name, missing.join(QStringLiteral(", ")),
-                          missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
-        return false;
+        outcome.result = Result::Missing;
+        outcome.parts = missing;
+        return outcome;
     }
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        *error = QStringLiteral("\"%1\" exists already: give another name").arg(target);
-        return false;
+        outcome.result = Result::Exists;
+        return outcome;
+    }
+    // A part of another length than the index gives is named before
+    // anything is read.
+    for (auto it = file.parts.cbegin(); it != file.parts.cend(); ++it) {
+        const qint64 length = indexedLength(file, it.key());
+        if (length >= 0 && length != it->bytes) {
+            outcome.result = Result::Changed;
+            outcome.parts << it->discPath;
+            outcome.disc = it->disc->path();
+            outcome.found = it->bytes;
+            outcome.expected = length;
+            return outcome;
+        }
     }
     const QString temporary = WriteTemporary::nameOf(target);
-    if (!WriteTemporary::clear(temporary, false, error))
-        return false;
+    QString error;
+    if (!WriteTemporary::clear(temporary, false, &error)) {
+        outcome.result = Result::WriteFailed;
+        outcome.path = temporary;
+        outcome.reason = error;
+        return outcome;
+    }
     const QByteArray encodedTemporary = EncodeFileName(temporary);
     const int fd = SafeFile::createNew(encodedTemporary);
     if (fd < 0) {
-        *error = QStringLiteral("\"%1\" cannot be made: %2").arg(temporary, reasonOf(errno));
-        return false;
+        outcome.result = Result::WriteFailed;
+        outcome.path = temporary;
+        outcome.reason = SafeFile::reason(errno);
+        return outcome;
     }
-    QCryptographicHash hash(QCryptographicHash::Md5);
+    const auto failed = [&outcome](Result result) { return outcome.result == Result::Joined ? (outcome.result = result, true) : false; };
+    QCryptographicHash whole(QCryptographicHash::Md5);
     qint64 written = 0;
-    QString failure;
-    for (auto it = file.parts.cbegin(); failure.isEmpty() && it != file.parts.cend(); ++it) {
+    for (auto it = file.parts.cbegin(); outcome.joined() && it != file.parts.cend(); ++it) {
+        QCryptographicHash part(QCryptographicHash::Md5);
         QString readError;
+        bool stopped = false;
         const bool ok = it->disc->read(it->discPath, [&](QByteArrayView bytes) {
-            failure = SafeFile::writeAll(fd, bytes.data(), bytes.size());
+            const QString failure = SafeFile::writeAll(fd, bytes.data(), bytes.size());
             if (!failure.isEmpty()) {
-                failure = QStringLiteral("\"%1\" cannot be written: %2").arg(temporary, failure);
+                failed(Result::WriteFailed);
+                outcome.path = temporary;
+                outcome.reason = failure;
                 return false;
             }
-            hash.addData(bytes);
+            whole.addData(bytes);
+            if (!it->md5.isEmpty())
+                part.addData(bytes);
             written += bytes.size();
+            if (progress && !progress(bytes.size())) {
+                stopped = true;
+                return false;
+            }
             return true;
         }, &readError);
-        if (!ok && failure.isEmpty())
-            failure = QStringLiteral("\"%1\" on \"%2\" %3").arg(it->discPath, it->disc->path(), readError);
+        if (stopped) {
+            failed(Result::Cancelled);
+        } else if (!ok && failed(Result::ReadFailed)) {
+            outcome.parts << it->discPath;
+            outcome.disc = it->disc->path();
+            outcome.reason = readError;
+        } else if (ok && !it->md5.isEmpty() && part.result() != it->md5 && failed(Result::Changed)) {
+            outcome.parts << it->discPath;
+            outcome.disc = it->disc->path();
+        }
     }
-    if (failure.isEmpty() && file.wholeBytes >= 0 && written != file.wholeBytes)
-        failure = QStringLiteral("\"%1\": the parts hold %2 bytes, the file had %3").arg(file.name).arg(written).arg(file.wholeBytes);
-    if (failure.isEmpty() && !file.wholeMd5.isEmpty() && hash.result() != file.wholeMd5)
-        failure = QStringLiteral("\"%1\": the parts joined give MD5 %2, the file had %3")
-                      .arg(file.name, QString::fromLatin1(hash.result().toHex()), QString::fromLatin1(file.wholeMd5.toHex()));
-    if (failure.isEmpty() && ::fsync(fd) != 0)
-        failure = QStringLiteral("\"%1\" cannot be written: %2").arg(temporary, reasonOf(errno));
-    if (::close(fd) != 0 && failure.isEmpty())
-        failure = QStringLiteral("\"%1\" cannot be written: %2").arg(temporary, reasonOf(errno));
-    if (failure.isEmpty()
-        && ::renameat2(AT_FDCWD, encodedTemporary.constData(), AT_FDCWD, EncodeFileName(target).constData(), RENAME_NOREPLACE) != 0)
-        failure = QStringLiteral("\"%1\" cannot be named \"%2\": %3").arg(temporary, target, reasonOf(errno));
-    if (!failure.isEmpty()) {
+    if (outcome.joined() && file.wholeBytes >= 0 && written != file.wholeBytes) {
+        outcome.result = Result::WrongWhole;
+        outcome.found = written;
+        outcome.expected = file.wholeBytes;
+    }
+    if (outcome.joined() && !file.wholeMd5.isEmpty() && whole.result() != file.wholeMd5) {
+        outcome.result = Result::WrongWhole;
+        outcome.reason = QStringLiteral("MD5 %1, the index says %2")
+                             .arg(QString::fromLatin1(whole.result().toHex()), QString::fromLatin1(file.wholeMd5.toHex()));
+    }
+    if (outcome.joined() && ::fsync(fd) != 0) {
+        outcome.result = Result::WriteFailed;
+        outcome.path = temporary;
+        outcome.reason = SafeFile::reason(errno);
+    }
+    if (::close(fd) != 0 && failed(Result::WriteFailed)) {
+        outcome.path = temporary;
+        outcome.reason = SafeFile::reason(errno);
+    }
+    if (outcome.joined()
+        && ::renameat2(AT_FDCWD, encodedTemporary.constData(), AT_FDCWD, EncodeFileName(target).constData(), RENAME_NOREPLACE) != 0) {
+        outcome.result = errno == EEXIST ? Result::Exists : Result::WriteFailed;
+        outcome.path = target;
+        outcome.reason = SafeFile::reason(errno);
+    }
+    if (!outcome.joined())
         ::unlink(encodedTemporary.constData());
-        *error = failure;
-        return false;
-    }
-    return true;
+    return outcome;
 }

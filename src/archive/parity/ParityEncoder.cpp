@@ -8,11 +8,34 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// Calls work(0) .. work(count - 1), spread over the processor's cores (the
+// caller's thread among them); returns once every call has returned.
+void forEachOnCores(int count, const std::function<void(int)> &work)
+{
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, qMax(1, count));
+    std::atomic<int> next{0};
+    const auto drain = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(drain);
+    drain();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
 
 } // namespace
 
@@ -77,36 +100,50 @@ bool ParityEncoder::encode(const QList<DataImage> &images, const std::vector<int
 
     const qint64 total = qint64(n) * longest + qint64(k) * shardBytes;
     qint64 done = 0;
+    // Each image's reading, MD5 and sector checksums are its own: the
+    // images of a step are taken on every core, each image by one thread.
+    std::vector<QString> errors(size_t(n + k));
+    const auto firstError = [&] {
+        for (const QString &e : errors)
+            if (!e.isEmpty())
+                return e;
+        return QString();
+    };
     for (qint64 offset = 0; offset < shardBytes; offset += chunk) {
         const qint64 len = qMin(chunk, shardBytes - offset);
-        for (int i = 0; i < n; ++i) {
+        forEachOnCores(n, [&](int i) {
             const ShardFile &file = files[size_t(i)];
             const qint64 want = qBound<qint64>(0, file.size() - offset, len);
             const qint64 got = want > 0 ? file.read(offset, buffers[size_t(i)], want) : 0;
             if (got != want) {
-                *error = QStringLiteral("Cannot read \"%1\" at byte %2").arg(file.path()).arg(offset + got);
-                return false;
+                errors[size_t(i)] = QStringLiteral("Cannot read \"%1\" at byte %2").arg(file.path()).arg(offset + got);
+                return;
             }
             std::memset(buffers[size_t(i)] + got, 0, size_t(len - got));
             md5s[size_t(i)]->addData(QByteArrayView(buffers[size_t(i)], got));
             for (qint64 at = 0; at < got; at += ParitySet::SectorBytes)
                 set->checksums[size_t(i)].push_back(
                     ParitySet::sectorChecksum(buffers[size_t(i)] + at, qMin(ParitySet::SectorBytes, got - at)));
-            done += got;
-        }
+        });
+        if (!(*error = firstError()).isEmpty())
+            return false;
+        for (int i = 0; i < n; ++i)
+            done += qBound<qint64>(0, files[size_t(i)].size() - offset, len);
         code.encode(int(len), buffers.data(), buffers.data() + n);
-        for (int j = 0; j < k; ++j) {
+        forEachOnCores(k, [&](int j) {
             const uint8_t *shard = buffers[size_t(n + j)];
             const QString reason = SafeFile::writeAll(parityFds[size_t(j)], reinterpret_cast<const char *>(shard), len);
             if (!reason.isEmpty()) {
-                *error = QStringLiteral("Unable to write parity image %1. %2").arg(j + 1).arg(reason);
-                return false;
+                errors[size_t(n + j)] = QStringLiteral("Unable to write parity image %1. %2").arg(j + 1).arg(reason);
+                return;
             }
             md5s[size_t(n + j)]->addData(QByteArrayView(shard, len));
             for (qint64 at = 0; at < len; at += ParitySet::SectorBytes)
                 set->checksums[size_t(n + j)].push_back(ParitySet::sectorChecksum(shard + at, ParitySet::SectorBytes));
-            done += len;
-        }
+        });
+        if (!(*error = firstError()).isEmpty())
+            return false;
+        done += qint64(k) * len;
         if (progress && !progress(done, total))
             return false;
     }

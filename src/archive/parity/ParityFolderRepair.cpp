@@ -5,6 +5,7 @@
 #include "ParityRepair.h"
 
 #include "DiskWriteControl.h"
+#include "WriteText.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,11 +91,10 @@ ParityFolderRepair::Set SetRepair::run(QStringList *notes, bool *cancelled)
     report.dataCount = any.dataCount;
     report.parityCount = any.parityCount;
     if (!source) {
-        notes->append(QStringLiteral("Set %1 (%2): the checksums are damaged on every parity image found; it cannot be checked")
-                          .arg(any.id, any.label));
+        notes->append(writeText("RepairChecksumsLost", {any.id, any.label}));
         for (const ParityShardInfo &s : any.shards)
             report.images.append({s.name, s.parity, false, 0, ParityFolderRepair::Outcome::NotRebuilt, 0, QString(),
-                                  QStringLiteral("not checked")});
+                                  writeText("RepairNotChecked")});
         return report;
     }
     m_set = source->contents.set;
@@ -108,7 +108,7 @@ ParityFolderRepair::Set SetRepair::run(QStringList *notes, bool *cancelled)
     openShards(report);
 
     const ParityRepair repair(m_set, m_shards);
-    const auto states = repair.scan(stepProgress(QStringLiteral("Checking %1").arg(report.label)));
+    const auto states = repair.scan(stepProgress(writeText("RepairStepChecking", {report.label})));
     if (states.empty()) {
         *cancelled = true;
         return report;
@@ -206,7 +206,7 @@ void SetRepair::rebuild(ParityFolderRepair::Set &report, const std::vector<int> 
     ParityRepair::Outcome outcome;
     const ParityRepair repair(m_set, m_shards);
     const bool done = repair.rebuild(targets, fds, &outcome, &error,
-                                     stepProgress(QStringLiteral("Rebuilding %1").arg(report.label)));
+                                     stepProgress(writeText("RepairStepRebuilding", {report.label})));
     for (size_t t = 0; t < targets.size(); ++t) {
         QString finishError;
         if (!ParityFiles::finish(fds[t], temps[int(t)], &finishError) && error.isEmpty())
@@ -239,7 +239,7 @@ void SetRepair::rebuild(ParityFolderRepair::Set &report, const std::vector<int> 
         const bool complete = image.lostSectors == 0;
         if (complete && outcome.md5s[t] != info.md5) {
             image.outcome = ParityFolderRepair::Outcome::NotRebuilt;
-            image.message = QStringLiteral("the rebuilt image does not match its recorded MD5");
+            image.message = writeText("RepairMd5Mismatch");
             ParityFiles::remove(temp);
             continue;
         }
@@ -255,7 +255,7 @@ void SetRepair::rebuild(ParityFolderRepair::Set &report, const std::vector<int> 
                 DiskWriteControl control;
                 placed = ParityImage::write(m_set, i, temp, image.path, true, control, &placeError);
             } else {
-                placeError = QStringLiteral("its parity data is damaged on more than %1 images at some place").arg(m_set.parityCount);
+                placeError = writeText("RepairParityLost", {QString::number(m_set.parityCount)});
             }
             ParityFiles::remove(temp);
         } else {
@@ -310,7 +310,7 @@ ParityFolderRepair::Report ParityFolderRepair::run(const QString &folder, const 
         const QString path = dir.filePath(name);
         if (kindOf(path) != FileKind::Regular)
             continue;
-        if (progress && !progress(QStringLiteral("Reading %1").arg(name), 0, 0)) {
+        if (progress && !progress(writeText("RepairStepReading", {name}), 0, 0)) {
             report.cancelled = true;
             return report;
         }
@@ -324,7 +324,7 @@ ParityFolderRepair::Report ParityFolderRepair::run(const QString &folder, const 
         bySet[id].append({path, std::move(*contents)});
     }
     if (order.isEmpty())
-        report.notes.append(QStringLiteral("No parity image in \"%1\"").arg(folder));
+        report.notes.append(writeText("RepairNoParityImage", {folder}));
     for (const QString &id : order) {
         bool cancelled = false;
         SetRepair repair(folder, bySet[id], progress);

@@ -41,29 +41,21 @@ struct ImportedImage {
 
 bool import(const QString &path, ImportedImage *out, QString *error)
 {
-    if (!DiscImageFormat::startLibrary()) {
+    DiscImageFormat::ReadBack read = DiscImageFormat::readBack(QFile::encodeName(path));
+    switch (read.failure) {
+    case DiscImageFormat::ReadBack::Failure::NoLibrary:
         *error = QStringLiteral("libisofs cannot start");
         return false;
-    }
-    IsoDataSource *source = nullptr;
-    const QByteArray encoded = QFile::encodeName(path); // libisofs keeps the pointer while it imports
-    if (iso_data_source_new_from_file(encoded.constData(), &source) < 0) {
+    case DiscImageFormat::ReadBack::Failure::CannotOpen:
         *error = QStringLiteral("Cannot open file \"%1\".").arg(path);
         return false;
-    }
-    IsoReadOpts *opts = nullptr;
-    iso_read_opts_new(&opts, 0);
-    iso_read_opts_set_input_charset(opts, "UTF-8");
-    iso_read_opts_set_no_aaip(opts, 0);
-    iso_read_opts_set_no_md5(opts, 2);
-    iso_image_new("parity", &out->image);
-    const int code = iso_image_import(out->image, source, opts, nullptr);
-    iso_read_opts_free(opts);
-    iso_data_source_unref(source);
-    if (code < 0) {
-        *error = QStringLiteral("\"%1\" cannot be read as an image. %2").arg(path, QString::fromUtf8(iso_error_to_msg(code)));
+    case DiscImageFormat::ReadBack::Failure::NotAnImage:
+        *error = QStringLiteral("\"%1\" cannot be read as an image. %2").arg(path, read.reason);
         return false;
+    case DiscImageFormat::ReadBack::Failure::None:
+        break;
     }
+    out->image = read.image.release();
     return true;
 }
 
@@ -216,10 +208,18 @@ qint64 ParityImage::reserveBytes(qint64 mediumBytes, int imageCount)
     return qMax<qint64>(0, medium - DiscImageFormat::mkisofsPadSectors - largest) * kSector;
 }
 
+std::function<qint64(int disks)> ParityImage::reserveFor(qint64 mediumBytes, int parity)
+{
+    if (mediumBytes <= 0 || parity <= 0)
+        return {};
+    return [mediumBytes, parity](int disks) { return reserveBytes(mediumBytes, disks + parity); };
+}
+
 qint64 ParityImage::measure(const ParitySet &set, int shard, QString *error)
 {
     DiskWriteControl control;
     DiskImageWriter writer(control);
+    writer.setFixedTime(set.created);
     // Nothing is read to measure: the files need not exist.
     const QList<DiskFile> files = treeOf(set, shard, QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent/shard"));
     return writer.measure(files, set.shards[shard].volumeId, error);
@@ -244,7 +244,10 @@ bool ParityImage::write(const ParitySet &set, int shard, const QString &shardPat
         return false;
     const QList<DiskFile> files = treeOf(set, shard, work.path(), shardPath);
     const QString part = work.filePath(QStringLiteral("image.part"));
+    // Made again from the set's description (a lost parity image rebuilt),
+    // the image is the same byte for byte: its own times are the set's.
     DiskImageWriter writer(control);
+    writer.setFixedTime(set.created);
     if (!writer.write(files, set.shards[shard].volumeId, part, 0, error))
         return false;
 

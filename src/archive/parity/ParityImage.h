@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     // description and the image's structures, beyond the largest data
     // image's own structures.
     static qint64 reserveBytes(qint64 mediumBytes, int imageCount);
+
+    // What a plan of data disks on a medium of mediumBytes leaves free on
+    // every disk (TPlanRequest::ReserveFor) for parity images after them;
+    // none without parity images.
+    static std::function<qint64(int disks)> reserveFor(qint64 mediumBytes, int parity);
 
     // Writes the parity image of shard (whose bytes are in the file
     // shardPath) into a new temporary file in folder, reads it back and

@@ -35,7 +35,7 @@ bool ParitySetWriter::write(const QList<ParityEncoder::DataImage> &images, const
     results->clear();
     const int n = int(images.size());
     for (int j = 1; j <= parityCount; ++j)
-        results->append({QDir(folder).filePath(imageFileName(label, j)), false, QString()});
+        results->append({QDir(folder).filePath(imageFileName(label, j)), false, QString(), volumeId(label, j)});
     if (!ReedSolomonCode::validShape(n, parityCount)) {
         *error = QStringLiteral("A parity set holds 1 to 8 parity images and at most 255 images in all (%1 data, %2 parity)")
                      .arg(n)

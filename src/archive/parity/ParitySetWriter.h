@@ -18,6 +18,7 @@ public:
         QString path;    // the parity image, written or meant
         bool written = false;
         QString message; // why not, when not written
+        QString volumeId;
     };
 
     // "<label>_P1.iso" and its volume ID "<LABEL>_P1" for parity image j (1-based).

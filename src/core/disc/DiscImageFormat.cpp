@@ -65,6 +65,43 @@ DiscImageFormat::Image DiscImageFormat::newImage(const QByteArray &volumeId)
     return Image(image);
 }
 
+DiscImageFormat::ReadBack DiscImageFormat::readBack(const QByteArray &encodedPath)
+{
+    ReadBack out;
+    if (!startLibrary()) {
+        out.failure = ReadBack::Failure::NoLibrary;
+        return out;
+    }
+    IsoDataSource *source = nullptr;
+    if (iso_data_source_new_from_file(encodedPath.constData(), &source) < 0) {
+        out.failure = ReadBack::Failure::CannotOpen;
+        return out;
+    }
+    IsoReadOpts *opts = nullptr;
+    iso_read_opts_new(&opts, 0);
+    iso_read_opts_set_input_charset(opts, "UTF-8");
+    iso_read_opts_set_no_aaip(opts, 0);
+    iso_read_opts_set_no_md5(opts, 2);
+    IsoImage *image = nullptr;
+    iso_image_new("read", &image);
+    IsoReadImageFeatures *features = nullptr;
+    const int code = iso_image_import(image, source, opts, &features);
+    iso_read_opts_free(opts);
+    iso_data_source_unref(source);
+    out.image = Image(image);
+    if (code < 0) {
+        out.image.reset();
+        out.failure = ReadBack::Failure::NotAnImage;
+        out.reason = QString::fromUtf8(iso_error_to_msg(code));
+        return out;
+    }
+    if (features) {
+        out.bytes = qint64(iso_read_image_features_get_size(features)) * 2048;
+        iso_read_image_features_destroy(features);
+    }
+    return out;
+}
+
 DiscImageFormat::WriteOptions DiscImageFormat::newWriteOptions()
 {
     if (!startLibrary())

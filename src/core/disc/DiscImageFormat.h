@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <memory>
 
@@ -38,6 +39,18 @@ public:
     // attributes) is taken from the local file system beyond the tree.
     // Null when libisofs cannot start or allocate it.
     static Image newImage(const QByteArray &volumeId);
+
+    // An image read back from a file or device the way this program reads
+    // what it wrote: names in UTF-8, Rock Ridge, and the MD5s recorded with
+    // AAIP. The image is null unless failure is None.
+    struct ReadBack {
+        enum class Failure { None, NoLibrary, CannotOpen, NotAnImage };
+        Image image;
+        Failure failure = Failure::None;
+        QString reason; // NotAnImage: why, in libisofs's words
+        qint64 bytes = 0; // the image's size as its volume descriptor gives it
+    };
+    static ReadBack readBack(const QByteArray &encodedPath);
 
     // Write options of this format. Null when libisofs cannot start or
     // allocate them.

@@ -2,6 +2,8 @@
 
 #include "CostSwap.h"
 #include "CapturedTrees.h"
+#include "DiscImageFormat.h"
+#include "DiscImageSize.h"
 #include "DiscMedium.h"
 #include "DiskLayout.h"
 #include "Elements.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -69,7 +72,22 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
         const auto fileCost = [&base](const TElement &e) {
             return FilesElementCost(e, base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base));
         };
-        SplitLargeFiles(list, {costCapacity, fileCost, true, target.SplitAt});
+        const qint64 room = target.capacity();
+        const auto roomLeftAlone = [&base, room](const TElement &part) {
+            const TItem &item = part.Items.front();
+            QByteArray discPath;
+            if (!base.isEmpty())
+                for (const QString &folder : DiskLayout::foldersBelow(base, item.Path))
+                    discPath += QFile::encodeName(folder) + '/';
+            discPath += QFile::encodeName(item.Name);
+            DiscTree tree;
+            const int node = tree.add(-1, QFile::encodeName(item.Name), part.Bytes, false);
+            const qint64 sectors = ExactImageSectors(std::vector<TDiscPlacement>{{&tree, node, discPath}});
+            if (sectors < 0)
+                return std::numeric_limits<qint64>::min();
+            return room - (sectors + DiscImageFormat::mkisofsPadSectors) * DiscSectorBytes;
+        };
+        SplitLargeFiles(list, {costCapacity, fileCost, true, target.SplitAt, roomLeftAlone});
     }
     contents.clear();
     std::vector<const TElement *> withFolders;
@@ -85,7 +103,12 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
         if (e.Bytes <= 0)
             continue;
         const QList<QByteArray> ancestors = base.isEmpty() ? QList<QByteArray>() : elementAncestors(e, base);
-        swap.setCost(e, holdsFolder(e) ? ElementCost(contents.treeOf(e), ancestors) : FilesElementCost(e, ancestors));
+        qint64 cost = holdsFolder(e) ? ElementCost(contents.treeOf(e), ancestors) : FilesElementCost(e, ancestors);
+        // A part cut to fill a disk was laid out exactly on a disk of its
+        // own; its bound may exceed the room, which it takes whole.
+        if (e.Part.isPart() && cost > costCapacity)
+            cost = costCapacity;
+        swap.setCost(e, cost);
     }
     return (list.*method)(maxDisks, progress);
 }

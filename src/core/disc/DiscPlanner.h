@@ -34,7 +34,9 @@ struct TPlanTarget {
     // description and structures); 0 without parity images.
     qint64 ReserveBytes = 0;
     // Files larger than a disk are cut into parts (FileSplit.h); so are files
-    // larger than SplitAt when it is above 0.
+    // larger than SplitAt when it is above 0. With a medium a part that fills
+    // a disk is measured by laying its disk out exactly, and takes that disk
+    // whole in the plan.
     bool Split = false;
     qint64 SplitAt = 0;
 

@@ -58,6 +58,41 @@ qint64 longestPart(const TSplitRule &rule, const TElement &whole)
     return low * unit;
 }
 
+// The longest part of whole of at most fromBound bytes' cost, lengthened
+// by whole sectors while a disk holding it alone still fits, so that it
+// leaves less than a sector free. Shorter than whole, so that a last part
+// remains. fromBound when the disk cannot be laid out.
+qint64 fillingPart(const TSplitRule &rule, const TElement &whole, qint64 fromBound)
+{
+    const qint64 most = (whole.Bytes - 1) / kSector * kSector;
+    TElement probe;
+    const auto roomWith = [&](qint64 length) {
+        makePart(probe, whole, 1, 999, 0, length);
+        return rule.roomLeftAlone(probe);
+    };
+    qint64 length = fromBound;
+    qint64 room = roomWith(length);
+    if (room < 0)
+        return fromBound;
+    // Each step takes the room measured; adding data rarely adds structure
+    // (an extent's records at 4 GiB), so this settles in a step or two, and
+    // a step that overshoots is taken back sector by sector.
+    for (int step = 0; step < 8 && room >= kSector && length < most; ++step) {
+        const qint64 longer = qMin(most, length + room / kSector * kSector);
+        qint64 roomLonger = roomWith(longer);
+        qint64 tried = longer;
+        while (roomLonger < 0 && tried - kSector > length) {
+            tried -= kSector;
+            roomLonger = roomWith(tried);
+        }
+        if (roomLonger < 0)
+            break;
+        length = tried;
+        room = roomLonger;
+    }
+    return length;
+}
+
 } // namespace
 
 QString PartName(const QString &name, int number, int count)
@@ -105,6 +140,9 @@ int SplitLargeFiles(TElements &list, const TSplitRule &rule)
         const bool tooLarge = isWholeFile(whole)
                               && (costOf(rule, whole) > rule.capacity || (rule.splitAt > 0 && whole.Bytes > rule.splitAt));
         qint64 length = tooLarge ? longestPart(rule, whole) : 0;
+        if (length > 0 && rule.roomLeftAlone && rule.wholeSectors && length < whole.Bytes
+            && !(rule.splitAt > 0 && rule.splitAt < length))
+            length = fillingPart(rule, whole, length);
         if (tooLarge && rule.splitAt > 0 && rule.splitAt < length) {
             length = rule.splitAt;
             if (rule.wholeSectors && length >= kSector)

@@ -4,9 +4,11 @@
 // A file element (one path, no folder) is cut when it does not fit one disk
 // (its bytes, or its cost on the disc with a medium) or when it is larger
 // than a size asked for. Every part but the last is as long as one disk
-// takes (with a medium: the most whole sectors whose cost fits), or the size
-// asked for when that is less, so such a part fills a disk to within a
-// sector; the last part holds the rest. The parts replace the element in the
+// takes, or the size asked for when that is less; the last part holds the
+// rest. With a medium a part is first cut by the safe bound of its cost and
+// then, when the rule can lay out a disk exactly, lengthened by the sectors
+// the bound kept in hand, so that the part fills its disk to within a
+// sector. Only the files cut are laid out exactly, a few times each. The parts replace the element in the
 // list, at its place, as elements of their own (TElement::Part), named
 // NAME.001, NAME.002, ... (three digits, more beyond 999 parts). A folder or
 // a group is never cut.
@@ -31,6 +33,10 @@ struct TSplitRule {
     // Files larger than this are cut too (parts of at most this many bytes);
     // 0: only files larger than a disk.
     qint64 splitAt = 0;
+    // The bytes a disk holding only part would leave free, laid out exactly
+    // (negative when it does not fit; below -capacity when it cannot be
+    // laid out). Empty: parts are cut by cost alone.
+    std::function<qint64(const TElement &part)> roomLeftAlone;
 };
 
 // Puts every file cut by SplitLargeFiles together again as one element at

@@ -10,6 +10,7 @@
 #include "DiskImageCheck.h"
 #include "Elements.h"
 #include "OnDiscCost.h"
+#include "ResultReport.h"
 
 #include <QtGlobal>
 
@@ -45,6 +46,9 @@ struct TPlanResult {
     // With a medium: every disk's exact image on it, in the layout planned
     // (or, once measured again, as last written).
     std::optional<TMediumReport> Medium;
+    // The parity images written for this plan ("Write disks..."), for the
+    // report.
+    QList<ReportParityImage> ParityImages;
 
     const TMediumReport *mediumReport() const { return Medium ? &*Medium : nullptr; }
     // The disks were filled in list order ("Keep order").

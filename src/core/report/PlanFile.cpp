@@ -17,11 +17,6 @@
 
 namespace {
 
-QString shownName(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
-
 // The same element whatever the order of its paths.
 QString elementKey(QStringList paths)
 {
@@ -94,8 +89,8 @@ Plan readPlanFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile())
-        throw TFileError::cannotOpen(shownName(fileName), MessageText(QStringLiteral("NotARegularFile")));
-    const QByteArray bytes = ReadWholeFile(fileName, shownName(fileName));
+        throw TFileError::cannotOpen(TFileError::shownName(fileName), MessageText(QStringLiteral("NotARegularFile")));
+    const QByteArray bytes = ReadWholeFile(fileName, TFileError::shownName(fileName));
 
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
@@ -104,7 +99,7 @@ Plan readPlanFile(const QString &fileName)
             throw NotAPlan{MessageText(QStringLiteral("PlanJsonError"), {error.errorString(), QString::number(error.offset)})};
         return parse(doc);
     } catch (const NotAPlan &e) {
-        throw TFileError(MessageText(QStringLiteral("PlanNotAPlan"), {shownName(fileName), e.what}));
+        throw TFileError(MessageText(QStringLiteral("PlanNotAPlan"), {TFileError::shownName(fileName), e.what}));
     }
 }
 

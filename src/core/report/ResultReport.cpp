@@ -312,10 +312,20 @@ QString newsRows(const ArchiveNews &news, const QString &lineTemplate, bool html
     return stripedLines(rows, lineTemplate, html);
 }
 
+// The parity images of the set, one row each.
+QString parityRows(const QList<ReportParityImage> &parity, const QString &lineTemplate, bool html)
+{
+    QStringList rows;
+    for (const ReportParityImage &image : parity)
+        rows << LocalText(QStringLiteral("ParityDiscRow"), {image.name, image.volumeId, QString::number(image.bytes)});
+    return stripedLines(rows, lineTemplate, html);
+}
+
 } // namespace
 
 QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium,
-                       const QString &methodName, const std::vector<PlanChange> *changed, const ArchiveNews *news)
+                       const QString &methodName, const std::vector<PlanChange> *changed, const ArchiveNews *news,
+                       const QList<ReportParityImage> *parity)
 {
     const QString lineTemplate = html ? HtmlLineTemplate : TextLineTemplate;
     const QString pageTemplate = LoadReportTemplate(html ? QStringLiteral("HTML_RESULT") : QStringLiteral("TEXT_RESULT"));
@@ -385,6 +395,11 @@ QString GenerateResult(const TElements &elements, bool html, bool shortNames, co
                              text(news->byContent ? "NewsByContent" : "NewsByPath"),
                              text("NewsCompared") + QStringLiteral(":"));
     }
+
+    if (parity && !parity->isEmpty())
+        blocks += buildBlock(blockTemplate, text("ParityDiscs") + QStringLiteral(":"),
+                             parityRows(*parity, lineTemplate, html), QString::number(parity->size()),
+                             text("ParityDiscCount") + QStringLiteral(":"));
 
     // What is measured: an element not measured (a path not found) counts
     // nothing rather than its -1.

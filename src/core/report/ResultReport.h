@@ -23,6 +23,13 @@ struct TPlaceholder {
 };
 using TPlaceholderTable = QList<TPlaceholder>;
 
+// A parity image written with the set, as the report names it.
+struct ReportParityImage {
+    QString name;     // the image's file name
+    QString volumeId;
+    qint64 bytes = 0;
+};
+
 // One list row of a disk block, filled with $Color and $Element.
 extern const QString HtmlLineTemplate; // starts with a CR, then a row of the block table
 extern const QString TextLineTemplate; // "$Element" and a bare CR
@@ -57,9 +64,11 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
 // Elements of an earlier plan that changed since (PlanFile.h), when given and
 // any, close the report in a block of their own, one row each with the disk
 // and bytes the plan recorded and the bytes now.
+// The parity images written with the disks, when given and any: a block
+// after all others, one row each (name, volume ID, bytes) in the order given.
 QString GenerateResult(const TElements &elements, bool html, bool shortNames, const TMediumReport *medium = nullptr,
                        const QString &methodName = QString(), const std::vector<PlanChange> *changed = nullptr,
-                       const ArchiveNews *news = nullptr);
+                       const ArchiveNews *news = nullptr, const QList<ReportParityImage> *parity = nullptr);
 
 // The embedded template of that name, read whole. Throws like GenerateResult.
 QString LoadReportTemplate(const QString &name);

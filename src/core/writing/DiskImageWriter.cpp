@@ -10,6 +10,7 @@
 #include "SourceFileStream.h"
 #include "WriteText.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -49,8 +50,10 @@ void setAttributes(IsoNode *node, const DiskFile &file)
     iso_node_set_ctime(node, time_t(file.ctime));
 }
 
-// The image tree of files, or null with *error set.
-DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &volumeId, DiskWriteControl &control, QString *error)
+// The image tree of files, or null with *error set. The root folder gets the
+// fixed time when there is one (else the moment the tree is made).
+DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &volumeId, DiskWriteControl &control,
+                                 const std::optional<qint64> &fixedTime, QString *error)
 {
     DiscImageFormat::Image image = DiscImageFormat::newImage(volumeId.toUtf8());
     if (!image) {
@@ -58,6 +61,12 @@ DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &vo
         return nullptr;
     }
     IsoImage *raw = image.get();
+    if (fixedTime) {
+        IsoNode *root = reinterpret_cast<IsoNode *>(iso_image_get_root(raw));
+        iso_node_set_mtime(root, time_t(*fixedTime));
+        iso_node_set_atime(root, time_t(*fixedTime));
+        iso_node_set_ctime(root, time_t(*fixedTime));
+    }
 
     QHash<QString, IsoDir *> folders;
     folders.insert(QString(), iso_image_get_root(raw));
@@ -141,12 +150,20 @@ struct BurnSourceCloser {
 };
 using BurnSourcePtr = std::unique_ptr<burn_source, BurnSourceCloser>;
 
-BurnSourcePtr startImage(IsoImage *image, size_t fifoBlocks, QString *error)
+BurnSourcePtr startImage(IsoImage *image, size_t fifoBlocks, const std::optional<qint64> &fixedTime, QString *error)
 {
     const DiscImageFormat::WriteOptions opts = DiscImageFormat::newWriteOptions();
     if (!opts) {
         *error = writeText("WriteLibraryImage");
         return nullptr;
+    }
+    if (fixedTime) {
+        // The volume dates as YYYYMMDDhhmmsscc in UTC, which libisofs
+        // records as written.
+        QByteArray stamp = QDateTime::fromSecsSinceEpoch(*fixedTime, Qt::UTC)
+                               .toString(QStringLiteral("yyyyMMddHHmmss00"))
+                               .toLatin1();
+        iso_write_opts_set_pvd_times(opts.get(), time_t(*fixedTime), time_t(*fixedTime), 0, 0, stamp.data());
     }
     if (fifoBlocks > 0)
         iso_write_opts_set_fifo_size(opts.get(), fifoBlocks);
@@ -177,10 +194,10 @@ int filledPiece(burn_source *source, const DiskWriteControl &control)
 
 qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &volumeId, QString *error)
 {
-    DiscImageFormat::Image image = buildTree(files, volumeId, m_control, error);
+    DiscImageFormat::Image image = buildTree(files, volumeId, m_control, m_fixedTime, error);
     if (!image)
         return -1;
-    BurnSourcePtr source = startImage(image.get(), 0, error);
+    BurnSourcePtr source = startImage(image.get(), 0, m_fixedTime, error);
     if (!source)
         return -1;
     const qint64 size = source->get_size(source.get());
@@ -191,10 +208,10 @@ qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &vol
 bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath,
                             qint64 besideBytes, QString *error)
 {
-    DiscImageFormat::Image image = buildTree(files, volumeId, m_control, error);
+    DiscImageFormat::Image image = buildTree(files, volumeId, m_control, m_fixedTime, error);
     if (!image)
         return false;
-    BurnSourcePtr source = startImage(image.get(), kFifoBlocks, error);
+    BurnSourcePtr source = startImage(image.get(), kFifoBlocks, m_fixedTime, error);
     if (!source)
         return false;
     const qint64 size = source->get_size(source.get());

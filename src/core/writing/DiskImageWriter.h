@@ -14,11 +14,19 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class DiskWriteControl;
 
 class DiskImageWriter {
 public:
     explicit DiskImageWriter(DiskWriteControl &control) : m_control(control) {}
+
+    // Every time the image records of itself (its volume dates, its root
+    // folder's times) set to secs since the epoch instead of the moment of
+    // writing: the same files with the same times then give the same bytes
+    // whenever the image is made again.
+    void setFixedTime(qint64 secs) { m_fixedTime = secs; }
 
     // The exact size of the image of files in bytes; -1 with *error set when
     // the tree cannot be made.
@@ -34,4 +42,5 @@ public:
 
 private:
     DiskWriteControl &m_control;
+    std::optional<qint64> m_fixedTime;
 };

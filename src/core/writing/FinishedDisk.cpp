@@ -61,7 +61,8 @@ bool folderHolds(const QString &root, const DiskFile &file)
 
 } // namespace
 
-bool FinishedDisk::matches(const DiskWriteOptions &options, const DiskPlan &disk, DiskWriteControl &control)
+bool FinishedDisk::matches(const DiskWriteOptions &options, const DiskPlan &disk, DiskWriteControl &control,
+                           QList<WrittenFile> *written)
 {
     const QStringList targets = DiskWriteJob::targetsOf(options, disk.number);
     const mode_t diskKind = options.form == DiskForm::Folder ? S_IFDIR : S_IFREG;
@@ -110,5 +111,13 @@ bool FinishedDisk::matches(const DiskWriteOptions &options, const DiskPlan &disk
     for (const DiskFile &file : files)
         if (file.kind == DiskFile::Kind::File)
             checksums += DiskManifest::checksumLine(file.discPath, md5s.value(file.discPath));
-    return contentsOf(targets[1]) == checksums;
+    if (contentsOf(targets[1]) != checksums)
+        return false;
+    if (written) {
+        written->clear();
+        for (const DiskFile &file : files)
+            if (file.kind == DiskFile::Kind::File)
+                written->append({file.discPath, file.sourcePath, file.size, file.mtime, md5s.value(file.discPath)});
+    }
+    return true;
 }

@@ -25,6 +25,8 @@ class DiskWriteControl;
 class FinishedDisk {
 public:
     // true when the disk is finished as above; false when anything differs
-    // or control was cancelled.
-    static bool matches(const DiskWriteOptions &options, const DiskPlan &disk, DiskWriteControl &control);
+    // or control was cancelled. written, when given, gets the disk's files
+    // with their MD5s as the job reports them (DiskWriteResult::files).
+    static bool matches(const DiskWriteOptions &options, const DiskPlan &disk, DiskWriteControl &control,
+                        QList<WrittenFile> *written = nullptr);
 };

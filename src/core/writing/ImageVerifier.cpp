@@ -54,32 +54,23 @@ void collectFiles(IsoDir *dir, const QString &prefix, QList<ImageFile> &out)
 bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &files, QHash<QString, QByteArray> *md5s,
                            QString *error)
 {
-    if (!DiscImageFormat::startLibrary()) {
-        *error = writeText("WriteLibraryImage");
-        return false;
-    }
     m_control.setCurrentFile(imagePath);
     const QByteArray encoded = EncodeFileName(imagePath);
-    IsoDataSource *source = nullptr;
-    if (iso_data_source_new_from_file(encoded.constData(), &source) < 0) {
+    const DiscImageFormat::ReadBack read = DiscImageFormat::readBack(encoded);
+    switch (read.failure) {
+    case DiscImageFormat::ReadBack::Failure::NoLibrary:
+        *error = writeText("WriteLibraryImage");
+        return false;
+    case DiscImageFormat::ReadBack::Failure::CannotOpen:
         *error = writeText("WriteCannotOpen", {imagePath, QString()}).trimmed();
         return false;
-    }
-    IsoReadOpts *opts = nullptr;
-    iso_read_opts_new(&opts, 0);
-    iso_read_opts_set_input_charset(opts, "UTF-8");
-    iso_read_opts_set_no_aaip(opts, 0);
-    iso_read_opts_set_no_md5(opts, 2);
-    IsoImage *image = nullptr;
-    iso_image_new("verify", &image);
-    const int code = iso_image_import(image, source, opts, nullptr);
-    iso_read_opts_free(opts);
-    iso_data_source_unref(source);
-    auto release = qScopeGuard([&] { iso_image_unref(image); });
-    if (code < 0) {
-        *error = writeText("VerifyUnreadable", {imagePath, QString::fromUtf8(iso_error_to_msg(code))});
+    case DiscImageFormat::ReadBack::Failure::NotAnImage:
+        *error = writeText("VerifyUnreadable", {imagePath, read.reason});
         return false;
+    case DiscImageFormat::ReadBack::Failure::None:
+        break;
     }
+    IsoImage *image = read.image.get();
 
     QList<ImageFile> found;
     collectFiles(iso_image_get_root(image), QString(), found);

@@ -7,6 +7,7 @@
 #include "Elements.h"
 #include "FileNameCodec.h"
 #include "MeasureProgress.h"
+#include "ParityImage.h"
 #include "PlanRun.h"
 #include "Settings.h"
 #include "SizeFormat.h"
@@ -66,6 +67,10 @@ void TMainCommands::startCollating()
                          m_settings.KeepStructure ? DiskPlacement::KeepStructure : DiskPlacement::AtRoot,
                          m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount};
     request.Split = m_settings.SplitFiles;
+    // With parity discs every disk on a medium leaves their images' room,
+    // as tessapart-cli --parity plans.
+    if (request.Medium)
+        request.ReserveFor = ParityImage::reserveFor(request.Medium->bytes(), m_settings.ParityDiscs);
     request.Progress = [&](int made, qint64 left) {
         disksMade = made;
         bytesLeft = left;

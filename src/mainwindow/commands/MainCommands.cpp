@@ -69,6 +69,7 @@ TMainCommands::TMainCommands(QWidget *window, TElements &list, TPlanResult &last
     create(Discs, "actDiscs", QStringLiteral("Discs..."), "");
     create(CheckDisc, "actCheckDisc", QStringLiteral("Check a disc..."), "");
     create(RepairImages, "actRepairImages", QStringLiteral("Repair disc images..."), "");
+    create(JoinSplitFiles, "actJoinSplitFiles", QStringLiteral("Join split files..."), "");
 
     // Ctrl+Q, the desktop's quit key, beside the program's own Alt+X.
     m_actions[Exit]->setShortcuts({m_actions[Exit]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q"))});

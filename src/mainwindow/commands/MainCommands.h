@@ -43,7 +43,7 @@ public:
         AutosetDisk, SortByName, SortBySize, SortByDisk, ShowRightPanel, ShowLeftPanel,
         ResultInBrowser, RefreshResult, Options, SaveLocalization, ShowAdvanced, About, Execute,
         SetDisk, UnlimDisks, WriteDisks, Undo, Redo, ArchiveNew,
-        FindInArchive, Discs, CheckDisc, RepairImages,
+        FindInArchive, Discs, CheckDisc, RepairImages, JoinSplitFiles,
         CommandCount
     };
 

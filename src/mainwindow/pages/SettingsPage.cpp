@@ -186,7 +186,7 @@ void TSettingsPage::applyMedium()
     const TDiscMedium *medium = FindDiscMedium(m_settings.Medium);
     if (!medium)
         return;
-    m_list.DiskCapacity = medium->bytes();
+    takeDiskSize();
     const QSignalBlocker block(m_sizeEdit);
     m_sizeEdit->setText(FormatSizeBytes(medium->bytes(), false));
 }
@@ -201,11 +201,25 @@ void TSettingsPage::mediumChosen(int index)
     }
     // Back to bytes: the chosen preset's size, or the custom size.
     const int profile = m_settings.DiskProfile;
-    const bool preset = profile >= 0 && profile < int(m_presets.size()) && profile != CustomPresetIndex
-                        && m_presets[size_t(profile)].Bytes > 0;
-    m_list.DiskCapacity = preset ? m_presets[size_t(profile)].Bytes : m_settings.CustomDiskSize;
+    if (profile >= 0 && profile < int(m_presets.size()) && profile != CustomPresetIndex && m_presets[size_t(profile)].Bytes > 0)
+        m_settings.CustomDiskSize = m_presets[size_t(profile)].Bytes;
+    takeDiskSize();
     showDiskSize(m_list.DiskCapacity);
     emit diskSizeChanged();
+}
+
+// In bytes the size shown is the custom size: a preset's size is stored as
+// the custom size too when it is shown.
+qint64 TSettingsPage::diskBytes() const
+{
+    if (const TDiscMedium *medium = FindDiscMedium(m_settings.Medium))
+        return medium->bytes();
+    return m_settings.CustomDiskSize;
+}
+
+void TSettingsPage::takeDiskSize()
+{
+    m_list.DiskCapacity = diskBytes();
 }
 
 void TSettingsPage::showDiskSize(qint64 bytes)
@@ -263,7 +277,7 @@ void TSettingsPage::sizeTextDone()
         return;
     }
     m_settings.CustomDiskSize = m_confirmedSize;
-    m_list.DiskCapacity = m_confirmedSize;
+    takeDiskSize();
     emit diskSizeChanged();
     emit invalidNumber(LocalText(QStringLiteral("InvalidDiskSize")).replace(QStringLiteral("%0"), text.trimmed()));
 }
@@ -272,7 +286,7 @@ void TSettingsPage::sizeTextChanged()
 {
     if (const std::optional<qint64> bytes = sizeWithUnit(m_sizeEdit->text())) {
         m_settings.CustomDiskSize = *bytes;
-        m_list.DiskCapacity = *bytes;
+        takeDiskSize();
         emit diskSizeChanged();
         return;
     }
@@ -292,7 +306,7 @@ void TSettingsPage::sizeTextChanged()
     const QString s = NumberInput::withoutGroupSeparators(m_sizeEdit->text());
     if (s.isEmpty()) {
         m_settings.CustomDiskSize = 0;
-        m_list.DiskCapacity = 0;
+        takeDiskSize();
         m_sizeEdit->setText(QStringLiteral("0"));
     } else {
         const std::optional<qint64> parsed = NumberInput::whole(s, std::numeric_limits<qint64>::max());
@@ -303,7 +317,7 @@ void TSettingsPage::sizeTextChanged()
             return;
         }
         m_settings.CustomDiskSize = *parsed;
-        m_list.DiskCapacity = *parsed;
+        takeDiskSize();
         const QString grouped = FormatSizeBytes(*parsed, false);
         if (grouped != m_sizeEdit->text())
             rewriteKeepingCaret(m_sizeEdit, grouped);
@@ -315,9 +329,11 @@ void TSettingsPage::presetChosen(int index)
 {
     if (index < 0 || index >= int(m_presets.size()))
         return;
+    // A preset without a size (Custom, when it has none) keeps the size shown.
+    const qint64 presetBytes = m_presets[size_t(index)].Bytes;
+    m_settings.CustomDiskSize = presetBytes > 0 ? presetBytes : m_list.DiskCapacity;
     m_settings.DiskProfile = index;
-    if (m_presets[size_t(index)].Bytes > 0)
-        m_list.DiskCapacity = m_presets[size_t(index)].Bytes;
+    takeDiskSize();
     // Runs sizeTextChanged, which stores the size as the custom size too.
     showDiskSize(m_list.DiskCapacity);
     emit diskSizeChanged();

@@ -45,6 +45,10 @@ public:
     // chosen, and shows it in the size field without making it the custom
     // size. Nothing changes when disks are planned in bytes.
     void applyMedium();
+    // Gives the list the disk size the settings make: the medium's when one
+    // is chosen, else the size in bytes (kept as the custom size, a preset's
+    // too). The window writes the list's capacity here and nowhere else.
+    void takeDiskSize();
 
 signals:
     // The disk size changed (the settings and the list's capacity with it).
@@ -63,6 +67,7 @@ private:
     void sizeTextDone();
     static std::optional<qint64> sizeWithUnit(const QString &text);
     void presetChosen(int index);
+    qint64 diskBytes() const;
     void mediumChosen(int index);
     void showMedia();
     void placeControls();

@@ -116,6 +116,7 @@ void TMain::createArchiveMenu(QMenu *tools)
     menuEntry(tools, "mniDiscs", command(C::Discs));
     menuEntry(tools, "mniCheckDisc", command(C::CheckDisc));
     menuEntry(tools, "mniRepairImages", command(C::RepairImages));
+    menuEntry(tools, "mniJoinSplitFiles", command(C::JoinSplitFiles));
     separator(tools, "_N17");
 }
 
@@ -126,6 +127,7 @@ void TMain::connectArchive()
     m_commands->bind(C::Discs, [this] { showDiscs(); });
     m_commands->bind(C::CheckDisc, [this] { checkDisc(); });
     m_commands->bind(C::RepairImages, [this] { repairImages(); });
+    m_commands->bind(C::JoinSplitFiles, [this] { joinSplitFiles(); });
 }
 
 void TMain::connectCatalogOption(TOptions *options)
@@ -171,6 +173,8 @@ QString TMain::catalogFile() const
 void TMain::findInArchive()
 {
     TFindInArchiveDialog dialog(catalogFile(), this);
+    connect(&dialog, &TFindInArchiveDialog::joinRequested, &dialog,
+            [this](const QString &name, const QStringList &discs) { joinSplitFiles(name, discs); });
     dialog.exec();
 }
 
@@ -207,6 +211,7 @@ void TMain::checkDisc()
     }
     CatalogCheck result;
     QString volumeId;
+    QString which;
     bool known = true;
     bool readOnly = false;
     std::atomic<bool> stop{false};
@@ -218,7 +223,9 @@ void TMain::checkDisc()
         Catalog catalog(file);
         const DiscSource source(path);
         volumeId = source.volumeId();
-        const qint64 id = DiscRecords::identify(catalog, source);
+        const DiscRecords::Identified identified = DiscRecords::identify(catalog, source);
+        const qint64 id = identified.id;
+        which = DiscRecords::identifiedText(identified);
         if (id == 0) {
             known = false;
             return true;
@@ -257,6 +264,8 @@ void TMain::checkDisc()
     }
     QStringList lines;
     const QLocale locale;
+    if (!which.isEmpty())
+        lines << which;
     if (result.bad.isEmpty()) {
         lines << text("CheckAllGood", {native(path), volumeId, locale.toString(result.filesRead)});
     } else {

@@ -176,10 +176,11 @@ void TMain::FormCreate()
         m_settings.DiskProfile = 0;
     m_settingsPage->showPresets();
     setAcceptDrops(true);
-    // The list's capacity is the chosen preset's; showing it runs the size
-    // field's handler like any text change.
-    m_elements->DiskCapacity = m_diskSizes[size_t(m_settingsPage->presetIndex())].Bytes;
-    m_settingsPage->showDiskSize(m_elements->DiskCapacity);
+    // The size field shows the chosen preset's size (showing it runs the
+    // field's handler like any text change); the list takes the size the
+    // settings make, a chosen medium's first.
+    m_settingsPage->showDiskSize(m_diskSizes[size_t(m_settingsPage->presetIndex())].Bytes);
+    m_settingsPage->takeDiskSize();
     m_settingsPage->applyMedium();
     m_settingsPage->showDiskCount(m_settings.DiskCount);
     QFont tableFont(QStringLiteral("Tahoma"));

@@ -167,6 +167,9 @@ private:
     void showDiscs();
     void checkDisc();
     void repairImages();
+    // Tools > "Join split files..." (MainJoin.cpp); from Find, one file.
+    void joinSplitFiles(const QString &onlyFile = {}, const QStringList &discNames = {});
+    QString joinFromDialog(const class TJoinFilesDialog &dialog);
     // Before writing in another layout than the last run on a medium was
     // measured in: false when disks no longer fit and the user chose not to
     // write them. Else the disks' sizes in the written layout replace the

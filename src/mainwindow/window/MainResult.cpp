@@ -39,7 +39,8 @@ TFileDialogRequest resultDialog(const TSettings &settings, const QString &filter
 QString TMain::generateResult(bool html) const
 {
     const QString method = m_lastRun.keptOrder() ? LocalText(QStringLiteral("KeepOrderMethod")) : QString();
-    return ::GenerateResult(*m_elements, html, m_settings.ShortNamesInResult, m_lastRun.mediumReport(), method);
+    return ::GenerateResult(*m_elements, html, m_settings.ShortNamesInResult, m_lastRun.mediumReport(), method, nullptr,
+                            nullptr, &m_lastRun.ParityImages);
 }
 
 void TMain::writeResultFile(const QString &fileName, bool html) const

@@ -93,9 +93,14 @@ void TMain::writeDisks()
     const QString lastTarget = m_settings.LastFolders.value(DialogPurpose::Disks);
     if (!lastTarget.isEmpty() && QFileInfo(lastTarget).isDir())
         dialog.setTargetFolder(QDir::toNativeSeparators(lastTarget));
+    dialog.setParity(m_settings.ParityDiscs);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TWriteDisksChoice choice = dialog.choice();
+    // The count chosen for a whole set of images is what the next plan
+    // leaves room for.
+    if (choice.Options.form == DiskForm::Image && choice.FirstDisk == 0)
+        m_settings.ParityDiscs = choice.Parity;
     RememberDialogFolder(m_settings, DialogPurpose::Disks, choice.Options.targetFolder, true);
     keepSettings();
     if (!confirmWriteLayout(choice) || !confirmParityFits(choice))
@@ -130,6 +135,11 @@ void TMain::writeDisks()
     progress.start();
     progress.show();
     loop.exec();
+    m_lastRun.ParityImages.clear();
+    for (const ParitySetWriter::Result &written : progress.parityResults())
+        if (written.written)
+            m_lastRun.ParityImages.append({QFileInfo(written.path).fileName(), written.volumeId,
+                                           QFileInfo(written.path).size()});
     m_writeProgress = nullptr;
     setWindowBusy(false, QString(), false);
 }
