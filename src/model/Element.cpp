@@ -7,7 +7,25 @@
 #include "PathIndex.h"
 #include "PathTrim.h"
 
+TItem::TItem(QString path, const QString &name, qint64 bytes, quint32 attributes, qint64 foundBytes,
+             std::shared_ptr<const TItemFiles> only)
+    : Path(std::move(path))
+    , Bytes(bytes)
+    , Attributes(attributes)
+    , FoundBytes(foundBytes)
+    , Only(std::move(only))
+{
+    SetName(name);
+}
+
 namespace {
+
+// What follows the last "/" of a path: the name an item has unless set otherwise.
+QStringView pathTail(const QString &path)
+{
+    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 
 // The name of a path that was not found: what follows the last separator or drive colon.
 QString lastComponent(const QString &path)
@@ -16,24 +34,38 @@ QString lastComponent(const QString &path)
     return path.mid(cut + 1);
 }
 
-// One field of every item, joined with separator.
-QString joined(const std::vector<TItem> &items, QString TItem::*field, QLatin1String separator)
+// One text of every item, joined with separator.
+template <typename Text>
+QString joined(const std::vector<TItem> &items, Text text, QLatin1String separator)
 {
-    QString text;
+    QString all;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
-            text += separator;
-        text += items[i].*field;
+            all += separator;
+        all += text(items[i]);
     }
-    return text;
+    return all;
 }
 
 QString joinedNames(const std::vector<TItem> &items)
 {
-    return joined(items, &TItem::Name, QLatin1String(", "));
+    return joined(items, [](const TItem &item) { return item.Name(); }, QLatin1String(", "));
 }
 
 } // namespace
+
+QStringView TItem::Name() const
+{
+    return m_ownName.isEmpty() ? pathTail(Path) : QStringView(m_ownName);
+}
+
+void TItem::SetName(const QString &name)
+{
+    if (name.isEmpty() || name == pathTail(Path))
+        m_ownName.clear();
+    else
+        m_ownName = name;
+}
 
 void TElement::pathsChanged()
 {
@@ -80,7 +112,7 @@ void TElement::SetItemCount(int n)
 
 QString TElement::GetPaths() const
 {
-    return joined(Items, &TItem::Path, QLatin1String(";"));
+    return joined(Items, [](const TItem &item) { return QStringView(item.Path); }, QLatin1String(";"));
 }
 
 void TElement::SetPaths(const QString &text)
@@ -132,13 +164,13 @@ void TElement::lookUp(TItem &item, const QString &path, FolderLookups *lookups)
     item.Path = path;
     item.Bytes = -1;
     if (const auto entry = lookups ? lookups->lookUp(item.Path) : LookupEntry(item.Path)) {
-        item.Name = entry->Name;
+        item.SetName(entry->Name);
         item.Attributes = entry->Attributes;
         item.FoundBytes = FoundBytesOf(*entry);
     } else {
         Checked = false;
         Missing = true;
-        item.Name = lastComponent(item.Path);
+        item.SetName(lastComponent(item.Path));
         item.Attributes = 0;
         item.FoundBytes = -1;
     }
@@ -160,7 +192,7 @@ QString TElement::GetFullName() const
 QString TElement::GetShortName() const
 {
     if (Items.size() == 1)
-        return Items.front().Name;
+        return Items.front().Name().toString();
     return joinedNames(Items);
 }
 

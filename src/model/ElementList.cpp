@@ -72,33 +72,31 @@ qint64 TElements::GetSelectedBytes() const
 
 void TElements::Add(const QString &path)
 {
-    m_pathIndex->sync(*this);
-    const QByteArray key = PathKey(path);
-    if (m_pathIndex->contains(key))
-        return;
-    SetCount(Count() + 1);
-    TElement &added = *Items.back();
-    added.SetPaths(path);
-    if (added.ItemCount() == 1 && added.Items.front().Path == path)
-        m_pathIndex->addKey(added, key, *this);
-    else
-        m_pathIndex->addElement(added, *this);
-    SortMode = smNone;
-    Stale = true;
+    addNew(path, false);
 }
 
 void TElements::AddPath(const QString &path)
 {
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        addNew(path, true);
+}
+
+void TElements::addNew(const QString &path, bool whole)
+{
     m_pathIndex->sync(*this);
-    const QByteArray key = PathKey(path);
+    const TPathKey key = PathKey(path);
     if (m_pathIndex->contains(key))
         return;
     SetCount(Count() + 1);
     TElement &added = *Items.back();
-    added.SetPath(path);
-    m_pathIndex->addKey(added, key, *this);
+    if (whole) {
+        added.SetPath(path);
+        m_pathIndex->addKey(added, key, *this);
+    } else {
+        added.SetPaths(path);
+        // The index keeps the element's own paths (the line may have been trimmed or split).
+        m_pathIndex->addElement(added, *this);
+    }
     SortMode = smNone;
     Stale = true;
 }

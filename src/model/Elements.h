@@ -30,14 +30,30 @@ struct PathsGeneration; // the change count a list shares with its elements (Pat
 
 // One path inside an element.
 struct TItem {
+    TItem() = default;
+    // In the order of the fields; name as SetName takes it.
+    TItem(QString path, const QString &name = {}, qint64 bytes = -1, quint32 attributes = 0, qint64 foundBytes = -1,
+          std::shared_ptr<const TItemFiles> only = {});
+
     QString Path;         // the full path as given (trimmed)
-    QString Name;         // entry name as stored on disk, or the last path component when not found
     qint64 Bytes = -1;    // size of the file or of the folder's contents; -1 = not measured
     quint32 Attributes = 0; // attribute bits (FileAttributes.h); 0 = not found at the last lookup
     qint64 FoundBytes = -1; // the length the last lookup found for a non-folder; -1 for a folder or nothing found
     // A folder that holds only these files below it (and the folders on
     // their way); null: everything below it.
     std::shared_ptr<const TItemFiles> Only;
+
+    // The entry's name as stored on disk, or the last path component when not
+    // found. Most names are what follows the last "/" of Path, and then no
+    // second text is kept: the name is read out of the path.
+    QStringView Name() const;
+    // An empty name or the one Path ends in stores nothing.
+    void SetName(const QString &name);
+    // True when the name is not the one Path ends in (a part's "NAME.001").
+    bool HasOwnName() const { return !m_ownName.isEmpty(); }
+
+private:
+    QString m_ownName; // a name Path does not end in; empty otherwise
 };
 
 // Where measuring takes a file's length from: a new lookup, or the one made
@@ -265,6 +281,9 @@ public:
     bool CollateOrdered(int maxDisks, const CollateProgress &progress = {});
 
 private:
+    // Add (a line, split and trimmed) and AddPath (whole): a new element for
+    // path unless the list holds it already.
+    void addNew(const QString &path, bool whole);
     void SplitGroup(int i);
     qint64 FillFrom(int start, int diskNo, qint64 capacity);
 

@@ -144,8 +144,8 @@ qint64 memoryFor(QStringView text)
         paths += 1 + line.count(u';');
     });
     const qint64 perElement = qint64(sizeof(std::unique_ptr<TElement>) + sizeof(TElement)) + kAllocationCost;
-    // Each path keeps its text twice (path and name) and two allocations.
-    const qint64 perPath = qint64(sizeof(TItem)) + 2 * kAllocationCost;
+    // Each path keeps its text once (the name is read out of it) in one allocation.
+    const qint64 perPath = qint64(sizeof(TItem)) + kAllocationCost;
     return lines * perElement + paths * perPath + 2 * text.size() * qint64(sizeof(QChar));
 }
 

@@ -9,7 +9,8 @@ TListHistory::TListHistory(const TElements &list)
 
 TListHistory::State TListHistory::take(const TElements &list)
 {
-    return State{TListSnapshot::of(list), m_nextId++};
+    // A new state shares the present's rows of paths where they are the same.
+    return State{TListSnapshot::of(list, &m_present.snapshot), m_nextId++};
 }
 
 void TListHistory::reset(const TElements &list)
@@ -26,14 +27,15 @@ bool TListHistory::record(const TElements &list)
         // Measured again, or only the cursor moved: the present state keeps
         // its identity so that "modified" does not change.
         if (!m_present.snapshot.sameMeasures(list))
-            m_present.snapshot = TListSnapshot::of(list);
+            m_present.snapshot = TListSnapshot::of(list, &m_present.snapshot);
         return false;
     }
+    State next = take(list);
     m_undo.push_back(std::move(m_present));
     if (int(m_undo.size()) > MaxSteps)
         m_undo.pop_front();
     m_redo.clear();
-    m_present = take(list);
+    m_present = std::move(next);
     return true;
 }
 

@@ -3,13 +3,12 @@
 #include "CompareNoCase.h"
 #include "Elements.h"
 
-QByteArray PathKey(const QString &path)
+TPathKey PathKey(const QString &path)
 {
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
     return CollationKey(path);
 #else
-    // The UTF-16 units as they are: equal keys only for equal texts.
-    return QByteArray(reinterpret_cast<const char *>(path.utf16()), path.size() * qsizetype(sizeof(char16_t)));
+    return path;
 #endif
 }
 
@@ -39,7 +38,7 @@ void PathIndex::addElement(TElement &element, const TElements &list)
     markCurrent(list);
 }
 
-void PathIndex::addKey(TElement &element, const QByteArray &key, const TElements &list)
+void PathIndex::addKey(TElement &element, const TPathKey &key, const TElements &list)
 {
     adopt(element);
     m_keys.insert(key);

@@ -30,8 +30,15 @@ struct PathsGeneration {
     quint64 value = 1;
 };
 
-// The lookup key of a path under the rule above.
-QByteArray PathKey(const QString &path);
+// The lookup key of a path under the rule above. Where case counts it is the
+// path itself, sharing the item's text, so that the index costs no second
+// copy of every path; elsewhere the path's collation key.
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+using TPathKey = QByteArray;
+#else
+using TPathKey = QString;
+#endif
+TPathKey PathKey(const QString &path);
 
 class PathIndex {
 public:
@@ -42,18 +49,18 @@ public:
     // Brings the index up to date with list when it may have changed behind
     // it; takes in every element of list.
     void sync(TElements &list);
-    bool contains(const QByteArray &key) const { return m_keys.contains(key); }
+    bool contains(const TPathKey &key) const { return m_keys.contains(key); }
     // Records the paths of an element just appended by the index's owner and
     // takes the element in; the index stays current for list afterwards.
     void addElement(TElement &element, const TElements &list);
-    void addKey(TElement &element, const QByteArray &key, const TElements &list);
+    void addKey(TElement &element, const TPathKey &key, const TElements &list);
 
 private:
     void adopt(TElement &element);
     void markCurrent(const TElements &list);
 
     std::shared_ptr<PathsGeneration> m_generation;
-    QSet<QByteArray> m_keys;
+    QSet<TPathKey> m_keys;
     quint64 m_seenGeneration = 0;
     int m_seenCount = -1;
 };

@@ -225,7 +225,7 @@ bool TElements::AddFromFolder(const QString &folder, const ListLoadProgress &pro
             return false;
         }
         const QString path = base + entry->Name;
-        const QByteArray key = PathKey(path);
+        const TPathKey key = PathKey(path);
         if (m_pathIndex->contains(key))
             continue;
         Items.push_back(std::make_unique<TElement>());

@@ -48,9 +48,9 @@ void diskPaths(const TDisk &disk, QStringList &paths, QStringList &names)
     QSet<QString> taken;
     for (const TElement *e : disk.Members)
         for (const TItem &item : e->Items) {
-            QString candidate = item.Name;
+            QString candidate = item.Name().toString();
             for (int n = 2; taken.contains(candidate); ++n)
-                candidate = item.Name + QStringLiteral(" (%1)").arg(n);
+                candidate = item.Name().toString() + QStringLiteral(" (%1)").arg(n);
             taken.insert(candidate);
             paths << item.Path;
             names << candidate;
@@ -197,7 +197,7 @@ TEST(DiscPlanner, EqualCostsPutMoreDataFirst)
         PlanDisks(list, {&medium("MediumCdr80"), 0, DiskPlacement::AtRoot}, method, 0, contents);
         QStringList order;
         for (const auto &e : list.Items) {
-            order << e->Items[0].Name;
+            order << e->Items[0].Name().toString();
             EXPECT_EQ(e->SizeTie, 0);
         }
         EXPECT_EQ(order, QStringList({"e.bin", "a.bin", "c.bin", "d.bin", "b.bin"}));
@@ -223,7 +223,7 @@ TEST(DiscPlanner, OversizedEmptyAndFixedElements)
     PlanDisks(list, {&medium("MediumCdr80"), 0, DiskPlacement::AtRoot}, &TElements::CollateStandard, 0, contents);
     auto diskOf = [&list](const char *name) {
         for (const auto &e : list.Items)
-            if (e->Items[0].Name == QLatin1String(name))
+            if (e->Items[0].Name() == QLatin1String(name))
                 return e->DiskNo;
         return 999;
     };

@@ -101,7 +101,7 @@ protected:
     {
         QStringList result;
         for (const auto &element : list().Items)
-            result << element->Items.front().Name;
+            result << element->Items.front().Name().toString();
         return result;
     }
 

@@ -46,7 +46,7 @@ std::unique_ptr<TElements> makeList(const std::vector<ElementSpec> &specs, qint6
         for (const auto &[path, name] : s.items) {
             TItem item;
             item.Path = path;
-            item.Name = name;
+            item.SetName(name);
             item.Bytes = s.bytes;
             item.Attributes = 0x80;
             e->Items.push_back(item);

@@ -58,7 +58,7 @@ protected:
             auto e = std::make_unique<TElement>();
             TItem item;
             item.Path = QString::fromLatin1(paths[i]);
-            item.Name = item.Path.mid(3);
+            item.SetName(item.Path.mid(3));
             item.Bytes = 100 * MiB;
             e->Items.push_back(item);
             e->Bytes = item.Bytes;

@@ -73,7 +73,7 @@ TEST_F(ElementTest, SetPathsSplitsTrimsAndLooksUpEveryPath)
         ASSERT_EQ(element.ItemCount(), int(c.items.size()));
         for (size_t i = 0; i < c.items.size(); ++i) {
             EXPECT_EQ(element.Items[i].Path, c.items[i].path);
-            EXPECT_EQ(element.Items[i].Name, c.items[i].name);
+            EXPECT_EQ(element.Items[i].Name().toString(), c.items[i].name);
             EXPECT_EQ(element.Items[i].Attributes, c.items[i].attributes);
             EXPECT_EQ(element.Items[i].Bytes, -1);
         }
@@ -111,7 +111,7 @@ TEST_F(ElementTest, SetFromEntryTakesTheEntryWithoutLookup)
     element.SetFromEntry(QStringLiteral("/nowhere/x"), TEntry{QStringLiteral("x"), faHidden, 77});
     ASSERT_EQ(element.ItemCount(), 1);
     EXPECT_EQ(element.Items[0].Path, QStringLiteral("/nowhere/x"));
-    EXPECT_EQ(element.Items[0].Name, QStringLiteral("x"));
+    EXPECT_EQ(element.Items[0].Name().toString(), QStringLiteral("x"));
     EXPECT_EQ(element.Items[0].Attributes, faHidden);
     EXPECT_EQ(element.Items[0].Bytes, -1);
     EXPECT_TRUE(element.Checked);

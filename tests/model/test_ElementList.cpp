@@ -396,7 +396,7 @@ TEST(ElementList, AddPathTakesOnePathWhole)
         EXPECT_FALSE(e.Missing);
         EXPECT_TRUE(e.Checked);
     }
-    EXPECT_EQ(list.Items[0]->Items[0].Name, QStringLiteral("semi;colon.txt"));
+    EXPECT_EQ(list.Items[0]->Items[0].Name().toString(), QStringLiteral("semi;colon.txt"));
 
     // Found by Add too, and the list-file rule still splits a line.
     list.Add(semi);
@@ -408,7 +408,7 @@ TEST(ElementList, AddPathTakesOnePathWhole)
     list.AddPath(dir.path() + QStringLiteral("/gone;too"));
     ASSERT_EQ(list.Count(), 4);
     EXPECT_TRUE(list.Items[3]->Missing);
-    EXPECT_EQ(list.Items[3]->Items[0].Name, QStringLiteral("gone;too"));
+    EXPECT_EQ(list.Items[3]->Items[0].Name().toString(), QStringLiteral("gone;too"));
 
     // The list form used for drops and the command line, with stopping.
     TElements dropped;

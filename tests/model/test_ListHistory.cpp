@@ -2,6 +2,7 @@
 // each step restores paths, groups, check marks, disk numbers and order
 // exactly, and "modified" follows the saved state.
 #include "ListHistory.h"
+#include "ListSnapshot.h"
 #include "TestSupport.h"
 
 #include <QStringList>
@@ -163,6 +164,84 @@ TEST_F(ListHistoryTest, UndoIsBoundedAndResetForgets)
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
     EXPECT_FALSE(history.modified());
+}
+
+// Every field an undo must give back, of every element and item.
+QStringList describeAll(const TElements &list)
+{
+    QStringList out;
+    for (const auto &e : list.Items) {
+        QString line = QStringLiteral("%1 %2 %3%4%5%6%7 %8 %9 [%10] part %11/%12@%13 of %14 %15:")
+                           .arg(e->Bytes).arg(e->DiskNo).arg(e->Checked).arg(e->Deleted).arg(e->Missing)
+                           .arg(e->Expanded).arg(e->IsSelected).arg(e->SizeTie).arg(e->Unreadable)
+                           .arg(e->Part.Number).arg(e->Part.Of).arg(e->Part.Offset).arg(e->Part.WholeBytes)
+                           .arg(e->Part.WholeName);
+        for (const TItem &item : e->Items)
+            line += QStringLiteral(" {%1|%2|%3|%4|%5|%6}")
+                        .arg(item.Path, item.Name().toString()).arg(item.Bytes).arg(item.Attributes)
+                        .arg(item.FoundBytes).arg(item.Only ? item.Only->Files.size() : -1);
+        out << line;
+    }
+    return out;
+}
+
+// Elements of every kind, plain and not: a measured list with a group, a
+// missing path, a file part named apart from its path, a folder holding only
+// some files and a folder not read in full. A change of disk numbers only
+// shares the rows of paths with the state before; undo and redo give back
+// every field.
+TEST_F(ListHistoryTest, EveryKindOfElementComesBackWhole)
+{
+    m_list.Add(p("A") + u';' + p("B"));
+    m_list.Add(p("gone"));
+    m_list.CalcSizes();
+    m_list.GetElement(0)->Expanded = true;
+    m_list.GetElement(2)->IsSelected = true;
+    m_list.GetElement(3)->SizeTie = 12;
+    TElement &part = *m_list.GetElement(4);
+    part.Part = TFilePart{2, 3, 4096, 10000, QStringLiteral("B")};
+    part.Items.front().SetName(QStringLiteral("B.002"));
+    m_list.GetElement(5)->Unreadable = m_dir.path();
+    m_list.Add(m_dir.path());
+    m_list.GetElement(6)->Items.front().Only = std::make_shared<const TItemFiles>(TItemFiles{{QStringLiteral("A")}});
+    const QStringList before = describeAll(m_list);
+
+    TListHistory history(m_list);
+    for (const auto &e : m_list.Items)
+        e->DiskNo = 9;
+    EXPECT_TRUE(history.record(m_list));
+    const QStringList after = describeAll(m_list);
+    ASSERT_TRUE(history.undo(m_list));
+    EXPECT_EQ(describeAll(m_list), before);
+    ASSERT_TRUE(history.redo(m_list));
+    EXPECT_EQ(describeAll(m_list), after);
+
+    // A changed own name or partial folder is a change of measures or content as before.
+    m_list.GetElement(4)->Items.front().SetName(QStringLiteral("B.003"));
+    EXPECT_FALSE(history.record(m_list));
+    m_list.GetElement(6)->Items.front().Only.reset();
+    EXPECT_TRUE(history.record(m_list));
+}
+
+TEST(ListSnapshot, ADiskChangeSharesThePathsAndAMeasureDoesNot)
+{
+    QTemporaryDir dir;
+    TElements list;
+    for (const char *name : {"a", "b", "c"}) {
+        testsupport::writeFile(dir.filePath(QString::fromLatin1(name)), QByteArray(5, 'x'));
+        list.Add(dir.filePath(QString::fromLatin1(name)));
+    }
+    const TListSnapshot first = TListSnapshot::of(list);
+    list.GetElement(1)->DiskNo = 3;
+    const TListSnapshot disks = TListSnapshot::of(list, &first);
+    EXPECT_TRUE(disks.sharesPathsWith(first));
+    EXPECT_FALSE(disks.sameContent(list) && first.sameContent(list));
+    list.CalcSizes();
+    const TListSnapshot measured = TListSnapshot::of(list, &disks);
+    EXPECT_FALSE(measured.sharesPathsWith(disks));
+    EXPECT_TRUE(measured.sameMeasures(list));
+    EXPECT_FALSE(disks.sameMeasures(list));
+    EXPECT_TRUE(disks.sameContent(list));
 }
 
 } // namespace

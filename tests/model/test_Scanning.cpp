@@ -146,7 +146,7 @@ TEST_F(ScanningTest, EntriesAddedFromAFolderKeepTheLengthsFound)
         element->CalcSize(TFileLengths::FromLastLookup);
     std::map<QString, qint64> measured;
     for (const auto &element : m_list.Items)
-        measured[element->Items.front().Name] = element->Bytes;
+        measured[element->Items.front().Name().toString()] = element->Bytes;
     EXPECT_EQ(measured, (std::map<QString, qint64>{{QStringLiteral("one"), 11}, {QStringLiteral("sub"), 25}}));
 }
 
@@ -217,7 +217,7 @@ TEST_F(ScanningTest, RefreshRereadsAttributesOnly)
     EXPECT_FALSE(late.Missing);
     EXPECT_FALSE(late.Checked);
     EXPECT_EQ(late.Items[0].Attributes, faNormal);
-    EXPECT_EQ(late.Items[0].Name, QStringLiteral("late"));
+    EXPECT_EQ(late.Items[0].Name().toString(), QStringLiteral("late"));
 }
 
 TEST_F(ScanningTest, RemoveMissingDropsPathsAndEmptiedElements)
@@ -288,8 +288,8 @@ TEST_F(ScanningTest, AddFromFolderAppendsEveryEntryOnce)
         EXPECT_TRUE(element.Checked);
         EXPECT_FALSE(element.Missing);
         EXPECT_EQ(element.Bytes, -1);
-        EXPECT_EQ(element.Items[0].Path, at("src/") + element.Items[0].Name);
-        added[element.Items[0].Name] = element.Items[0].Attributes;
+        EXPECT_EQ(element.Items[0].Path, at("src/") + element.Items[0].Name().toString());
+        added[element.Items[0].Name().toString()] = element.Items[0].Attributes;
     }
     EXPECT_EQ(added, (std::map<QString, quint32>{{".three", faHidden}, {"sub", faDirectory}}));
 

@@ -32,7 +32,7 @@ inline std::vector<TElement *> fillList(TElements &list, const std::vector<Given
         TElement *e = list.GetElement(i);
         TItem item;
         item.Path = paths.at(i);
-        item.Name = item.Path.mid(item.Path.lastIndexOf(u'/') + 1);
+        item.SetName(item.Path.mid(item.Path.lastIndexOf(u'/') + 1));
         item.Bytes = given[size_t(i)].bytes;
         item.Attributes = 0x80;
         e->Items = {item};

@@ -79,9 +79,9 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
             if (!base.isEmpty())
                 for (const QString &folder : DiskLayout::foldersBelow(base, item.Path))
                     discPath += QFile::encodeName(folder) + '/';
-            discPath += QFile::encodeName(item.Name);
+            discPath += QFile::encodeName(item.Name().toString());
             DiscTree tree;
-            const int node = tree.add(-1, QFile::encodeName(item.Name), part.Bytes, false);
+            const int node = tree.add(-1, QFile::encodeName(item.Name().toString()), part.Bytes, false);
             const qint64 sectors = ExactImageSectors(std::vector<TDiscPlacement>{{&tree, node, discPath}});
             if (sectors < 0)
                 return std::numeric_limits<qint64>::min();

@@ -82,7 +82,7 @@ std::vector<DiscTree> CaptureDiscTrees(const std::vector<const TElement *> &elem
         for (const TItem &item : elements[i]->Items) {
             if (item.Attributes == 0)
                 continue;
-            const QByteArray name = EncodeFileName(item.Name);
+            const QByteArray name = EncodeFileName(item.Name().toString());
             if ((item.Attributes & faDirectory) && item.Only) {
                 addSelected(tree, tree.add(-1, name, 0, true), item);
                 continue;

@@ -26,8 +26,8 @@ void makePart(TElement &part, const TElement &whole, int number, int count, qint
     part.Part.Of = count;
     part.Part.Offset = offset;
     part.Part.WholeBytes = whole.Bytes;
-    part.Part.WholeName = whole.Items.front().Name;
-    part.Items.front().Name = PartName(part.Part.WholeName, number, count);
+    part.Part.WholeName = whole.Items.front().Name().toString();
+    part.Items.front().SetName(PartName(part.Part.WholeName, number, count));
     part.Items.front().Bytes = length;
     part.Bytes = length;
 }
@@ -115,7 +115,7 @@ bool JoinSplitFiles(TElements &list)
         changed = true;
         if (e.Part.Number != 1)
             continue;
-        e.Items.front().Name = e.Part.WholeName;
+        e.Items.front().SetName(e.Part.WholeName);
         e.Items.front().Bytes = e.Part.WholeBytes;
         e.Bytes = e.Part.WholeBytes;
         e.DiskNo = DiskNotPlaced;

@@ -134,7 +134,7 @@ void addAncestors(Tally &t, const QList<QByteArray> &ancestors)
     }
 }
 
-bool isAscii(const QString &text)
+bool isAscii(QStringView text)
 {
     for (const QChar c : text)
         if (c.unicode() >= 0x80)
@@ -154,10 +154,11 @@ qint64 FilesElementCost(const TElement &element, const QList<QByteArray> &ancest
             continue;
         const qint64 size = DiscFileSize(item);
         // An ASCII name is stored as it is; others as the file system stores them.
-        if (isAscii(item.Name)) {
-            t.addEntry(item.Name.size(), item.Name.size(), growth, extentsOf(size));
+        const QStringView itemName = item.Name();
+        if (isAscii(itemName)) {
+            t.addEntry(itemName.size(), itemName.size(), growth, extentsOf(size));
         } else {
-            const QByteArray name = EncodeFileName(item.Name);
+            const QByteArray name = EncodeFileName(itemName.toString());
             t.addEntry(name, growth, extentsOf(size));
         }
         t.addFile(size);

@@ -183,7 +183,7 @@ QString BuildElementList(const TDisk *disk, const QString &lineTemplate, bool sh
     std::vector<std::pair<QByteArray, QString>> names;
     for (const TElement *element : disk->Members) {
         for (const TItem &item : element->Items) {
-            QString name = shortNames ? item.Name : item.Path;
+            QString name = shortNames ? item.Name().toString() : item.Path;
             if (element->Part.isPart())
                 name = LocalText(QStringLiteral("SplitPartRow"),
                                  {name, QString::number(element->Part.Number), QString::number(element->Part.Of)});
@@ -284,7 +284,7 @@ QString changedRows(const std::vector<PlanChange> &changed, const QString &lineT
         const TElement &e = *change.element;
         QStringList names;
         for (const TItem &item : e.Items)
-            names << (shortNames ? item.Name : item.Path);
+            names << (shortNames ? item.Name().toString() : item.Path);
         const QString name = names.join(QStringLiteral("; "));
         rows.emplace_back(CollationKey(name),
                           LocalText(QStringLiteral("PlanChangedRow"),

@@ -211,9 +211,9 @@ QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
                 if (placement == Placement::KeepStructure)
                     components = componentsBelow(path, base);
                 if (components.isEmpty())
-                    components = QStringList{item.Name.isEmpty() ? path : item.Name};
+                    components = QStringList{item.Name().isEmpty() ? path : item.Name().toString()};
                 else if (element->Part.isPart())
-                    components.last() = item.Name; // NAME.001 where the file would be
+                    components.last() = item.Name().toString(); // NAME.001 where the file would be
                 pending.append({element, &item, components});
             }
         }

@@ -77,11 +77,16 @@ void TMainCommands::openListFile(const QString &name)
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressOpening"));
     job.work = [&, this] {
-        return m_list.LoadFromFile(name, [&](qint64 made, qint64 lines) {
-            done = made;
-            total = lines;
-            return !stop;
-        });
+        if (!m_list.LoadFromFile(name, [&](qint64 made, qint64 lines) {
+                done = made;
+                total = lines;
+                return !stop;
+            }))
+            return false;
+        // An opened list starts a history of its own; its first copy is made
+        // here too, off the window's thread.
+        m_history.reset(m_list);
+        return true;
     };
     job.cancel = [&stop] { stop = true; };
     job.detail = [&] {
@@ -91,8 +96,6 @@ void TMainCommands::openListFile(const QString &name)
     if (!m_runner->run(job))
         return;
     m_listFileName = name;
-    // An opened list starts a history of its own.
-    m_history.reset(m_list);
     emit listStateChanged();
     updateHistoryActions();
     m_refresh();

@@ -222,7 +222,7 @@ void TMainGrid::paintElementColumn(QPainter &p, const QRect &cell, const TElemen
         QStringList names;
         names.reserve(n);
         for (const TItem &item : e.Items)
-            names << item.Name;
+            names << item.Name().toString();
         summary += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     drawLeftText(p, left + 50, top + 2, cell, summary);
@@ -232,6 +232,6 @@ void TMainGrid::paintElementColumn(QPainter &p, const QRect &cell, const TElemen
         const TItem &item = e.Items[size_t(i)];
         const int y = top + RowHeight * (i + 1);
         p.drawPixmap(left + 32, y, Glyph(pathGlyph(item.Attributes)));
-        drawLeftText(p, left + 50, y + 2, cell, m_settings.ShortNamesInTable ? item.Name : item.Path);
+        drawLeftText(p, left + 50, y + 2, cell, m_settings.ShortNamesInTable ? item.Name().toString() : item.Path);
     }
 }
