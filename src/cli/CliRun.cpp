@@ -195,6 +195,8 @@ void CliRun::collate()
                          m_options.keepStructure ? DiskPlacement::KeepStructure : DiskPlacement::AtRoot, m_options.maxDisks};
     request.Split = m_options.split;
     request.SplitAt = m_options.splitAt;
+    // Disks written by this run name a file that changed since the plan.
+    request.KeepFolders = bool(m_options.write);
     // With parity images every disk leaves their room, which grows with the
     // number of disks.
     if (m_medium)
@@ -310,7 +312,8 @@ void CliRun::writeDisks()
     if ((to.exists() || to.isSymLink()) && !to.isDir())
         throw TFileError(QStringLiteral("Cannot write the disks into \"%1\". Not a folder").arg(write.targetFolder));
     const QList<DiskPlan> planned = DiskLayout::plan(
-        m_list, m_options.keepStructure ? DiskLayout::Placement::KeepStructure : DiskLayout::Placement::AtRoot);
+        m_list, m_options.keepStructure ? DiskLayout::Placement::KeepStructure : DiskLayout::Placement::AtRoot,
+        m_run.Folders.get());
     if (!m_options.force)
         for (const QString &file : parityTargets(write, m_options.parity))
             if (QFileInfo(file).exists() || QFileInfo(file).isSymLink())

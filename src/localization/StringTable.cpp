@@ -150,6 +150,8 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("WriteCannotRead"), QStringLiteral("Cannot read file \"%0\". %1")},
     {QStringLiteral("WriteNotAFile"), QStringLiteral("\"%0\" is no longer a regular file and was not read")},
     {QStringLiteral("WriteChangedSize"), QStringLiteral("\"%0\" changed size since it was measured (%1 bytes then, %2 bytes now)")},
+    {QStringLiteral("WriteFileGone"), QStringLiteral("\"%0\" is gone since the disks were planned")},
+    {QStringLiteral("WriteFileAdded"), QStringLiteral("\"%0\" was added since the disks were planned (%1 bytes)")},
     {QStringLiteral("WriteNoMemory"), QStringLiteral("Not enough memory to read \"%0\"")},
     {QStringLiteral("WriteCannotReadEntry"), QStringLiteral("Cannot read \"%0\". %1")},
     {QStringLiteral("WriteReplacedWhileRead"), QStringLiteral("\"%0\" was replaced while the disk was being read")},

@@ -2,6 +2,7 @@
 // independent tools (xorriso, md5sum) that check what the writers made.
 #pragma once
 
+#include "CapturedTrees.h"
 #include "DiskLayout.h"
 #include "DiskWriteJob.h"
 #include "Elements.h"
@@ -104,10 +105,18 @@ protected:
         element->DiskNo = disk;
     }
 
+    // Keeps the folders' files as they are now, as a plan does (DiskEntry::planned).
+    void keepPlannedFolders()
+    {
+        CapturedTrees trees;
+        trees.captureAll(m_list);
+        m_planned = PlannedFolders::take(m_list, trees);
+    }
+
     QList<DiskPlan> plans(DiskLayout::Placement placement = DiskLayout::Placement::AtRoot)
     {
         m_list.CalcDisks();
-        return DiskLayout::plan(m_list, placement);
+        return DiskLayout::plan(m_list, placement, m_planned.get());
     }
 
     QList<DiskWriteResult> write(DiskForm form, const QString &label = QStringLiteral("Test"),
@@ -160,6 +169,7 @@ protected:
     QTemporaryDir m_originals;
     QTemporaryDir m_target;
     TElements m_list;
+    std::shared_ptr<const PlannedFolders> m_planned; // keepPlannedFolders()
 };
 
 } // namespace writetest

@@ -216,6 +216,45 @@ TEST_F(DiskImagesTest, FileGrownAfterMeasuringIsRefused)
     EXPECT_TRUE(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// With the folders kept as planned, the message names the file inside the
+// folder that went, changed or came, the first in path order.
+TEST_F(DiskImagesTest, AFolderThatChangedSincePlanningNamesTheFile)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        QString expected; // %1: the folder "Album"
+    };
+    const Case cases[] = {
+        {"gone", [this] { QFile::remove(source(QStringLiteral("Album/sub/b.jpg"))); },
+         QStringLiteral("\"%1/sub/b.jpg\" is gone since the disks were planned")},
+        {"changed", [this] { makeFile(QStringLiteral("Album/sub/c.jpg"), 90); },
+         QStringLiteral("\"%1/sub/c.jpg\" changed size since it was measured (300 bytes then, 90 bytes now)")},
+        {"added", [this] { makeFile(QStringLiteral("Album/new/d.jpg"), 40); },
+         QStringLiteral("\"%1/new/d.jpg\" was added since the disks were planned (40 bytes)")},
+        {"first of two", [this] {
+             QFile::remove(source(QStringLiteral("Album/sub/c.jpg")));
+             makeFile(QStringLiteral("Album/a.jpg"), 10);
+         },
+         QStringLiteral("\"%1/a.jpg\" was added since the disks were planned (10 bytes)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(source(QStringLiteral("Album"))).removeRecursively();
+        makeFile(QStringLiteral("Album/top.jpg"), 100);
+        makeFile(QStringLiteral("Album/sub/b.jpg"), 200);
+        makeFile(QStringLiteral("Album/sub/c.jpg"), 300);
+        m_list.SetCount(0);
+        add({QStringLiteral("Album")}, 1);
+        keepPlannedFolders();
+        c.change();
+        const QList<DiskWriteResult> results = write(DiskForm::Image);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].status, DiskWriteResult::Status::Failed);
+        EXPECT_EQ(results[0].message, c.expected.arg(source(QStringLiteral("Album"))));
+    }
+}
+
 TEST_F(DiskImagesTest, FileThatChangesWhileTheImageIsWrittenStopsThatDisk)
 {
     const QString path = source(QStringLiteral("a.bin"));

@@ -99,6 +99,23 @@ TEST_F(WriteDisksMessages, AFailureIsShownWholeAndNotAsFinished)
     EXPECT_TRUE(seen);
 }
 
+TEST_F(WriteDisksMessages, AFileGoneSincePlanningIsNamedNotItsFolder)
+{
+    makeFile(QStringLiteral("Album/a.jpg"), 500);
+    const QString gone = makeFile(QStringLiteral("Album/sub/b.jpg"), 700);
+    list().Add(filePath(QStringLiteral("Album")));
+    list().CalcSizes();
+    m_main->Up();
+    key(Qt::Key_F9);
+    ASSERT_TRUE(QFile::remove(gone));
+    QString shown;
+    writeLists(m_dir.filePath(QStringLiteral("discs")), [&](TWriteDisksProgress *progress) {
+        shown = testsupport::named<QPlainTextEdit>(progress, "txtWriteProblems")->toPlainText();
+    });
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"%1\" is gone since the disks were planned").arg(gone)))
+        << shown.toStdString();
+}
+
 TEST_F(WriteDisksMessages, TheTargetFolderIsOfferedAgain)
 {
     const QString target = m_dir.filePath(QStringLiteral("discs"));

@@ -28,6 +28,12 @@ const DiscTree &CapturedTrees::treeOf(const TElement &element)
     return it->second;
 }
 
+DiscTree CapturedTrees::take(const TElement &element)
+{
+    auto node = m_trees.extract(&element);
+    return node ? std::move(node.mapped()) : DiscTree();
+}
+
 const DiscTree *CapturedTrees::find(const TElement &element) const
 {
     const auto it = m_trees.find(&element);

@@ -23,6 +23,8 @@ public:
     const DiscTree &treeOf(const TElement &element);
     // nullptr when element was not captured.
     const DiscTree *find(const TElement &element) const;
+    // Moves the captured tree of element out (empty when it was not captured).
+    DiscTree take(const TElement &element);
 
     void clear() { m_trees.clear(); }
 

@@ -3,6 +3,7 @@
 #include "CapturedTrees.h"
 #include "DiscMedium.h"
 #include "DiscPlanner.h"
+#include "FileAttributes.h"
 #include "StringTable.h"
 
 namespace {
@@ -18,6 +19,22 @@ TCollateMethod collateMethodOf(CollateMethod method)
         break;
     }
     return &TElements::CollateStandard;
+}
+
+// The elements on a disk that hold a folder path.
+std::vector<const TElement *> elementsWithFolders(const TElements &list)
+{
+    std::vector<const TElement *> elements;
+    for (const auto &e : list.Items) {
+        if (e->DiskNo <= 0)
+            continue;
+        for (const TItem &item : e->Items)
+            if (item.Attributes & faDirectory) {
+                elements.push_back(e.get());
+                break;
+            }
+    }
+    return elements;
 }
 
 } // namespace
@@ -54,6 +71,11 @@ TPlanResult RunPlan(TElements &list, const TPlanRequest &request)
         result.Medium = TMediumReport{LocalText(request.Medium->Key),
                                       CheckDiskImages(list, contents, bytes - result.ReserveBytes, request.Layout),
                                       request.Layout, bytes};
+    }
+    if (request.KeepFolders) {
+        if (!request.Medium)
+            contents.capture(elementsWithFolders(list));
+        result.Folders = PlannedFolders::take(list, contents);
     }
     result.Finished = true;
     return result;

@@ -10,6 +10,7 @@
 #include "DiskImageCheck.h"
 #include "Elements.h"
 #include "OnDiscCost.h"
+#include "PlannedFolders.h"
 #include "ResultReport.h"
 
 #include <QtGlobal>
@@ -35,6 +36,9 @@ struct TPlanRequest {
     // free for what comes with the set (parity images). The list is planned
     // again until the number of disks holds. None: nothing is left free.
     std::function<qint64(int disks)> ReserveFor;
+    // Keep the folders' files as planned (TPlanResult::Folders), for disks
+    // written later: on a medium the planning walk's own, else one walk more.
+    bool KeepFolders = false;
     // Called after every disk made; false cancels the run (CollateProgress).
     CollateProgress Progress;
 };
@@ -49,6 +53,8 @@ struct TPlanResult {
     // The parity images written for this plan ("Write disks..."), for the
     // report.
     QList<ReportParityImage> ParityImages;
+    // The folders as planned (TPlanRequest::KeepFolders), else null.
+    std::shared_ptr<const PlannedFolders> Folders;
 
     const TMediumReport *mediumReport() const { return Medium ? &*Medium : nullptr; }
     // The disks were filled in list order ("Keep order").

@@ -1,6 +1,7 @@
 #include "DiskFileList.h"
 
 #include "FileNameCodec.h"
+#include "FolderChange.h"
 #include "FolderWalk.h"
 #include "FolderWalkVisitor.h"
 #include "LongPath.h"
@@ -305,8 +306,11 @@ QList<DiskFile> DiskFileList::collect(const DiskPlan &plan, QString *error, Meas
     }
     for (size_t i = 0; failure.isEmpty() && i < count; ++i) {
         const DiskEntry &entry = plan.entries[qsizetype(i)];
-        if (entry.measuredBytes >= 0 && counted[i] != entry.measuredBytes)
-            failure = changedMessage(entry.sourcePath, entry.measuredBytes, counted[i]);
+        if (entry.measuredBytes >= 0 && counted[i] != entry.measuredBytes) {
+            failure = FolderChangeSincePlan(entry, perEntry[i]);
+            if (failure.isEmpty())
+                failure = changedMessage(entry.sourcePath, entry.measuredBytes, counted[i]);
+        }
     }
     if (!failure.isEmpty()) {
         if (error)

@@ -178,7 +178,7 @@ QStringList DiskLayout::foldersBelow(const QString &base, const QString &path)
     return components;
 }
 
-QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
+QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement, const PlannedFolders *planned)
 {
     QString base;
     if (placement == Placement::KeepStructure) {
@@ -232,6 +232,8 @@ QList<DiskPlan> DiskLayout::plan(const TElements &elements, Placement placement)
             entry.measuredBytes = item.Bytes;
             if (isFolder)
                 entry.only = item.Only;
+            if (isFolder && planned)
+                entry.planned = planned->find(item.Path);
             plan.measuredBytes += qMax<qint64>(item.Bytes, 0);
             const TFilePart &part = pending[i].element->Part;
             if (part.isPart()) {

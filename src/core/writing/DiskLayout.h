@@ -27,7 +27,10 @@ public:
     // The plans of the real disks of the table (elements.Disks from index 4),
     // in ascending disk number. The table must be current (CalcDisks ran since
     // the list last changed). Items with an empty path are left out.
-    static QList<DiskPlan> plan(const TElements &elements, Placement placement);
+    // With planned, folder paths carry how they were when the disks were
+    // planned (DiskEntry::planned).
+    static QList<DiskPlan> plan(const TElements &elements, Placement placement,
+                                const PlannedFolders *planned = nullptr);
 
     // The deepest folder that holds every path (each path's parent taken as
     // the start), without a trailing separator; "/" when only the root holds

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ItemFiles.h"
+#include "PlannedFolders.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,9 @@ struct DiskEntry {
     // A folder that holds only these files this time (TItem::Only): they go
     // where they would lie on the disk of the whole folder; null: all of it.
     std::shared_ptr<const TItemFiles> only;
+    // A folder as it was when the disks were planned (null: not known), so
+    // that a change since names the file.
+    TPlannedFolder planned;
 };
 
 // One real disk of the disk table.

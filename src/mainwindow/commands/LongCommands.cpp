@@ -67,6 +67,8 @@ void TMainCommands::startCollating()
                          m_settings.KeepStructure ? DiskPlacement::KeepStructure : DiskPlacement::AtRoot,
                          m_settings.UnlimitedDisks ? 0 : m_settings.DiskCount};
     request.Split = m_settings.SplitFiles;
+    // "Write disks..." names a file of a folder that changed since the plan.
+    request.KeepFolders = true;
     // With parity discs every disk on a medium leaves their images' room,
     // as tessapart-cli --parity plans.
     if (request.Medium)

@@ -70,7 +70,7 @@ void TMain::writeDisks()
 {
     TElements &list = *m_elements;
     list.CalcDisks();
-    QList<DiskPlan> disks = DiskLayout::plan(list, DiskLayout::Placement::AtRoot);
+    QList<DiskPlan> disks = DiskLayout::plan(list, DiskLayout::Placement::AtRoot, m_lastRun.Folders.get());
     if (disks.isEmpty()) {
         if (Prompts.Error)
             Prompts.Error(this, LocalText(QStringLiteral("WriteNothing")));
@@ -106,7 +106,7 @@ void TMain::writeDisks()
     if (!confirmWriteLayout(choice) || !confirmParityFits(choice))
         return;
     if (choice.Placement != DiskLayout::Placement::AtRoot)
-        disks = DiskLayout::plan(list, choice.Placement);
+        disks = DiskLayout::plan(list, choice.Placement, m_lastRun.Folders.get());
     if (choice.FirstDisk > 0)
         disks.removeIf([&choice](const DiskPlan &d) { return d.number < choice.FirstDisk || d.number > choice.LastDisk; });
 
