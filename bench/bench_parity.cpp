@@ -1,18 +1,29 @@
 // Parity across the discs of a set: Reed-Solomon encoding from memory (ISA-L,
 // one core), the whole encoder on files (reading, sector CRCs, MD5s, parity
-// written), and a lost image rebuilt. Figures in MB/s of data encoded or of
-// image rebuilt; files of 64 MiB per image, read from the page cache.
+// written), a lost image rebuilt, and a set of 10 data images written with 2
+// parity images against the same 10 images alone (wall and CPU seconds, runs
+// taking turns). Figures in MB/s of data encoded or of image rebuilt; files
+// of 64 MiB per image, read from the page cache.
 #include "BenchSupport.h"
 
+#include "DiskWriteControl.h"
+#include "DiskWriteJob.h"
 #include "ParityEncoder.h"
 #include "ParityRepair.h"
+#include "ParitySetWriter.h"
 #include "ReedSolomonCode.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -55,7 +66,7 @@ const QList<ParityEncoder::DataImage> &dataImages(int n)
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
-        images.append({path, QStringLiteral("data%1.iso").arg(i), QStringLiteral("DATA_%1").arg(i)});
+        images.append({path, QStringLiteral("data%1.iso").arg(i), QStringLiteral("DATA_%1").arg(i), {}});
     }
     return images;
 }
@@ -135,9 +146,127 @@ void Rebuild(benchmark::State &state)
 }
 BENCHMARK(Rebuild)->Args({10, 1})->Args({10, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// CPU seconds of every thread of this process so far.
+double cpuSeconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// The fastest run of each kind, and the sum of the ratios of runs taking turns.
+struct WriteSetFigures {
+    Timing alone, withParity;
+    double wallRatios = 0, cpuRatios = 0;
+    int pairs = 0;
+};
+
+WriteSetFigures &writeSetFigures()
+{
+    static WriteSetFigures figures;
+    return figures;
+}
+
+// One original of kImageBytes per disk, n disks: the plan of a set.
+QList<DiskPlan> setPlan(int n)
+{
+    const auto &originals = dataImages(n);
+    QList<DiskPlan> plan;
+    for (int i = 0; i < n; ++i) {
+        DiskPlan disk;
+        disk.number = i + 1;
+        DiskEntry entry;
+        entry.sourcePath = originals[i].path;
+        entry.discPath = originals[i].name;
+        disk.entries.append(entry);
+        disk.measuredBytes = kImageBytes;
+        plan.append(disk);
+    }
+    return plan;
+}
+
+// Writes the n data images of the set (verified, as the program does), and
+// the k parity images after them when k > 0; false with the reason.
+bool writeSet(int n, int k, Timing *timing, QString *error)
+{
+    QDir out(benchsupport::workDir().filePath(QStringLiteral("set")));
+    out.removeRecursively();
+    QDir().mkpath(out.path());
+    DiskWriteOptions options;
+    options.targetFolder = out.path();
+    options.label = QStringLiteral("BENCH");
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = cpuSeconds();
+    DiskWriteJob job(setPlan(n), options);
+    job.setHashImages(k > 0);
+    const QList<DiskWriteResult> results = job.run();
+    QList<ParityEncoder::DataImage> images;
+    for (const DiskWriteResult &r : results) {
+        if (r.status != DiskWriteResult::Status::Verified) {
+            *error = r.message;
+            return false;
+        }
+        images.append({r.path, QFileInfo(r.path).fileName(), r.volumeId, r.imageMd5});
+    }
+    if (k > 0) {
+        DiskWriteControl control;
+        QList<ParitySetWriter::Result> written;
+        if (!ParitySetWriter::write(images, options.label, k, out.path(), false, control, &written, error))
+            return false;
+    }
+    timing->wall = timer.nsecsElapsed() / 1e9;
+    timing->cpu = cpuSeconds() - cpu;
+    return true;
+}
+
+// The set alone and with its parity images, in turn: on a shared machine the
+// load changes within a minute, so each pair's ratio counts.
+void WriteSetWithParity(benchmark::State &state)
+{
+    const int n = int(state.range(0)), k = int(state.range(1));
+    WriteSetFigures &figures = writeSetFigures();
+    for (auto _ : state) {
+        Timing alone, parity;
+        QString error;
+        if (!writeSet(n, 0, &alone, &error) || !writeSet(n, k, &parity, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+        if (figures.pairs == 0 || alone.wall < figures.alone.wall)
+            figures.alone = alone;
+        if (figures.pairs == 0 || parity.wall < figures.withParity.wall)
+            figures.withParity = parity;
+        figures.wallRatios += parity.wall / alone.wall;
+        figures.cpuRatios += parity.cpu / alone.cpu;
+        ++figures.pairs;
+        state.counters["wall ratio"] = parity.wall / alone.wall;
+        state.counters["CPU ratio"] = parity.cpu / alone.cpu;
+    }
+}
+BENCHMARK(WriteSetWithParity)->Args({10, 2})->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+void printWriteSet()
+{
+    const WriteSetFigures &f = writeSetFigures();
+    if (f.pairs == 0)
+        return;
+    std::printf("\n10 images of 64 MiB, verified, alone and with 2 parity images (%d pairs):\n", f.pairs);
+    std::printf("fastest alone:        %.2f s wall, %.2f s CPU\n", f.alone.wall, f.alone.cpu);
+    std::printf("fastest with parity:  %.2f s wall, %.2f s CPU\n", f.withParity.wall, f.withParity.cpu);
+    std::printf("mean ratio with/alone: %.2f wall, %.2f CPU (goal: at most 1.35)\n", f.wallRatios / f.pairs,
+                f.cpuRatios / f.pairs);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return benchsupport::runBenchmarks(argc, argv, [] {});
+    return benchsupport::runBenchmarks(argc, argv, printWriteSet);
 }

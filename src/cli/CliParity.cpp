@@ -28,7 +28,7 @@ QList<DiskWriteResult> writeParityImages(const DiskWriteOptions &write, const QL
     const QStringList targets = parityTargets(write, parity);
     for (int j = 1; j <= parity; ++j)
         results.append({j, DiskWriteResult::Status::Skipped, targets[j - 1], QString(),
-                        ParitySetWriter::volumeId(write.label, j), {}});
+                        ParitySetWriter::volumeId(write.label, j), {}, {}});
     QList<ParityEncoder::DataImage> images;
     for (const DiskPlan &disk : disks) {
         const auto found = written.constFind(disk.number);
@@ -39,7 +39,8 @@ QList<DiskWriteResult> writeParityImages(const DiskWriteOptions &write, const QL
             progress.warn(QStringLiteral("parity images not written: disk %1 was not written and verified").arg(disk.number));
             return results;
         }
-        images.append({found->path, QFileInfo(found->path).fileName(), DiskNaming::volumeId(write.label, disk.number)});
+        images.append({found->path, QFileInfo(found->path).fileName(), DiskNaming::volumeId(write.label, disk.number),
+                       found->imageMd5});
     }
     progress.step(QStringLiteral("Writing %1 parity %2 into %3")
                       .arg(parity)

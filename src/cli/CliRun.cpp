@@ -322,6 +322,7 @@ void CliRun::writeDisks()
     const QList<DiskPlan> disks = refuseExistingDisks(write, planned);
 
     DiskWriteJob job(disks, write);
+    job.setHashImages(m_options.parity > 0);
     if (m_options.force)
         job.setOverwriteQuestion([](const QString &) { return true; });
     job.setRecorder(CatalogRecorder::forJob(cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString()));

@@ -115,6 +115,7 @@ void TWriteDisksProgress::setRecorder(std::function<QString(const DiskWriteResul
 void TWriteDisksProgress::setParity(int count, const QString &catalogFile, const QString &medium)
 {
     m_parityCount = m_options.form == DiskForm::Image ? count : 0;
+    m_job->setHashImages(m_parityCount > 0);
     m_catalogFile = catalogFile;
     m_medium = medium;
 }
@@ -178,7 +179,7 @@ void TWriteDisksProgress::writeParity()
             m_parityMissingDisk = r.diskNumber;
             return;
         }
-        images.append({r.path, QFileInfo(r.path).fileName(), r.volumeId});
+        images.append({r.path, QFileInfo(r.path).fileName(), r.volumeId, r.imageMd5});
     }
     if (images.isEmpty())
         return;

@@ -110,6 +110,9 @@ TEST_F(CliParityTest, ParityImagesDescribeTheSetAndReadBackWithXorriso)
     for (int j = 0; j < 2; ++j) {
         EXPECT_EQ(parity[j].toObject().value(QStringLiteral("path")).toString(), disc(QStringLiteral("SET_P%1.iso").arg(j + 1)));
         EXPECT_EQ(parity[j].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("verified"));
+        EXPECT_EQ(parity[j].toObject().value(QStringLiteral("volumeId")).toString(), QStringLiteral("SET_P%1").arg(j + 1));
+        EXPECT_EQ(parity[j].toObject().value(QStringLiteral("bytes")).toInteger(),
+                  QFileInfo(disc(QStringLiteral("SET_P%1.iso").arg(j + 1))).size());
     }
     // The catalog names the parity discs beside the data discs, as discs of the set.
     const CliResult discs = run({QStringLiteral("--discs"), QStringLiteral("--format"), QStringLiteral("json"),

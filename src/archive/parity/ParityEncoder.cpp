@@ -120,7 +120,8 @@ bool ParityEncoder::encode(const QList<DataImage> &images, const std::vector<int
                 return;
             }
             std::memset(buffers[size_t(i)] + got, 0, size_t(len - got));
-            md5s[size_t(i)]->addData(QByteArrayView(buffers[size_t(i)], got));
+            if (images[i].md5.isEmpty())
+                md5s[size_t(i)]->addData(QByteArrayView(buffers[size_t(i)], got));
             for (qint64 at = 0; at < got; at += ParitySet::SectorBytes)
                 set->checksums[size_t(i)].push_back(
                     ParitySet::sectorChecksum(buffers[size_t(i)] + at, qMin(ParitySet::SectorBytes, got - at)));
@@ -148,7 +149,7 @@ bool ParityEncoder::encode(const QList<DataImage> &images, const std::vector<int
             return false;
     }
     for (int i = 0; i < n + k; ++i)
-        set->shards[i].md5 = md5s[size_t(i)]->result().toHex();
+        set->shards[i].md5 = i < n && !images[i].md5.isEmpty() ? images[i].md5 : md5s[size_t(i)]->result().toHex();
     set->sealChecksums();
     return true;
 }

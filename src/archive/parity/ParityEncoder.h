@@ -18,6 +18,7 @@ public:
         QString path;
         QString name;     // recorded: the file name in the set's folder
         QString volumeId; // recorded
+        QByteArray md5;   // 32 hex digits when known from writing the image: recorded, not hashed again
     };
 
     // Reads the data images in their order and writes parity shard j to

@@ -76,6 +76,41 @@ std::vector<ShardFile::Piece> piecesOf(IsoImage *image, const char *name)
     return pieces;
 }
 
+// The MD5 libisofs recorded for the file name while it read it to make the
+// image (hex); empty when none.
+QByteArray recordedMd5(IsoImage *image, const char *name)
+{
+    IsoNode *node = nullptr;
+    const QByteArray path = QByteArray("/") + name;
+    char md5[16];
+    if (iso_tree_path_to_node(image, path.constData(), &node) != 1 || iso_node_get_type(node) != LIBISO_FILE
+        || iso_file_get_md5(image, reinterpret_cast<IsoFile *>(node), md5, 0) != 1)
+        return {};
+    return QByteArray(md5, 16).toHex();
+}
+
+// True when the bytes of file are those whose sector checksums are sums (one
+// per 2 KiB sector, the last one short), read in large steps.
+bool matchesSectorChecksums(const ShardFile &file, const std::vector<uint32_t> &sums, DiskWriteControl &control)
+{
+    if (qint64(sums.size()) != ParitySet::sectorsIn(file.size()))
+        return false;
+    constexpr qint64 kChunk = 4 << 20;
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kChunk]);
+    size_t sector = 0;
+    for (qint64 at = 0; at < file.size(); at += kChunk) {
+        if (control.isCancelled())
+            return false;
+        const qint64 want = qMin(kChunk, file.size() - at);
+        if (file.read(at, buffer.get(), want) != want)
+            return false;
+        for (qint64 s = 0; s < want; s += kSector)
+            if (ParitySet::sectorChecksum(buffer.get() + s, qMin(kSector, want - s)) != sums[sector++])
+                return false;
+    }
+    return true;
+}
+
 // A small file of the image, read whole; null when absent or unreadable.
 QByteArray readSmall(const QString &path, IsoImage *image, const char *name)
 {
@@ -156,6 +191,7 @@ std::optional<ParityImage::Contents> ParityImage::read(const QString &path, QStr
     contents.set = std::move(*set);
     contents.checksumsIntact = contents.set.takeChecksums(readSmall(path, imported.image, ChecksumsName));
     contents.shardPieces = piecesOf(imported.image, ShardName);
+    contents.shardMd5 = recordedMd5(imported.image, ShardName);
     return contents;
 }
 
@@ -251,14 +287,21 @@ bool ParityImage::write(const ParitySet &set, int shard, const QString &shardPat
     if (!writer.write(files, set.shards[shard].volumeId, part, 0, error))
         return false;
 
-    // Read back: the set as written, the checksums whole, the shard's MD5.
+    // Read back: the set as written, the checksums whole; the shard as
+    // libisofs read it has the set's MD5, and its bytes in the image have
+    // the set's sector checksums (or, without those, its MD5).
     QString readError;
     const auto back = read(part, &readError);
     QString shardError;
     const ShardFile shardFile = back ? ShardFile::open(part, back->shardPieces, &shardError) : ShardFile();
     bool same = back && back->self == shard && back->checksumsIntact && back->set.toJson(shard) == json
-                && shardFile.isValid() && shardFile.size() == set.shardBytes;
-    if (same) {
+                && shardFile.isValid() && shardFile.size() == set.shardBytes && back->shardMd5 == set.shards[shard].md5;
+    const bool withSums = size_t(shard) < set.checksums.size() && !set.checksums[size_t(shard)].empty();
+    if (same && withSums) {
+        same = matchesSectorChecksums(shardFile, set.checksums[size_t(shard)], control);
+        if (control.isCancelled())
+            return false;
+    } else if (same) {
         QCryptographicHash md5(QCryptographicHash::Md5);
         constexpr qint64 kChunk = 4 << 20;
         std::unique_ptr<uint8_t[]> buffer(new uint8_t[kChunk]);

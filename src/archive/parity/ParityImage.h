@@ -33,6 +33,7 @@ public:
         bool checksumsIntact = false;
         int self = -1;          // the shard it holds
         std::vector<ShardFile::Piece> shardPieces; // where PARITY.BIN lies in the image
+        QByteArray shardMd5; // PARITY.BIN's MD5 as recorded when the image was made (hex); empty when none
     };
 
     // Reads the image at path; nullopt with *error when it is no parity

@@ -13,6 +13,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 QString ParitySetWriter::imageFileName(const QString &label, int j)
 {
     QString name = DiskNaming::imageFileName(label, 1);
@@ -79,11 +82,12 @@ bool ParitySetWriter::write(const QList<ParityEncoder::DataImage> &images, const
         return !control.isCancelled() && (!progress || progress(done, total));
     };
     bool ok = ParityEncoder::encode(images, fds, &set, error, cancellable);
+    // A shard file only feeds its parity image and goes: it is not synced;
+    // the parity image made of it is, and read back.
     for (size_t j = 0; j < fds.size(); ++j) {
-        QString finishError;
-        if (!ParityFiles::finish(fds[j], shardPaths[int(j)], &finishError) && ok) {
+        if (::close(fds[j]) != 0 && ok) {
             ok = false;
-            *error = finishError;
+            *error = QStringLiteral("Unable to write to %1. %2").arg(shardPaths[int(j)], QString::fromLocal8Bit(strerror(errno)));
         }
         fds[j] = -1;
     }

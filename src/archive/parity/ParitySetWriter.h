@@ -1,7 +1,8 @@
 // Makes the parity images of a set of written data images: LABEL_P1.iso ..
 // LABEL_PK.iso beside them. The parity shards are computed into new
-// temporary files in the folder, each wrapped into its parity image, read
-// back, checked and named; the temporary files are removed.
+// temporary files in the folder (not synced: only the parity images are),
+// each wrapped into its parity image, read back, checked, synced and named;
+// the temporary files are removed.
 #pragma once
 
 #include "ParityEncoder.h"

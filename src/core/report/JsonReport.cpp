@@ -4,6 +4,7 @@
 #include "Elements.h"
 #include "FileAttributes.h"
 
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -309,6 +310,13 @@ QByteArray jsonReport(const TElements &list, const JsonReportInfo &info)
             out += statusName(p.status);
             out += "\", \"message\": ";
             appendString(out, p.message);
+            out += ", \"volumeId\": ";
+            appendString(out, p.volumeId);
+            // The size of the image made; none for one not written.
+            const QFileInfo image(p.path);
+            const bool made = p.status == DiskWriteResult::Status::Verified && image.isFile();
+            out += ", \"bytes\": ";
+            out += made ? QByteArray::number(image.size()) : QByteArray("null");
             out += " }";
         }
         out += "\n  ]";

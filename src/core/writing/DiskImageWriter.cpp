@@ -10,6 +10,7 @@
 #include "SourceFileStream.h"
 #include "WriteText.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +209,7 @@ qint64 DiskImageWriter::measure(const QList<DiskFile> &files, const QString &vol
 bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeId, const QString &partPath,
                             qint64 besideBytes, QString *error)
 {
+    m_imageMd5.clear();
     DiscImageFormat::Image image = buildTree(files, volumeId, m_control, m_fixedTime, error);
     if (!image)
         return false;
@@ -234,6 +236,8 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
         return false;
     }
     std::vector<unsigned char> chunk(kChunkBytes);
+    // On this thread, while libisofs's own thread makes the next piece.
+    QCryptographicHash md5(QCryptographicHash::Md5);
     qint64 written = 0;
     QString failure;
     bool cancelled = false;
@@ -257,6 +261,8 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
             failure = writeText("WriteUnableToWrite", {partPath, failed});
             break;
         }
+        if (m_hashImage)
+            md5.addData(QByteArrayView(chunk.data(), got));
         written += got;
         m_control.report();
     }
@@ -268,8 +274,11 @@ bool DiskImageWriter::write(const QList<DiskFile> &files, const QString &volumeI
         failure = writeText("WriteUnableToWrite", {partPath, systemReason(errno)});
     if (::close(fd) != 0 && complete && failure.isEmpty())
         failure = writeText("WriteUnableToWrite", {partPath, systemReason(errno)});
-    if (complete && failure.isEmpty())
+    if (complete && failure.isEmpty()) {
+        if (m_hashImage)
+            m_imageMd5 = md5.result().toHex();
         return true;
+    }
     ::unlink(encoded.constData());
     if (m_control.hasFailed())
         *error = m_control.failure();

@@ -11,6 +11,7 @@
 
 #include "DiskFileList.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,11 @@ public:
     // whenever the image is made again.
     void setFixedTime(qint64 secs) { m_fixedTime = secs; }
 
+    // Hashes the image's bytes as they are written: imageMd5() then gives
+    // their MD5 (32 hex digits) after a complete write().
+    void setHashImage(bool on) { m_hashImage = on; }
+    QByteArray imageMd5() const { return m_imageMd5; }
+
     // The exact size of the image of files in bytes; -1 with *error set when
     // the tree cannot be made.
     qint64 measure(const QList<DiskFile> &files, const QString &volumeId, QString *error);
@@ -43,4 +49,6 @@ public:
 private:
     DiskWriteControl &m_control;
     std::optional<qint64> m_fixedTime;
+    bool m_hashImage = false;
+    QByteArray m_imageMd5;
 };

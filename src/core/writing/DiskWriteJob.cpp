@@ -223,6 +223,7 @@ bool DiskWriteJob::writeImage(const DiskPlan &disk, const QList<DiskFile> &files
     const QString part = m_staged.front().temporary;
     QString error;
     DiskImageWriter writer(m_control);
+    writer.setHashImage(m_hashImages);
     const qint64 beside = m_options.verify ? manifestBytes(disk, files) : 0;
     if (!writer.write(files, DiskNaming::volumeId(m_options.label, disk.number), part, beside, &error)) {
         result.status = m_control.isCancelled() && error.isEmpty() ? DiskWriteResult::Status::Cancelled
@@ -231,6 +232,7 @@ bool DiskWriteJob::writeImage(const DiskPlan &disk, const QList<DiskFile> &files
         return false;
     }
     m_made.insert(part);
+    result.imageMd5 = writer.imageMd5();
     if (!m_options.verify) {
         m_staged.resize(1); // no checksums without reading the image back
         result.status = DiskWriteResult::Status::Written;

@@ -54,6 +54,11 @@ public:
     using DiskRecorder = std::function<QString(const DiskWriteResult &result)>;
     void setRecorder(DiskRecorder recorder) { m_recorder = std::move(recorder); }
 
+    // Each image written gets the MD5 of its whole bytes (result.imageMd5),
+    // hashed as it is written: parity images record it without reading the
+    // image again for it.
+    void setHashImages(bool on) { m_hashImages = on; }
+
     // One result per disk, in the order of the disks given.
     QList<DiskWriteResult> run();
 
@@ -95,6 +100,7 @@ private:
 
     QList<DiskPlan> m_disks;
     DiskWriteOptions m_options;
+    bool m_hashImages = false;
     OverwriteQuestion m_question;
     DiskRecorder m_recorder;
     DiskWriteControl m_control;

@@ -59,6 +59,7 @@ struct DiskWriteResult {
     QString message; // empty when written or verified (unless the catalog could not record the disk)
     QString volumeId; // of an image; the name a folder or list is catalogued by
     QList<WrittenFile> files; // when Written or Verified: every file of the disk
+    QByteArray imageMd5; // of a whole image, 32 hex digits, when the job hashed its images
 };
 
 Q_DECLARE_METATYPE(DiskWriteProgress)

@@ -26,7 +26,7 @@ ParitySetFixture::ParitySetFixture(const std::vector<qint64> &sizes, int parityC
         file.close();
         m_originals.push_back(bytes);
         images.append({dataPath(int(i)), QStringLiteral("SET_%1.iso").arg(i + 1, 2, 10, QLatin1Char('0')),
-                       QStringLiteral("SET_%1").arg(i + 1, 2, 10, QLatin1Char('0'))});
+                       QStringLiteral("SET_%1").arg(i + 1, 2, 10, QLatin1Char('0')), {}});
     }
     std::vector<int> fds;
     for (int j = 0; j < parityCount; ++j)

@@ -242,6 +242,32 @@ TEST(ParityEngine, WrongSizeAndShortFilesAreDamage)
     EXPECT_EQ(rebuilt[1], f.original(2));
 }
 
+// An image's MD5 known from writing it is recorded as given, not hashed
+// again; the others' are hashed; the parity is the same either way.
+TEST(ParityEngine, KnownImageMd5IsRecordedAndTheRestHashed)
+{
+    ParitySetFixture f({200'000, 150'000}, 1, 11, kChunk);
+    QList<ParityEncoder::DataImage> images;
+    for (int i = 0; i < 2; ++i)
+        images.append({f.dataPath(i), f.set.shards[i].name, f.set.shards[i].volumeId, {}});
+    const QByteArray given(32, 'a'); // not the image's: shows it was taken as given
+    images[0].md5 = given;
+    const QString parityPath = f.dir.filePath(QStringLiteral("again"));
+    const int fd = ::open(QFile::encodeName(parityPath).constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ParitySet set;
+    QString error;
+    ASSERT_TRUE(ParityEncoder::encode(images, {fd}, &set, &error, {}, f.chunk)) << error.toStdString();
+    ::close(fd);
+    EXPECT_EQ(set.shards[0].md5, given);
+    EXPECT_EQ(set.shards[1].md5, f.set.shards[1].md5);
+    EXPECT_EQ(set.shards[2].md5, f.set.shards[2].md5);
+    EXPECT_EQ(set.checksums, f.set.checksums);
+    QFile again(parityPath);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), f.original(2));
+}
+
 TEST(ParitySet, DescriptionAndChecksumsReadBack)
 {
     ParitySetFixture f({5000, 7000}, 2, 1, kChunk);
