@@ -7,6 +7,7 @@
 #include "CliNewOnly.h"
 #include "CliParity.h"
 #include "CliProgress.h"
+#include "DiscIndexBound.h"
 #include "DiscMedium.h"
 #include "DiskImageCheck.h"
 #include "DiskLayout.h"
@@ -199,6 +200,13 @@ void CliRun::collate()
     // number of disks.
     if (m_medium)
         request.ReserveFor = ParityImage::reserveFor(m_medium->bytes(), m_options.parity);
+    // With the set's indexes inside the discs, every disc leaves the room of
+    // the indexes of the whole set, which the last disc carries.
+    if (m_options.write && m_options.write->discIndex) {
+        const auto parity = request.ReserveFor;
+        const auto indexes = DiscIndexBound::reserveFor(DiscIndexBound::linesOf(m_list), m_medium != nullptr);
+        request.ReserveFor = [parity, indexes](int disks) { return (parity ? parity(disks) : 0) + indexes(disks); };
+    }
     if (m_medium)
         m_progress.step(QStringLiteral("Measuring the disk images"));
     m_run = RunPlan(m_list, request);
