@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CatalogError.h"
 #include "CatalogRecorder.h"
 #include "CliArchive.h"
 #include "CliExit.h"
@@ -9,6 +10,8 @@
 #include "CliProgress.h"
 #include "DiscIndexBound.h"
 #include "DiscMedium.h"
+#include "DiscRecords.h"
+#include "DiscSource.h"
 #include "DiskImageCheck.h"
 #include "DiskLayout.h"
 #include "DiskNaming.h"
@@ -327,6 +330,22 @@ void CliRun::writeDisks()
     const QList<DiskPlan> disks = refuseExistingDisks(write, planned);
 
     DiskWriteJob job(disks, write);
+    // The discs kept from the earlier run give their indexes to the later
+    // discs of the set, read from their own (a kept disc without one gives
+    // none).
+    if (write.discIndex) {
+        QList<DiscIndexDisc> kept;
+        for (const DiskWriteResult &result : std::as_const(m_written)) {
+            try {
+                DiscIndexDisc index;
+                if (DiscRecords::ownIndex(DiscSource(result.path), &index))
+                    kept.append(index);
+            } catch (const CatalogError &e) {
+                m_progress.warn(e.message);
+            }
+        }
+        job.setKeptIndexes(kept);
+    }
     if (m_options.force)
         job.setOverwriteQuestion([](const QString &) { return true; });
     job.setRecorder(CatalogRecorder::forJob(cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString()));

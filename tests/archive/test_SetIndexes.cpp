@@ -190,3 +190,34 @@ TEST_F(SetIndexes, LastFolderRebuildsTheSetAndPlansWithoutTheOptionStay)
     EXPECT_EQ(disks.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(plain + u'/' + disks.first() + QStringLiteral("/disc-index")));
 }
+
+// A run stopped before its last disc and run again: the discs it finished
+// are kept (their indexes inside are checked with them), and the last disc
+// written now still carries the indexes of the whole set.
+TEST_F(SetIndexes, RerunKeepsFinishedDiscsAndTheLastCarriesTheSet)
+{
+    const QString images = dir.filePath(QStringLiteral("images"));
+    ASSERT_EQ(write(QStringLiteral("images"), images, {QStringLiteral("--disc-index")}).status, 0);
+    const QStringList isos = QDir(images).entryList({QStringLiteral("*.iso")}, QDir::Files, QDir::Name);
+    ASSERT_GT(isos.size(), 2);
+    const QString number = QStringLiteral("%1").arg(isos.size(), 2, 10, QLatin1Char('0'));
+    for (const QString &name : {isos.last(), QStringLiteral("disk%1.md5").arg(number), QStringLiteral("disk%1-index.txt").arg(number)})
+        ASSERT_TRUE(QFile::remove(images + u'/' + name)) << name.toStdString();
+
+    const CliRun again = write(QStringLiteral("images"), images, {QStringLiteral("--disc-index")});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.err.count("kept"), isos.size() - 1) << again.err.toStdString();
+    const QString out = dir.filePath(QStringLiteral("extracted"));
+    QByteArray output;
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("xorriso"),
+                                   {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
+                                    images + u'/' + isos.last(), QStringLiteral("-extract"), QStringLiteral("/disc-index"),
+                                    out},
+                                   &output),
+              0)
+        << output.toStdString();
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.tsv")}, QDir::Files).size(), isos.size());
+    DiscIndexDisc first;
+    ASSERT_TRUE(DiscIndex::parseTable(fileBytes(out + QStringLiteral("/PHOTOS_01.tsv")), &first));
+    EXPECT_EQ(first.sessionMd5.size(), 16);
+}

@@ -152,6 +152,24 @@ CatalogDisc DiscRecords::fromSource(const DiscSource &source, bool checksums)
     return disc;
 }
 
+bool DiscRecords::ownIndex(const DiscSource &source, DiscIndexDisc *index)
+{
+    const QList<DiscIndexDisc> tables = tablesOf(source);
+    const DiscIndexDisc *own = nullptr;
+    for (const DiscIndexDisc &table : tables)
+        if (source.isFolder() ? !own || table.number > own->number : table.volumeId == source.volumeId())
+            own = &table;
+    if (!own)
+        return false;
+    *index = *own;
+    if (!source.isFolder()) {
+        index->written = source.created();
+        index->imageBytes = source.imageBytes();
+        index->sessionMd5 = source.sessionMd5();
+    }
+    return true;
+}
+
 QList<CatalogDisc> DiscRecords::setFromIndex(const DiscSource &source)
 {
     QList<DiscIndexDisc> tables = tablesOf(source);

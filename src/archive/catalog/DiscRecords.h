@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CatalogRecords.h"
+#include "DiscIndex.h"
 #include "DiskWriteTypes.h"
 
 class Catalog;
@@ -31,6 +32,11 @@ public:
     // disc read itself later is the same disc of the catalog, with the same
     // rows. Throws CatalogError when an index cannot be read.
     static QList<CatalogDisc> setFromIndex(const DiscSource &source);
+
+    // The disc's own index as it carries it, with what its image says of
+    // itself (date, size, session MD5), for the later discs of its set;
+    // false when it carries none. Throws CatalogError.
+    static bool ownIndex(const DiscSource &source, DiscIndexDisc *index);
 
     // The record of a disk that the writer reports Verified (image, folder)
     // or Written (a burn list: "listed"). medium: the plan's, or empty.

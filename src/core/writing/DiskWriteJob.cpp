@@ -247,6 +247,7 @@ bool DiskWriteJob::writeImage(const DiskPlan &disk, const QList<DiskFile> &files
         }
         own = ownIndex(disk, files, readMd5s);
         all += indexFiles(own);
+        m_control.resetBytes(); // the bar counts the image's bytes, as without the index
     }
     DiskImageWriter writer(m_control);
     const qint64 beside = m_options.verify ? manifestBytes(disk, files) : 0;
@@ -334,7 +335,8 @@ QList<DiskFile> DiskWriteJob::indexFiles(const DiscIndexDisc &own) const
     // In byte order of the names, as the other folders of a disk.
     QList<const DiscIndexDisc *> discs;
     for (const DiscIndexDisc &disc : m_setIndexes)
-        discs.append(&disc);
+        if (disc.number < own.number && disc.volumeId != own.volumeId)
+            discs.append(&disc);
     discs.append(&own);
     std::sort(discs.begin(), discs.end(), [](const DiscIndexDisc *a, const DiscIndexDisc *b) {
         return EncodeFileName(a->volumeId) < EncodeFileName(b->volumeId);

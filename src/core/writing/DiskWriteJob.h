@@ -57,6 +57,11 @@ public:
     using DiskRecorder = std::function<QString(const DiskWriteResult &result)>;
     void setRecorder(DiskRecorder recorder) { m_recorder = std::move(recorder); }
 
+    // With options.discIndex: the indexes of discs of the set this job does
+    // not write (kept from an earlier run); each disc written carries those
+    // of lower numbers.
+    void setKeptIndexes(QList<DiscIndexDisc> kept) { m_setIndexes = std::move(kept); }
+
     // One result per disk, in the order of the disks given.
     QList<DiskWriteResult> run();
 
@@ -111,5 +116,5 @@ private:
     QList<Staged> m_staged;  // of the disk being written: the disk, its checksums, its index
     QSet<QString> m_made;    // temporary names this job made and has not renamed yet
     WholeFileDigests m_wholeMd5s{m_control}; // of the files split across disks
-    QList<DiscIndexDisc> m_setIndexes; // with options.discIndex: the discs finished so far, in order
+    QList<DiscIndexDisc> m_setIndexes; // with options.discIndex: the discs kept or finished so far
 };
