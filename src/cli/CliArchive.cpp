@@ -4,6 +4,7 @@
 #include "Catalog.h"
 #include "CatalogError.h"
 #include "CliExit.h"
+#include "CliLanguage.h"
 #include "CliOptions.h"
 #include "DiscCheckState.h"
 #include "DiscChecker.h"
@@ -12,6 +13,7 @@
 #include "FileError.h"
 #include "FileNameCodec.h"
 #include "JsonReport.h"
+#include "WriteText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,19 +63,27 @@ QByteArray jsonName(const QString &name)
     return jsonString(ShownFileName(name));
 }
 
-QString checkStatus(const CatalogDisc &disc, qint64 now)
+// The disc's check as --discs shows it; in JSON always in English, which a
+// program reads.
+QString checkStatus(const CatalogDisc &disc, qint64 now, bool english = false)
 {
+    const auto text = [english](const char *key, const char *builtIn, const QStringList &args = {}) {
+        if (!english)
+            return writeText(key, args);
+        QString out = QString::fromLatin1(builtIn);
+        return args.isEmpty() ? out : out.replace(QStringLiteral("%0"), args.front());
+    };
     switch (discCheckState(disc, now)) {
     case DiscCheckState::Never:
-        return QStringLiteral("never checked");
+        return text("CliDiscNeverChecked", "never checked");
     case DiscCheckState::Damaged:
-        return QStringLiteral("damaged (%1 bad)").arg(disc.checkBad);
+        return text("CliDiscDamaged", "damaged (%0 bad)", {QString::number(disc.checkBad)});
     case DiscCheckState::Stale:
-        return QStringLiteral("not checked for a year");
+        return text("CliDiscStale", "not checked for a year");
     case DiscCheckState::Good:
         break;
     }
-    return QStringLiteral("good");
+    return text("CliDiscGood", "good");
 }
 
 struct ArchiveCommand {
@@ -177,12 +187,12 @@ int discs(const ArchiveCommand &command)
                  + ", \"bytes\": " + QByteArray::number(d.bytes) + ", \"imageBytes\": " + QByteArray::number(d.imageBytes)
                  + ", \"checked\": " + (d.checked ? jsonString(dateText(d.checked)) : QByteArray("null"))
                  + ", \"badFiles\": " + QByteArray::number(d.checkBad)
-                 + ", \"status\": " + jsonString(checkStatus(d, now)) + "}";
+                 + ", \"status\": " + jsonString(checkStatus(d, now, true)) + "}";
         }
         out += all.isEmpty() ? "]\n}\n" : "\n  ]\n}\n";
     } else {
         const QLocale locale = QLocale::system();
-        out += "Disc\tMedium\tWritten\tFiles\tBytes\tLast checked\tStatus\n";
+        out += (writeText("CliDiscsHeader") + u'\n').toUtf8();
         for (const CatalogDisc &d : all)
             out += (d.volumeId + u'\t' + (d.medium.isEmpty() ? d.form : d.medium) + u'\t' + dayText(d.written) + u'\t'
                     + locale.toString(d.fileCount) + u'\t' + locale.toString(d.bytes) + u'\t' + dayText(d.checked)
@@ -200,11 +210,22 @@ int add(const ArchiveCommand &command)
         const DiscSource source(path);
         const CatalogDisc disc = DiscRecords::fromSource(source, command.checksums);
         const qint64 id = catalog.recordDisc(disc);
-        writeOut(QStringLiteral("Added %1 (%2): %3 files, %4 bytes\n")
-                     .arg(disc.volumeId, path)
-                     .arg(disc.files.size())
-                     .arg(QLocale::system().toString(catalog.discById(id)->bytes))
+        writeOut((writeText("CliDiscAdded", {disc.volumeId, path, QString::number(disc.files.size()),
+                                             QLocale::system().toString(catalog.discById(id)->bytes)})
+                  + u'\n')
                      .toUtf8());
+        // The discs of its set written before it, from the indexes it
+        // carries, unless the catalog holds them already.
+        for (const CatalogDisc &earlier : DiscRecords::setFromIndex(source)) {
+            if (catalog.holdsDisc(Catalog::identityOf(earlier)))
+                continue;
+            const qint64 earlierId = catalog.recordDisc(earlier);
+            writeOut((writeText("CliDiscAddedFromIndex",
+                                {earlier.volumeId, path, QString::number(earlier.files.size()),
+                                 QLocale::system().toString(catalog.discById(earlierId)->bytes)})
+                      + u'\n')
+                         .toUtf8());
+        }
     }
     return ExitDone;
 }
@@ -218,8 +239,7 @@ int check(const ArchiveCommand &command)
         const DiscRecords::Identified identified = DiscRecords::identify(catalog, source);
         const qint64 id = identified.id;
         if (id == 0)
-            throw CatalogError{QStringLiteral("\"%1\" (volume ID %2) is no disc of the catalog \"%3\"")
-                                   .arg(path, source.volumeId(), catalog.fileName())};
+            throw CatalogError{writeText("CheckNotInCatalog", {path, source.volumeId(), catalog.fileName()})};
         bool cancelled = false;
         const CatalogCheck result = DiscChecker::check(source, catalog.filesOf(id), {}, &cancelled);
         QByteArray out;
@@ -227,13 +247,14 @@ int check(const ArchiveCommand &command)
             out += (path + QStringLiteral(": ") + which + u'\n').toUtf8();
         for (const CatalogBadFile &bad : result.bad)
             out += (path + QStringLiteral(": ") + ShownFileName(bad.path) + QStringLiteral(": ") + bad.reason + u'\n').toUtf8();
-        out += (result.bad.isEmpty() ? QStringLiteral("%1: all %2 files good\n").arg(path).arg(result.filesRead)
-                                     : QStringLiteral("%1: %2 bad files\n").arg(path).arg(result.bad.size()))
+        out += ((result.bad.isEmpty() ? writeText("CliCheckAllGood", {path, QString::number(result.filesRead)})
+                                      : writeText("CliCheckBadFiles", {path, QString::number(result.bad.size())}))
+                + u'\n')
                    .toUtf8();
         writeOut(out);
         damage = damage || !result.bad.isEmpty();
         if (catalog.isReadOnly())
-            say(QStringLiteral("the check of \"%1\" is not recorded: the catalog \"%2\" is read-only").arg(path, catalog.fileName()));
+            say(writeText("CliCheckNotRecorded", {path, catalog.fileName()}));
         else
             catalog.recordCheck(id, result);
     }
@@ -259,6 +280,7 @@ bool isArchiveCommand(const QStringList &arguments)
 int runArchiveCommand(const QStringList &arguments)
 {
     const ArchiveCommand command = parseArchive(arguments);
+    applySystemLanguage(AppPaths(QCoreApplication::applicationDirPath()));
     try {
         switch (command.action) {
         case ArchiveCommand::Action::Find:

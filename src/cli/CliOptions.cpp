@@ -111,7 +111,7 @@ void requireOnce(const QCommandLineParser &parser, const QString &name)
 void readWrite(const QCommandLineParser &parser, CliOptions &o)
 {
     const QString write = QStringLiteral("write");
-    for (const char *name : {"to", "label", "copy", "force", "parity"})
+    for (const char *name : {"to", "label", "copy", "force", "parity", "disc-index"})
         requireWith(parser, QString::fromLatin1(name), write);
     // With --plan the medium may come from the plan: the run checks that.
     if (parser.isSet(QStringLiteral("keep-structure")) && !parser.isSet(write) && !parser.isSet(QStringLiteral("medium"))
@@ -134,6 +134,10 @@ void readWrite(const QCommandLineParser &parser, CliOptions &o)
     if (w.copies && w.form != DiskForm::Folder)
         throw CliUsageError{QStringLiteral("--copy is for --write folders only")};
     w.verify = true;
+    w.discIndex = parser.isSet(QStringLiteral("disc-index"));
+    if (w.discIndex && w.form == DiskForm::List)
+        throw CliUsageError{QStringLiteral("--disc-index is for --write images and folders: a burn list has no disc "
+                                           "to put it in")};
     o.write = w;
     if (parser.isSet(QStringLiteral("parity"))) {
         static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -256,6 +260,11 @@ const QList<CliOptionSpec> &cliOptionSpecs()
          QStringLiteral("Each path lands on its disk below the deepest folder that holds the whole list "
                         "(2023/Rome), not at the disk's root under its own name. With --medium the plan counts "
                         "those folders too.")},
+        {"Writing", {QStringLiteral("disc-index")}, QString(),
+         QStringLiteral("With --write images or folders: every disc carries, in its folder disc-index, its own "
+                        "index and those of the discs of its set written before it in this run (LABEL_01.txt to "
+                        "read: MD5, size, path; LABEL_01.tsv for --catalog-add), so the last disc describes the "
+                        "whole set. The plan leaves each disc the room of the whole set's indexes.")},
         {"Writing", {QStringLiteral("parity")}, QStringLiteral("K"),
          QStringLiteral("With --write images: after the data images write K parity images (1 to 8), "
                         "<label>_P1.iso ... <label>_PK.iso, so that any K lost images of the set, or damaged "

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CatalogError.h"
 #include "CatalogRecorder.h"
 #include "CliArchive.h"
 #include "CliExit.h"
@@ -7,7 +8,10 @@
 #include "CliNewOnly.h"
 #include "CliParity.h"
 #include "CliProgress.h"
+#include "DiscIndexBound.h"
 #include "DiscMedium.h"
+#include "DiscRecords.h"
+#include "DiscSource.h"
 #include "DiskImageCheck.h"
 #include "DiskLayout.h"
 #include "DiskNaming.h"
@@ -201,6 +205,13 @@ void CliRun::collate()
     // number of disks.
     if (m_medium)
         request.ReserveFor = ParityImage::reserveFor(m_medium->bytes(), m_options.parity);
+    // With the set's indexes inside the discs, every disc leaves the room of
+    // the indexes of the whole set, which the last disc carries.
+    if (m_options.write && m_options.write->discIndex) {
+        const auto parity = request.ReserveFor;
+        const auto indexes = DiscIndexBound::reserveFor(DiscIndexBound::linesOf(m_list), m_medium != nullptr);
+        request.ReserveFor = [parity, indexes](int disks) { return (parity ? parity(disks) : 0) + indexes(disks); };
+    }
     if (m_medium)
         m_progress.step(QStringLiteral("Measuring the disk images"));
     m_run = RunPlan(m_list, request);
@@ -323,6 +334,22 @@ void CliRun::writeDisks()
 
     DiskWriteJob job(disks, write);
     job.setHashImages(m_options.parity > 0);
+    // The discs kept from the earlier run give their indexes to the later
+    // discs of the set, read from their own (a kept disc without one gives
+    // none).
+    if (write.discIndex) {
+        QList<DiscIndexDisc> kept;
+        for (const DiskWriteResult &result : std::as_const(m_written)) {
+            try {
+                DiscIndexDisc index;
+                if (DiscRecords::ownIndex(DiscSource(result.path), &index))
+                    kept.append(index);
+            } catch (const CatalogError &e) {
+                m_progress.warn(e.message);
+            }
+        }
+        job.setKeptIndexes(kept);
+    }
     if (m_options.force)
         job.setOverwriteQuestion([](const QString &) { return true; });
     job.setRecorder(CatalogRecorder::forJob(cliCatalogFile(m_options.catalogFile), m_medium ? m_medium->Name : QString()));

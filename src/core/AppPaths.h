@@ -57,6 +57,8 @@ public:
     // user's translations are written here. Exists on return in an installed
     // copy (created when missing).
     QString languagesDir() const;
+    // The same folder without making it (a reader that only looks).
+    QString ownLanguagesDir() const;
     // Folders of shipped language files, read only, each ending in a
     // separator, in the order they are searched after languagesDir(). Only
     // folders that exist and are not languagesDir() are listed.
@@ -72,8 +74,6 @@ public:
     QString readmeFile() const;
 
 private:
-    QString ownLanguagesDir() const; // languagesDir() without making it
-
     QString m_programDir;
     QString m_dataDir; // the installation's data folder, ending in a separator
     QString m_docDir;  // the installation's documentation folder, same

@@ -359,6 +359,16 @@ const TLngItem kDefaultLngItems[] = {
     {QStringLiteral("JoinNoParts"), QStringLiteral("No part of a split file (NAME.001, ...) is on the discs given.")},
     {QStringLiteral("JoinNoPartsOf"), QStringLiteral("No part of %0 is on the discs given.")},
     {QStringLiteral("JoinNeedsFolder"), QStringLiteral("%0 split files are on the discs (%1): join them into a folder.")},
+    {QStringLiteral("CliDiscsHeader"), QStringLiteral("Disc\tMedium\tWritten\tFiles\tBytes\tLast checked\tStatus")},
+    {QStringLiteral("CliDiscNeverChecked"), QStringLiteral("never checked")},
+    {QStringLiteral("CliDiscDamaged"), QStringLiteral("damaged (%0 bad)")},
+    {QStringLiteral("CliDiscStale"), QStringLiteral("not checked for a year")},
+    {QStringLiteral("CliDiscGood"), QStringLiteral("good")},
+    {QStringLiteral("CliDiscAdded"), QStringLiteral("Added %0 (%1): %2 files, %3 bytes")},
+    {QStringLiteral("CliDiscAddedFromIndex"), QStringLiteral("Added %0 (from the index on %1): %2 files, %3 bytes")},
+    {QStringLiteral("CliCheckAllGood"), QStringLiteral("%0: all %1 files good")},
+    {QStringLiteral("CliCheckBadFiles"), QStringLiteral("%0: %1 bad files")},
+    {QStringLiteral("CliCheckNotRecorded"), QStringLiteral("the check of \"%0\" is not recorded: the catalog \"%1\" is read-only")},
 };
 
 } // namespace

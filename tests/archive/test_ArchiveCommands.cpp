@@ -31,9 +31,16 @@ struct CliRun {
     QByteArray err;
 };
 
-CliRun cli(const QStringList &arguments)
+CliRun cli(const QStringList &arguments, const QString &locale = QString())
 {
     QProcess process;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        environment.insert(QStringLiteral("LANG"), locale);
+        environment.remove(QStringLiteral("LANGUAGE"));
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(TESSAPART_CLI), arguments);
     process.waitForFinished(300000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
@@ -344,4 +351,34 @@ TEST_F(ArchiveCommands, CatalogThatIsNoCatalogIsNamedAndKept)
     const CliRun wrong = cli({QStringLiteral("--catalog"), catalog, QStringLiteral("--find"), QStringLiteral("x"),
                            QStringLiteral("--medium"), QStringLiteral("bd25")});
     EXPECT_EQ(wrong.status, 1);
+}
+
+// The archive commands answer in the system's language (German from the
+// shipped language file); JSON stays as a program reads it.
+TEST_F(ArchiveCommands, AnswersComeInTheSystemLanguage)
+{
+    const QString images = dir.filePath(QStringLiteral("images"));
+    ASSERT_EQ(write(QStringLiteral("images"), images).status, 0);
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.sqlite"));
+    const QString image = images + QStringLiteral("/photos_01.iso");
+    const CliRun added = cli({QStringLiteral("--catalog"), rebuilt, QStringLiteral("--catalog-add"), image}, german);
+    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    EXPECT_TRUE(added.out.startsWith("PHOTOS_01 (" + QFile::encodeName(image) + ") aufgenommen: ")) << added.out.toStdString();
+
+    const CliRun discs = cli({QStringLiteral("--catalog"), rebuilt, QStringLiteral("--discs")}, german);
+    EXPECT_TRUE(discs.out.startsWith("Disc\tMedium\tGeschrieben\tDateien\tBytes\tZuletzt gepr\xc3\xbc" "ft\tZustand\n"))
+        << discs.out.toStdString();
+    EXPECT_TRUE(discs.out.contains("added, nie gepr\xc3\xbc" "ft\n")) << discs.out.toStdString();
+    const CliRun json = cli({QStringLiteral("--catalog"), rebuilt, QStringLiteral("--discs"), QStringLiteral("--format"),
+                             QStringLiteral("json")}, german);
+    EXPECT_TRUE(json.out.contains("\"status\": \"never checked\"")) << json.out.toStdString();
+
+    const CliRun checked = cli({QStringLiteral("--catalog"), rebuilt, QStringLiteral("--check"), image}, german);
+    EXPECT_EQ(checked.status, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.startsWith(QFile::encodeName(image) + ": alle ")) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.endsWith(" Dateien gut\n")) << checked.out.toStdString();
+    // Without a language file of the system's language: English, as ever.
+    const CliRun english = cli({QStringLiteral("--catalog"), rebuilt, QStringLiteral("--discs")}, QStringLiteral("C.UTF-8"));
+    EXPECT_TRUE(english.out.startsWith("Disc\tMedium\tWritten\tFiles\tBytes\tLast checked\tStatus\n"));
 }

@@ -23,6 +23,9 @@ struct CatalogDisc {
     static constexpr const char *Verified = "verified"; // written, read back, every file matched
     static constexpr const char *Listed = "listed";     // a burn list: its burning was not seen
     static constexpr const char *Added = "added";       // read from a disc, image or folder
+    // Known from the index a later disc of its set carries (DiscIndex.h),
+    // not read itself.
+    static constexpr const char *Indexed = "indexed";
 
     qint64 id = 0;        // in the catalog; 0 before it is recorded
     QString setLabel;     // the set's label ("PHOTOS"), or the volume ID of a disc of no set
@@ -30,7 +33,7 @@ struct CatalogDisc {
     QString volumeId;     // identifies the disc in the catalog: recording it again replaces it
     QString medium;       // "BD-R 25 GB", empty when planned in bytes
     QString form;         // "image", "folder", "list" or "disc"
-    QString status;       // Verified, Listed or Added
+    QString status;       // Verified, Listed, Added or Indexed
     qint64 written = 0;
     qint64 imageBytes = 0;  // the image's bytes; 0 for a folder or list
     QByteArray sessionMd5;  // 16 bytes recorded in the image; empty when none

@@ -2,6 +2,7 @@
 
 #include "Catalog.h"
 #include "CatalogError.h"
+#include "DiscIndex.h"
 #include "DiscSource.h"
 #include "DiskNaming.h"
 #include "WriteText.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -46,6 +48,42 @@ void addOriginals(const QString &indexFile, QList<CatalogFile> &files)
     }
 }
 
+bool inIndexFolder(const QString &path)
+{
+    return path.startsWith(DiscIndex::folderName() + u'/');
+}
+
+QByteArray bytesOf(const DiscSource &source, const QString &discPath)
+{
+    QByteArray bytes;
+    QString error;
+    if (!source.read(discPath, [&bytes](QByteArrayView piece) {
+            bytes += piece;
+            return true;
+        }, &error))
+        throw CatalogError{QStringLiteral("\"%1\" on \"%2\" %3").arg(discPath, source.path(), error)};
+    return bytes;
+}
+
+// Every index table source carries, in the order of their names.
+QList<DiscIndexDisc> tablesOf(const DiscSource &source)
+{
+    QList<DiscIndexDisc> tables;
+    for (const CatalogFile &file : source.files()) {
+        if (!inIndexFolder(file.path) || !file.path.endsWith(QStringLiteral(".tsv")) || file.path.count(u'/') != 1)
+            continue;
+        DiscIndexDisc disc;
+        if (DiscIndex::parseTable(bytesOf(source, file.path), &disc) && DiscIndex::tableName(disc.volumeId) == file.path)
+            tables.append(disc);
+    }
+    return tables;
+}
+
+CatalogFile rowOf(const WrittenFile &file)
+{
+    return {file.discPath, file.sourcePath, file.size, file.mtime, file.md5};
+}
+
 } // namespace
 
 void DiscRecords::splitVolumeId(const QString &volumeId, QString *setLabel, int *number)
@@ -74,7 +112,31 @@ CatalogDisc DiscRecords::fromSource(const DiscSource &source, bool checksums)
     disc.imageBytes = source.imageBytes();
     disc.sessionMd5 = source.sessionMd5();
     disc.files = source.files();
-    if (!source.isFolder() && disc.number > 0) {
+    const QList<DiscIndexDisc> tables = tablesOf(source);
+    const auto own = std::find_if(tables.begin(), tables.end(),
+                                  [&disc](const DiscIndexDisc &t) { return t.volumeId == disc.volumeId; });
+    // A folder's name is no volume ID: a folder's own index is the one of
+    // the highest number.
+    const DiscIndexDisc *ownTable = own != tables.end() ? &*own : nullptr;
+    if (!ownTable && source.isFolder())
+        for (const DiscIndexDisc &table : tables)
+            if (!ownTable || table.number > ownTable->number)
+                ownTable = &table;
+    if (ownTable) {
+        disc.files.removeIf([](const CatalogFile &file) { return inIndexFolder(file.path); });
+        QHash<QString, const WrittenFile *> indexed;
+        for (const WrittenFile &file : ownTable->files)
+            indexed.insert(file.discPath, &file);
+        for (CatalogFile &file : disc.files) {
+            const WrittenFile *row = indexed.value(file.path);
+            if (row && row->size == file.size && (file.md5.isEmpty() || file.md5 == row->md5))
+                file = rowOf(*row);
+        }
+        if (source.isFolder()) {
+            disc.volumeId = ownTable->volumeId;
+            splitVolumeId(disc.volumeId, &disc.setLabel, &disc.number);
+        }
+    } else if (!source.isFolder() && disc.number > 0) {
         const QFileInfo image(source.path());
         addOriginals(image.dir().filePath(DiskNaming::indexFileName(disc.number)), disc.files);
     }
@@ -88,6 +150,52 @@ CatalogDisc DiscRecords::fromSource(const DiscSource &source, bool checksums)
         }
     }
     return disc;
+}
+
+bool DiscRecords::ownIndex(const DiscSource &source, DiscIndexDisc *index)
+{
+    const QList<DiscIndexDisc> tables = tablesOf(source);
+    const DiscIndexDisc *own = nullptr;
+    for (const DiscIndexDisc &table : tables)
+        if (source.isFolder() ? !own || table.number > own->number : table.volumeId == source.volumeId())
+            own = &table;
+    if (!own)
+        return false;
+    *index = *own;
+    if (!source.isFolder()) {
+        index->written = source.created();
+        index->imageBytes = source.imageBytes();
+        index->sessionMd5 = source.sessionMd5();
+    }
+    return true;
+}
+
+QList<CatalogDisc> DiscRecords::setFromIndex(const DiscSource &source)
+{
+    QList<DiscIndexDisc> tables = tablesOf(source);
+    if (tables.size() < 2)
+        return {};
+    // The disc's own table is the one of its volume ID (a folder's: the last
+    // of its set); the others are the discs before it.
+    std::sort(tables.begin(), tables.end(), [](const DiscIndexDisc &a, const DiscIndexDisc &b) { return a.number < b.number; });
+    const QString ownId = source.isFolder() ? tables.back().volumeId : source.volumeId();
+    QList<CatalogDisc> discs;
+    for (const DiscIndexDisc &table : std::as_const(tables)) {
+        if (table.volumeId == ownId)
+            continue;
+        CatalogDisc disc;
+        disc.volumeId = table.volumeId;
+        splitVolumeId(disc.volumeId, &disc.setLabel, &disc.number);
+        disc.form = table.imageBytes > 0 || !table.sessionMd5.isEmpty() ? QStringLiteral("image") : QStringLiteral("folder");
+        disc.status = QString::fromLatin1(CatalogDisc::Indexed);
+        disc.written = table.written > 0 ? table.written : source.created();
+        disc.imageBytes = table.imageBytes;
+        disc.sessionMd5 = table.sessionMd5;
+        for (const WrittenFile &file : table.files)
+            disc.files.append(rowOf(file));
+        discs.append(disc);
+    }
+    return discs;
 }
 
 CatalogDisc DiscRecords::fromWritten(const DiskWriteResult &result, const QString &medium)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CatalogRecords.h"
+#include "DiscIndex.h"
 #include "DiskWriteTypes.h"
 
 class Catalog;
@@ -19,7 +20,23 @@ public:
     // come from the index beside an image (disk01-index.txt, as the writer
     // leaves it) when there is one. checksums: read every file for its MD5
     // where the disc records none (a folder). Throws CatalogError.
+    // A disc that carries its own index (DiscIndex.h) takes each file's
+    // original, time and MD5 from it (where the file has the index's size),
+    // so its rows are those recorded while it was written; the index's own
+    // files are no rows.
     static CatalogDisc fromSource(const DiscSource &source, bool checksums);
+
+    // The other discs of the set whose indexes source carries (the discs
+    // written before it), Indexed, in the order of their numbers; empty
+    // when it carries none. An image's index names its session MD5, so the
+    // disc read itself later is the same disc of the catalog, with the same
+    // rows. Throws CatalogError when an index cannot be read.
+    static QList<CatalogDisc> setFromIndex(const DiscSource &source);
+
+    // The disc's own index as it carries it, with what its image says of
+    // itself (date, size, session MD5), for the later discs of its set;
+    // false when it carries none. Throws CatalogError.
+    static bool ownIndex(const DiscSource &source, DiscIndexDisc *index);
 
     // The record of a disk that the writer reports Verified (image, folder)
     // or Written (a burn list: "listed"). medium: the plan's, or empty.

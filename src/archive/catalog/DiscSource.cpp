@@ -38,19 +38,6 @@ QString reason()
     return QString::fromLocal8Bit(strerror(errno));
 }
 
-// "YYYYMMDDhhmmsscc" and a signed offset in quarter hours (ECMA-119 8.4.26.1).
-qint64 volumeTime(const char *field)
-{
-    if (!field)
-        return 0;
-    const QString digits = QString::fromLatin1(field, 14);
-    QDateTime time = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
-    if (!time.isValid())
-        return 0;
-    time.setTimeZone(QTimeZone(int(qint8(field[16])) * 15 * 60));
-    return time.toSecsSinceEpoch();
-}
-
 struct ImageFile {
     QByteArray name;
     IsoNode *node;
@@ -102,17 +89,13 @@ void DiscSource::openImage()
     case DiscImageFormat::ReadBack::Failure::None:
         break;
     }
+    const DiscImageFormat::Session session = DiscImageFormat::sessionOf(read);
+    m_created = session.created;
+    m_sessionMd5 = session.md5;
     m_image = std::make_unique<Image>();
     m_image->image = read.image.release();
     m_imageBytes = read.bytes;
     m_volumeId = QString::fromUtf8(iso_image_get_volume_id(m_image->image));
-    char *created = nullptr, *modified = nullptr, *expires = nullptr, *effective = nullptr;
-    if (iso_image_get_pvd_times(m_image->image, &created, &modified, &expires, &effective) >= 0)
-        m_created = volumeTime(created);
-    uint32_t start = 0, end = 0;
-    char md5[16];
-    if (iso_image_get_session_md5(m_image->image, &start, &end, md5, 0) == 1)
-        m_sessionMd5 = QByteArray(md5, 16);
 
     // Pre-order, each folder's entries in byte order of their names.
     const std::function<void(IsoDir *, const QString &)> walk = [&](IsoDir *dir, const QString &prefix) {

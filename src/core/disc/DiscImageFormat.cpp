@@ -1,5 +1,8 @@
 #include "DiscImageFormat.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #define LIBISOFS_WITHOUT_LIBBURN 1
 #include <libisofs/libisofs.h>
 
@@ -100,6 +103,33 @@ DiscImageFormat::ReadBack DiscImageFormat::readBack(const QByteArray &encodedPat
         iso_read_image_features_destroy(features);
     }
     return out;
+}
+
+qint64 DiscImageFormat::volumeTime(const char *field)
+{
+    if (!field)
+        return 0;
+    QDateTime time = QDateTime::fromString(QString::fromLatin1(field, 14), QStringLiteral("yyyyMMddHHmmss"));
+    if (!time.isValid())
+        return 0;
+    time.setTimeZone(QTimeZone(int(qint8(field[16])) * 15 * 60));
+    return time.toSecsSinceEpoch();
+}
+
+DiscImageFormat::Session DiscImageFormat::sessionOf(const ReadBack &read)
+{
+    Session session;
+    if (!read.image)
+        return session;
+    session.bytes = read.bytes;
+    char *created = nullptr, *modified = nullptr, *expires = nullptr, *effective = nullptr;
+    if (iso_image_get_pvd_times(read.image.get(), &created, &modified, &expires, &effective) >= 0)
+        session.created = volumeTime(created);
+    uint32_t start = 0, end = 0;
+    char md5[16];
+    if (iso_image_get_session_md5(read.image.get(), &start, &end, md5, 0) == 1)
+        session.md5 = QByteArray(md5, 16);
+    return session;
 }
 
 DiscImageFormat::WriteOptions DiscImageFormat::newWriteOptions()

@@ -52,6 +52,20 @@ public:
     };
     static ReadBack readBack(const QByteArray &encodedPath);
 
+    // What an image says of itself once written: its size, its creation
+    // time (seconds, from the volume descriptor; 0 when not given) and the
+    // MD5 of its session (empty when none is recorded). bytes is 0 when the
+    // image cannot be read.
+    struct Session {
+        qint64 bytes = 0;
+        qint64 created = 0;
+        QByteArray md5;
+    };
+    static Session sessionOf(const ReadBack &read);
+    // A volume descriptor's time, "YYYYMMDDhhmmsscc" and a signed offset in
+    // quarter hours, as seconds since the epoch; 0 when not given.
+    static qint64 volumeTime(const char *field);
+
     // Write options of this format. Null when libisofs cannot start or
     // allocate them.
     static WriteOptions newWriteOptions();

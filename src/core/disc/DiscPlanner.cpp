@@ -50,7 +50,7 @@ bool holdsFolder(const TElement &e)
 
 qint64 TPlanTarget::capacity() const
 {
-    return Medium ? Medium->bytes() - ReserveBytes : DiskBytes;
+    return (Medium ? Medium->bytes() : DiskBytes) - ReserveBytes;
 }
 
 bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method, int maxDisks,
@@ -58,10 +58,14 @@ bool PlanDisks(TElements &list, const TPlanTarget &target, TCollateMethod method
 {
     JoinSplitFiles(list);
     if (!target.Medium) {
-        list.DiskCapacity = target.DiskBytes;
+        // The reserve is collated as a smaller disk; the table then shows
+        // the disks at their size.
+        list.DiskCapacity = target.capacity();
         if (target.Split)
-            SplitLargeFiles(list, {target.DiskBytes, {}, false, target.SplitAt});
-        return (list.*method)(maxDisks, progress);
+            SplitLargeFiles(list, {target.capacity(), {}, false, target.SplitAt, {}});
+        const bool finished = (list.*method)(maxDisks, progress);
+        list.DiskCapacity = target.DiskBytes;
+        return finished;
     }
     // Folders are walked now and kept for the check of the planned disks;
     // an element of files alone is costed from its names and measured sizes

@@ -29,9 +29,10 @@ struct TPlanTarget {
     const TDiscMedium *Medium = nullptr; // nullptr: plan in bytes
     qint64 DiskBytes = 0;                // the disk size when planning in bytes
     DiskPlacement Layout = DiskPlacement::AtRoot;
-    // With a medium: bytes every disk leaves free for what the parity image
-    // of its set needs beyond the largest disk's image (its checksums,
-    // description and structures); 0 without parity images.
+    // Bytes every disk leaves free for what comes with its set: what the
+    // parity image of its set needs beyond the largest disk's image (its
+    // checksums, description and structures), the set's indexes inside each
+    // disc; 0 without either.
     qint64 ReserveBytes = 0;
     // Files larger than a disk are cut into parts (FileSplit.h); so are files
     // larger than SplitAt when it is above 0. With a medium a part that fills
@@ -40,7 +41,7 @@ struct TPlanTarget {
     bool Split = false;
     qint64 SplitAt = 0;
 
-    qint64 capacity() const; // what a disk holds: the medium's bytes less ReserveBytes, or DiskBytes
+    qint64 capacity() const; // what a disk holds: the medium's bytes or DiskBytes, less ReserveBytes
 };
 
 // Runs method(maxDisks, progress) on list for target (maxDisks 0 or less: no

@@ -53,7 +53,7 @@ TPlanResult RunPlan(TElements &list, const TPlanRequest &request)
     if (list.Count() > 0 && list.DiskCapacity > 0) {
         if (!PlanDisks(list, target, method, request.MaxDisks, contents, request.Progress))
             return result;
-        for (int planned = 0; target.Medium && request.ReserveFor && planned != list.UsedDiskCount;) {
+        for (int planned = 0; request.ReserveFor && planned != list.UsedDiskCount;) {
             planned = list.UsedDiskCount;
             target.ReserveBytes = qMax(target.ReserveBytes, request.ReserveFor(planned));
             if (!PlanDisks(list, target, method, request.MaxDisks, contents, request.Progress))

@@ -32,9 +32,10 @@ struct TPlanRequest {
     // parts collated like other elements (TPlanTarget).
     bool Split = false;
     qint64 SplitAt = 0;
-    // With a medium: the bytes every disk of a set of `disks` disks leaves
-    // free for what comes with the set (parity images). The list is planned
-    // again until the number of disks holds. None: nothing is left free.
+    // The bytes every disk of a set of `disks` disks leaves free for what
+    // comes with the set (parity images, the set's indexes inside each disc),
+    // on a medium or a byte count. The list is planned again until the number
+    // of disks holds. None: nothing is left free.
     std::function<qint64(int disks)> ReserveFor;
     // Keep the folders' files as planned (TPlanResult::Folders), for disks
     // written later: on a medium the planning walk's own, else one walk more.

@@ -19,6 +19,8 @@
 
 #include <sys/types.h>
 
+#include <memory>
+
 class MeasureProgress;
 
 struct DiskFile {
@@ -36,6 +38,8 @@ struct DiskFile {
     // which has wholeSize bytes.
     qint64 offset = 0;
     qint64 wholeSize = -1;
+    // A file the writer makes itself (an index): these bytes, no original.
+    std::shared_ptr<const QByteArray> content;
 
     bool isPart() const { return wholeSize >= 0; }
 };

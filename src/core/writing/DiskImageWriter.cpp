@@ -117,7 +117,21 @@ DiscImageFormat::Image buildTree(const QList<DiskFile> &files, const QString &vo
                 break;
             }
             case DiskFile::Kind::File: {
-                IsoStream *stream = SourceFileStream::create(file.sourcePath, file.size, ++serial, &control, file.offset, file.wholeSize);
+                IsoStream *stream = nullptr;
+                if (file.content) {
+                    // libisofs frees the copy with the stream.
+                    auto *bytes = static_cast<unsigned char *>(std::malloc(size_t(qMax<qsizetype>(file.content->size(), 1))));
+                    if (bytes) {
+                        std::memcpy(bytes, file.content->constData(), size_t(file.content->size()));
+                        if (iso_memory_stream_new(bytes, size_t(file.content->size()), &stream) < 0) {
+                            std::free(bytes);
+                            stream = nullptr;
+                        }
+                    }
+                } else {
+                    stream = SourceFileStream::create(file.sourcePath, file.size, ++serial, &control, file.offset,
+                                                      file.wholeSize);
+                }
                 IsoFile *made = nullptr;
                 code = stream ? iso_tree_add_new_file(parent, name.constData(), stream, &made) : int(ISO_OUT_OF_MEM);
                 if (code < 0 && stream)

@@ -1,5 +1,7 @@
 #include "DiskLayout.h"
 
+#include "DiscIndex.h"
+
 #include "Elements.h"
 #include "FileAttributes.h"
 
@@ -74,6 +76,10 @@ QString distinctFrom(const QString &name, bool isFolder, const QSet<QString> &ta
 // spelling on the disk and the case-folded names already in it.
 class DiskFolders {
 public:
+    // The root keeps the name of the folder of the indexes (DiscIndex.h)
+    // free: an element of that name gets " (2)".
+    DiskFolders() { m_names[QString()].insert(DiskLayout::foldName(DiscIndex::folderName())); }
+
     // The disc path of the folder rel's parent components name, made on the
     // way; "" is the root.
     QString makeParents(const QStringList &components)

@@ -1,5 +1,6 @@
 #include "DiskWriteJob.h"
 
+#include "DiscImageFormat.h"
 #include "DiskFileList.h"
 #include "DiskFolderWriter.h"
 #include "DiskImageWriter.h"
@@ -14,6 +15,7 @@
 #include "WriteTemporary.h"
 #include "WriteText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStorageInfo>
 
@@ -23,6 +25,8 @@
 
 #include <cerrno>
 #include <cstdio>
+
+#include <algorithm>
 
 namespace {
 
@@ -222,10 +226,33 @@ bool DiskWriteJob::writeImage(const DiskPlan &disk, const QList<DiskFile> &files
 {
     const QString part = m_staged.front().temporary;
     QString error;
+    const bool withIndex = m_options.discIndex && m_options.verify;
+    // The disc's own index names its files' MD5s, read before the image is
+    // made; the image read back must then give the same.
+    QHash<QString, QByteArray> readMd5s;
+    QList<DiskFile> all = files;
+    DiscIndexDisc own;
+    if (withIndex) {
+        OriginalFileReader reader(m_control);
+        for (const DiskFile &file : files) {
+            if (file.kind != DiskFile::Kind::File)
+                continue;
+            QByteArray md5;
+            if (!reader.read(file, -1, QString(), &md5, &error)) {
+                result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
+                result.message = error;
+                return false;
+            }
+            readMd5s.insert(file.discPath, md5);
+        }
+        own = ownIndex(disk, files, readMd5s);
+        all += indexFiles(own);
+        m_control.resetBytes(); // the bar counts the image's bytes, as without the index
+    }
     DiskImageWriter writer(m_control);
     writer.setHashImage(m_hashImages);
     const qint64 beside = m_options.verify ? manifestBytes(disk, files) : 0;
-    if (!writer.write(files, DiskNaming::volumeId(m_options.label, disk.number), part, beside, &error)) {
+    if (!writer.write(all, DiskNaming::volumeId(m_options.label, disk.number), part, beside, &error)) {
         result.status = m_control.isCancelled() && error.isEmpty() ? DiskWriteResult::Status::Cancelled
                                                                    : DiskWriteResult::Status::Failed;
         result.message = error;
@@ -243,15 +270,107 @@ bool DiskWriteJob::writeImage(const DiskPlan &disk, const QList<DiskFile> &files
     m_control.report(true);
     QHash<QString, QByteArray> md5s;
     ImageVerifier verifier(m_control);
-    if (!verifier.verify(part, files, &md5s, &error)) {
+    if (!verifier.verify(part, all, &md5s, &error)) {
         result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
         result.message = error;
         return false;
     }
+    for (auto read = readMd5s.constBegin(); read != readMd5s.constEnd(); ++read) {
+        if (md5s.value(read.key()) != read.value()) {
+            QString source;
+            for (const DiskFile &file : files)
+                if (file.discPath == read.key())
+                    source = file.sourcePath;
+            result.status = DiskWriteResult::Status::Failed;
+            result.message = writeText("VerifyDiffers", {read.key(), source});
+            return false;
+        }
+    }
     if (!stageManifests(disk, files, md5s, result))
         return false;
     result.status = DiskWriteResult::Status::Verified;
-    return commitStaged(result);
+    if (!commitStaged(result))
+        return false;
+    if (withIndex) {
+        const DiscImageFormat::Session session = DiscImageFormat::sessionOf(
+            DiscImageFormat::readBack(EncodeFileName(m_staged.front().target)));
+        own.written = session.created;
+        own.imageBytes = session.bytes;
+        own.sessionMd5 = session.md5;
+        m_setIndexes.append(own);
+    }
+    return true;
+}
+
+DiscIndexDisc DiskWriteJob::ownIndex(const DiskPlan &disk, const QList<DiskFile> &files,
+                                     const QHash<QString, QByteArray> &md5s) const
+{
+    DiscIndexDisc own;
+    own.volumeId = DiskNaming::volumeId(m_options.label, disk.number);
+    own.number = disk.number;
+    for (const DiskFile &file : files)
+        if (file.kind == DiskFile::Kind::File)
+            own.files.append({file.discPath, file.sourcePath, file.size, file.mtime, md5s.value(file.discPath)});
+    return own;
+}
+
+QList<DiskFile> DiskWriteJob::indexFiles(const DiscIndexDisc &own) const
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    DiskFile folder;
+    folder.kind = DiskFile::Kind::Folder;
+    folder.discPath = DiscIndex::folderName();
+    folder.mode = S_IFDIR | 0755;
+    folder.uid = ::getuid();
+    folder.gid = ::getgid();
+    folder.mtime = folder.atime = folder.ctime = now;
+    QList<DiskFile> out{folder};
+    const auto add = [&](const QString &discPath, QByteArray bytes) {
+        DiskFile file = folder;
+        file.kind = DiskFile::Kind::File;
+        file.mode = S_IFREG | 0644;
+        file.discPath = discPath;
+        file.size = bytes.size();
+        file.content = std::make_shared<const QByteArray>(std::move(bytes));
+        out.append(file);
+    };
+    // In byte order of the names, as the other folders of a disk.
+    QList<const DiscIndexDisc *> discs;
+    for (const DiscIndexDisc &disc : m_setIndexes)
+        if (disc.number < own.number && disc.volumeId != own.volumeId)
+            discs.append(&disc);
+    discs.append(&own);
+    std::sort(discs.begin(), discs.end(), [](const DiscIndexDisc *a, const DiscIndexDisc *b) {
+        return EncodeFileName(a->volumeId) < EncodeFileName(b->volumeId);
+    });
+    for (const DiscIndexDisc *disc : std::as_const(discs)) {
+        add(DiscIndex::tableName(disc->volumeId), DiscIndex::table(*disc));
+        add(DiscIndex::textName(disc->volumeId), DiscIndex::text(*disc));
+    }
+    return out;
+}
+
+bool DiskWriteJob::writeIndexIntoFolder(const QString &folder, const DiscIndexDisc &own, DiskWriteResult &result)
+{
+    const QString indexFolder = QDir(folder).filePath(DiscIndex::folderName());
+    if (::mkdir(EncodeFileName(indexFolder).constData(), 0755) != 0) {
+        result.status = DiskWriteResult::Status::Failed;
+        result.message = writeText("WriteCannotCreateFolder", {indexFolder, systemReason(errno)});
+        return false;
+    }
+    for (const DiskFile &file : indexFiles(own)) {
+        if (file.kind != DiskFile::Kind::File)
+            continue;
+        const QString path = QDir(folder).filePath(file.discPath);
+        const QString failure = SafeFile::writeNew(path, *file.content);
+        if (!failure.isEmpty()) {
+            result.status = DiskWriteResult::Status::Failed;
+            result.message = writeText("WriteCannotCreateFile", {path, failure});
+            return false;
+        }
+    }
+    syncFolder(indexFolder);
+    return true;
 }
 
 bool DiskWriteJob::writeFolder(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result)
@@ -266,10 +385,20 @@ bool DiskWriteJob::writeFolder(const DiskPlan &disk, const QList<DiskFile> &file
         return false;
     }
     m_made.insert(part);
+    DiscIndexDisc own;
+    if (m_options.discIndex) {
+        own = ownIndex(disk, files, md5s);
+        if (!writeIndexIntoFolder(part, own, result))
+            return false;
+    }
     if (!stageManifests(disk, files, md5s, result))
         return false;
     result.status = DiskWriteResult::Status::Written;
-    return commitStaged(result);
+    if (!commitStaged(result))
+        return false;
+    if (m_options.discIndex)
+        m_setIndexes.append(own);
+    return true;
 }
 
 bool DiskWriteJob::writeList(const DiskPlan &disk, const QList<DiskFile> &files, DiskWriteResult &result)

@@ -15,11 +15,14 @@
 // the image (read back and compared when options.verify), folder or list,
 // then disk01.md5 (md5sum -c format, relative to the disk's root) and
 // disk01-index.txt (original path -> path on the disk). Only when all of them
-// are whole do they get their names; a link at a name is then replaced
+// are whole do they get their names; with options.discIndex an image or folder
+// carries the set's indexes inside (DiscIndex.h), the disc's own MD5s then
+// read from the originals before the image is made; a link at a name is then replaced
 // itself, never written through. On failure or cancel what the job made for
 // the disk is removed, and nothing else. Originals are only read, each once.
 #pragma once
 
+#include "DiscIndex.h"
 #include "DiskManifest.h"
 #include "DiskPlan.h"
 #include "DiskWriteControl.h"
@@ -58,6 +61,10 @@ public:
     // hashed as it is written: parity images record it without reading the
     // image again for it.
     void setHashImages(bool on) { m_hashImages = on; }
+    // With options.discIndex: the indexes of discs of the set this job does
+    // not write (kept from an earlier run); each disc written carries those
+    // of lower numbers.
+    void setKeptIndexes(QList<DiscIndexDisc> kept) { m_setIndexes = std::move(kept); }
 
     // One result per disk, in the order of the disks given.
     QList<DiskWriteResult> run();
@@ -89,6 +96,12 @@ private:
                                    const QHash<QString, QByteArray> &md5s, const QHash<QString, QByteArray> &wholeMd5s);
     static qint64 manifestBytes(const DiskPlan &disk, const QList<DiskFile> &files);
     void emitProgress();
+    // With options.discIndex: the disc's own index and those of the discs
+    // of its set finished before it in this job, as files of the disk.
+    QList<DiskFile> indexFiles(const DiscIndexDisc &own) const;
+    DiscIndexDisc ownIndex(const DiskPlan &disk, const QList<DiskFile> &files,
+                           const QHash<QString, QByteArray> &md5s) const;
+    bool writeIndexIntoFolder(const QString &folder, const DiscIndexDisc &own, DiskWriteResult &result);
 
     // A file of the disk being written: made under temporary, named target
     // once the disk is whole.
@@ -108,4 +121,5 @@ private:
     QList<Staged> m_staged;  // of the disk being written: the disk, its checksums, its index
     QSet<QString> m_made;    // temporary names this job made and has not renamed yet
     WholeFileDigests m_wholeMd5s{m_control}; // of the files split across disks
+    QList<DiscIndexDisc> m_setIndexes; // with options.discIndex: the discs kept or finished so far
 };

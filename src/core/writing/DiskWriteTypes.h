@@ -21,6 +21,9 @@ struct DiskWriteOptions {
     QString label;        // image names and volume IDs; empty: DiskNaming::defaultLabel()
     bool copies = false;  // folders: copy the files instead of linking them
     bool verify = true;   // images: read the image back and compare every file
+    // Images and folders: each disc carries its own index and those of the
+    // discs of its set written before it in this job (DiscIndex.h).
+    bool discIndex = false;
 };
 
 struct DiskWriteProgress {

@@ -85,7 +85,7 @@ bool FinishedDisk::matches(const DiskWriteOptions &options, const DiskPlan &disk
     switch (options.form) {
     case DiskForm::Image: {
         ImageVerifier verifier(control);
-        if (!verifier.verify(targets[0], files, &md5s, &error))
+        if (!verifier.verify(targets[0], files, &md5s, &error, options.discIndex))
             return false;
         break;
     }

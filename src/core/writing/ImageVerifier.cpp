@@ -1,5 +1,7 @@
 #include "ImageVerifier.h"
 
+#include "DiscIndex.h"
+
 #include "DiscImageFormat.h"
 #include "DiskWriteControl.h"
 #include "FileNameCodec.h"
@@ -7,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
 
 #include <fcntl.h>
 #include <sys/types.h>
@@ -51,8 +54,8 @@ void collectFiles(IsoDir *dir, const QString &prefix, QList<ImageFile> &out)
 
 } // namespace
 
-bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &files, QHash<QString, QByteArray> *md5s,
-                           QString *error)
+bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &planned, QHash<QString, QByteArray> *md5s,
+                           QString *error, bool indexInside)
 {
     m_control.setCurrentFile(imagePath);
     const QByteArray encoded = EncodeFileName(imagePath);
@@ -77,6 +80,21 @@ bool ImageVerifier::verify(const QString &imagePath, const QList<DiskFile> &file
     QHash<QString, ImageFile> byPath;
     for (const ImageFile &f : found)
         byPath.insert(f.discPath, f);
+    QList<DiskFile> files = planned;
+    if (indexInside) {
+        QSet<QString> named;
+        for (const DiskFile &file : planned)
+            named.insert(file.discPath);
+        const QString folder = DiscIndex::folderName() + QLatin1Char('/');
+        for (const ImageFile &f : std::as_const(found)) {
+            if (!f.discPath.startsWith(folder) || named.contains(f.discPath))
+                continue;
+            DiskFile index;
+            index.discPath = f.discPath;
+            index.size = qint64(iso_file_get_size(f.file));
+            files.append(index);
+        }
+    }
 
     const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

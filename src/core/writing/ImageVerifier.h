@@ -20,8 +20,10 @@ public:
     // true when every file matches; then md5s holds each file's MD5 by disc
     // path. false with *error naming the first file that differs (or the
     // reason the image cannot be read), or when cancelled (error empty).
+    // indexInside: the files of the disc's index folder (DiscIndex.h) the
+    // image holds beyond files are read and checked as well.
     bool verify(const QString &imagePath, const QList<DiskFile> &files, QHash<QString, QByteArray> *md5s,
-                QString *error);
+                QString *error, bool indexInside = false);
 
 private:
     DiskWriteControl &m_control;
