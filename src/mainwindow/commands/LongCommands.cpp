@@ -34,7 +34,12 @@ bool TMainCommands::measureList()
     MeasureProgress progress;
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressMeasuring"));
-    job.work = [this, &progress] { return m_list.CalcSizes(&progress); };
+    job.work = [this, &progress] {
+        if (!m_list.CalcSizes(&progress))
+            return false;
+        settleOnWorker();
+        return true;
+    };
     job.cancel = [&progress] { progress.cancel(); };
     job.detail = [&progress] { return measureDetail(progress); };
     return m_runner->run(job);
@@ -85,7 +90,10 @@ void TMainCommands::startCollating()
             return false;
         collating = true;
         m_lastRun = RunPlan(m_list, request);
-        return m_lastRun.Finished;
+        if (!m_lastRun.Finished)
+            return false;
+        settleOnWorker();
+        return true;
     };
     job.cancel = [&progress] { progress.cancel(); };
     job.detail = [&] {
@@ -110,6 +118,8 @@ void TMainCommands::startCollating()
     }
     if (m_list.Distributable)
         emit collated();
+    else
+        m_refresh();
     if (failure)
         std::rethrow_exception(failure);
 }
