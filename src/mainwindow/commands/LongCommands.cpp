@@ -92,7 +92,10 @@ void TMainCommands::startCollating()
         m_lastRun = RunPlan(m_list, request);
         if (!m_lastRun.Finished)
             return false;
-        settleOnWorker();
+        // Only a run that placed elements is shown (and refreshed); one
+        // where nothing took part keeps the previous result on screen.
+        if (m_list.Distributable)
+            settleOnWorker();
         return true;
     };
     job.cancel = [&progress] { progress.cancel(); };
@@ -118,8 +121,6 @@ void TMainCommands::startCollating()
     }
     if (m_list.Distributable)
         emit collated();
-    else
-        m_refresh();
     if (failure)
         std::rethrow_exception(failure);
 }
