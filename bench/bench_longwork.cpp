@@ -246,7 +246,8 @@ const QString &millionList()
 void BM_OpenListMillionElements(benchmark::State &state)
 {
     auto w = makeWindow();
-    measure(state, [&] { w->Elements().Clear(); w->Up(); }, [&] { w->openListFile(millionList()); });
+    // The list file is made (and its tree read into the cache) before the clock starts.
+    measure(state, [&] { w->Elements().Clear(); w->Up(); millionList(); }, [&] { w->openListFile(millionList()); });
 }
 
 // F9 on a million listed files: measuring, collating, the report.

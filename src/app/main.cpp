@@ -9,7 +9,28 @@
 #include "WindowCommandLine.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QIcon>
+#include <QThread>
+#include <QWindow>
+
+namespace {
+
+// Waits (a second at most) until the window is on screen and painted: long
+// work the command line starts leaves the window's table as last painted,
+// and one never painted would show black until the work ends.
+void waitUntilPainted(QWidget &window)
+{
+    QWindow *handle = window.windowHandle();
+    const QDeadlineTimer deadline(1000);
+    while (handle && !handle->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -44,6 +65,7 @@ int main(int argc, char **argv)
     // A list kept when the system ended the last run comes first; the
     // command line's paths then go where they would have gone.
     main.offerRecoveredList();
+    waitUntilPainted(main);
     commandLine.openIn(main);
     if (main.isHidden())
         return 0; // ended by the system while asking

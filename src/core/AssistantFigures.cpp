@@ -11,8 +11,13 @@ float TAssistantFigures::fraction(qint64 bytes, qint64 capacity)
 
 TAssistantFigures TAssistantFigures::of(const TElements &list)
 {
+    return of(list, list.GetSelectedBytes());
+}
+
+TAssistantFigures TAssistantFigures::of(const TElements &list, qint64 selectedBytes)
+{
     TAssistantFigures f;
-    f.selectedBytes = list.GetSelectedBytes();
+    f.selectedBytes = selectedBytes;
     f.currentBytes = list.GetCurrentBytes();
     if (const TElement *current = list.GetCurrent())
         f.withCurrentBytes = current->IsSelected ? f.selectedBytes - current->Bytes : f.selectedBytes + current->Bytes;

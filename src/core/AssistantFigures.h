@@ -19,6 +19,8 @@ struct TAssistantFigures {
     float withCurrentFraction = 0.0f;
 
     static TAssistantFigures of(const TElements &list);
+    // The same with the selection's sum (GetSelectedBytes) already counted.
+    static TAssistantFigures of(const TElements &list, qint64 selectedBytes);
     // bytes / capacity as the chart shows it.
     static float fraction(qint64 bytes, qint64 capacity);
 };

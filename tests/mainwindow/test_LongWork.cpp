@@ -310,3 +310,52 @@ TEST_F(LongWork, CancelledDropAndAddFromFolderAddNothing)
 } // namespace
 
 #include "moc_MainWindowFixture.cpp"
+
+// Long work counts the list's figures, builds the disk table and records the
+// Undo step on the worker; what the window shows after each command is what
+// a refresh of its own counts then, and Undo steps back over every command.
+TEST_F(LongWork, WorkShowsWhatARefreshCounts)
+{
+    const QString listFile = m_dir.filePath(QStringLiteral("three.txt"));
+    QFile file(listFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const char *name : {"a", "b", "c"})
+        file.write((makeFile(QString::fromLatin1(name), 3) + QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    const QString dropped = makeFile(QStringLiteral("d"), 6);
+    setDiskSize(QStringLiteral("10"));
+    const auto shown = [this] {
+        return QStringList{statusSelected(), named<QLabel>("StatusList")->text(),
+                           named<QLineEdit>("edtSetDisk")->text(), named<QLabel>("_lblDiskCount")->text(),
+                           QString::number(grid()->RowCount())};
+    };
+    struct Step {
+        const char *name;
+        std::function<void()> run;
+        int count;
+    };
+    const Step steps[] = {
+        {"open", [&] { m_main->openListFile(listFile); }, 3},
+        {"drop", [&] { m_main->addPaths({dropped}); }, 4},
+        {"get size", [&] { action("actGetSize")->trigger(); }, 4},
+        {"collate", [&] { action("actStart")->trigger(); }, 4},
+    };
+    for (const Step &step : steps) {
+        // A selection made on the window's thread between the commands.
+        list().SelectNone();
+        if (list().Count() > 0)
+            list().GetElement(0)->IsSelected = true;
+        m_main->Up();
+        step.run();
+        ASSERT_EQ(list().Count(), step.count) << step.name;
+        const QStringList after = shown();
+        m_main->Up();
+        EXPECT_EQ(after, shown()) << step.name;
+    }
+    EXPECT_EQ(list().UsedDiskCount, 2);
+    // Undo goes back over the run, then over the drop.
+    action("actUndo")->trigger();
+    EXPECT_EQ(list().UsedDiskCount, 0);
+    action("actUndo")->trigger();
+    EXPECT_EQ(list().Count(), 3);
+}

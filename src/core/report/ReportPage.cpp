@@ -322,6 +322,11 @@ private:
             return;
         level.row.GroupStart = m_groupPending || m_page.Rows.empty();
         m_groupPending = false;
+        int most = 1;
+        for (const TReportCell &cell : std::as_const(level.row.Cells))
+            most = std::max(most, int(cell.Text.count(u'\n')) + 1);
+        level.row.Lines = most;
+        level.row.Cells.squeeze();
         m_page.Rows.push_back(std::move(level.row));
     }
 
@@ -355,6 +360,8 @@ private:
             return;
         level.cellOpen = false;
         level.cell.Text = m_text.takeText();
+        // The text grew a character at a time: it keeps no spare room.
+        level.cell.Text.squeeze();
         level.cell.Bold = m_text.takeBold();
         if (level.row.Cells.isEmpty())
             level.row.Rule = level.cellEmptyRule && level.cell.Text.isEmpty();
@@ -365,16 +372,6 @@ private:
 };
 
 } // namespace
-
-int TReportRow::lineCount() const
-{
-    if (Rule)
-        return 0;
-    int most = 1;
-    for (const TReportCell &cell : Cells)
-        most = std::max(most, int(cell.Text.count(u'\n')) + 1);
-    return most;
-}
 
 QString TReportPage::rowText(std::size_t row) const
 {

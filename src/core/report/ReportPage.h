@@ -10,7 +10,7 @@
 #include <QList>
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 // A run of bold text inside a cell's text.
 struct TReportSpan {
@@ -29,13 +29,18 @@ struct TReportRow {
     QList<TReportCell> Cells;
     bool Rule = false;       // an empty row of height 0: a thin separator line
     bool GroupStart = false; // first row of a table that begins a new outer row (a disk block)
-    int lineCount() const;   // the most lines of one cell; 0 for a rule
+    // The most lines of one cell; 0 for a rule. Counted once as the page is
+    // read (off the window's thread), so that laying out a million rows is
+    // only a sum.
+    int lineCount() const { return Rule ? 0 : Lines; }
+    int Lines = 1;
 };
 
 struct TReportPage {
     QString Title;
     quint32 Frame = 0xFFFFFF; // the outermost table's background, showing between the blocks
-    std::vector<TReportRow> Rows;
+    // A deque: a million rows grow without a copy of them all.
+    std::deque<TReportRow> Rows;
 
     // The text a reader copies: every cell on a line of its own, rows in order.
     QString plainText() const;

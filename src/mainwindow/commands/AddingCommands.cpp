@@ -19,11 +19,14 @@ bool TMainCommands::addThroughRunner(const std::function<bool(const ListLoadProg
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressAdding"));
     job.work = [&] {
-        return add([&](qint64 made, qint64 all) {
-            done = made;
-            total = all;
-            return !stop;
-        });
+        if (!add([&](qint64 made, qint64 all) {
+                done = made;
+                total = all;
+                return !stop;
+            }))
+            return false;
+        settleOnWorker();
+        return true;
     };
     job.cancel = [&stop] { stop = true; };
     job.detail = [&] {

@@ -8,12 +8,26 @@
 
 #include <QAction>
 
+#include <utility>
+
 void TMainCommands::recordChange()
 {
-    const bool wasModified = listModified();
-    if (m_history.record(m_list) || wasModified != listModified())
+    Recorded recorded;
+    if (m_recorded)
+        recorded = *std::exchange(m_recorded, std::nullopt);
+    else
+        recorded = {listModified(), m_history.record(m_list)};
+    if (recorded.newStep || recorded.wasModified != listModified())
         emit listStateChanged();
     updateHistoryActions();
+}
+
+void TMainCommands::settleOnWorker()
+{
+    const bool wasModified = listModified();
+    m_recorded = Recorded{wasModified, m_history.record(m_list)};
+    if (m_prepareRefresh)
+        m_prepareRefresh();
 }
 
 // An empty list that no file names holds nothing worth saving.

@@ -86,6 +86,7 @@ void TMainCommands::openListFile(const QString &name)
         // An opened list starts a history of its own; its first copy is made
         // here too, off the window's thread.
         m_history.reset(m_list);
+        settleOnWorker();
         return true;
     };
     job.cancel = [&stop] { stop = true; };

@@ -34,7 +34,12 @@ bool TMainCommands::measureList()
     MeasureProgress progress;
     TWorkRunner::Job job;
     job.task = LocalText(QStringLiteral("ProgressMeasuring"));
-    job.work = [this, &progress] { return m_list.CalcSizes(&progress); };
+    job.work = [this, &progress] {
+        if (!m_list.CalcSizes(&progress))
+            return false;
+        settleOnWorker();
+        return true;
+    };
     job.cancel = [&progress] { progress.cancel(); };
     job.detail = [&progress] { return measureDetail(progress); };
     return m_runner->run(job);
@@ -87,7 +92,13 @@ void TMainCommands::startCollating()
             return false;
         collating = true;
         m_lastRun = RunPlan(m_list, request);
-        return m_lastRun.Finished;
+        if (!m_lastRun.Finished)
+            return false;
+        // Only a run that placed elements is shown (and refreshed); one
+        // where nothing took part keeps the previous result on screen.
+        if (m_list.Distributable)
+            settleOnWorker();
+        return true;
     };
     job.cancel = [&progress] { progress.cancel(); };
     job.detail = [&] {

@@ -139,7 +139,7 @@ QList<QAction *> TMainCommands::actions() const
     return QList<QAction *>(m_actions.begin(), m_actions.end());
 }
 
-void TMainCommands::run(const std::function<void()> &command) const
+void TMainCommands::run(const std::function<void()> &command)
 {
     try {
         command();
@@ -150,4 +150,8 @@ void TMainCommands::run(const std::function<void()> &command) const
         if (m_prompts.Error)
             m_prompts.Error(m_window, QString::fromLocal8Bit(e.what()));
     }
+    // A command whose work ended in a settle but not in the refresh (an
+    // error on the way) still shows what the work left.
+    if (m_recorded)
+        m_refresh();
 }

@@ -60,7 +60,8 @@ public:
     // Makes handler the command's handler (the window's own commands).
     void bind(Command command, std::function<void()> handler);
     // Runs command; a file error (or any other exception) ends it with the error box.
-    void run(const std::function<void()> &command) const;
+    // Work the command settled on the worker is refreshed before it returns.
+    void run(const std::function<void()> &command);
 
     // Files dropped on the window, in the order given.
     void addPaths(const QStringList &paths);
@@ -76,6 +77,11 @@ public:
     // status line counts what was left out. Undo brings the list back.
     // Throws TFileError when the catalog cannot be read.
     void archiveNew(const QString &catalogFile);
+
+    // Called on the worker as the last step of long work that changed the
+    // list and is followed by the refresh: counts there what the refresh
+    // shows of the whole list, so that the window's thread does not.
+    void setPrepareRefresh(std::function<void()> prepare) { m_prepareRefresh = std::move(prepare); }
 
     // Runs the long commands (measuring, collating, opening and saving the
     // list) off the window's thread with the progress dialog.
@@ -163,6 +169,10 @@ private:
     void redo();
     void updateHistoryActions();
     void markListSaved();
+    // The last step of long work that changed the list, on the worker: the
+    // history records the change and the window counts its figures; the
+    // refresh that follows shows both (recordChange takes the record).
+    void settleOnWorker();
 
     QWidget *m_window;
     TElements &m_list;
@@ -170,6 +180,13 @@ private:
     const TMainPrompts &m_prompts;
     TSettings &m_settings;
     std::function<void()> m_refresh;
+    std::function<void()> m_prepareRefresh;
+    // What settleOnWorker recorded, for the next recordChange.
+    struct Recorded {
+        bool wasModified = false;
+        bool newStep = false;
+    };
+    std::optional<Recorded> m_recorded;
     TWorkRunner *m_runner = nullptr;
     TListHistory m_history;
     std::array<QAction *, CommandCount> m_actions{};

@@ -212,13 +212,10 @@ bool TMainGrid::CellAt(const QPoint &pos, int &col, int &row) const
     return false;
 }
 
-void TMainGrid::Repaint()
+void TMainGrid::Repaint(qint64 largestBytes)
 {
-    // The widest size text is the one with the most digits: one pass over the list.
-    qint64 largest = 0;
-    for (int i = 0; i < m_list.Count(); ++i)
-        largest = qMax(largest, m_list.GetElement(i)->Bytes);
-    m_sizeTextWidth = viewport()->fontMetrics().horizontalAdvance(FormatSizeBytes(largest, false));
+    // The widest size text is the one with the most digits.
+    m_sizeTextWidth = viewport()->fontMetrics().horizontalAdvance(FormatSizeBytes(qMax<qint64>(0, largestBytes), false));
     updateScrollBar();
     viewport()->update();
 }

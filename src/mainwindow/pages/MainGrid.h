@@ -64,7 +64,9 @@ public:
 
     // Brings the scroll range up to date with the list (row heights change
     // when groups open or the list changes) and repaints the visible rows.
-    void Repaint();
+    // largestBytes: the largest element size, whose text is the Size
+    // column's widest (the refresh counts it with the list's other figures).
+    void Repaint(qint64 largestBytes);
 
     // Colours of the table.
     // The digit 0..9 of a key of the main keyboard's digit row, whatever

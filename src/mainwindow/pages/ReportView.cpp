@@ -77,6 +77,13 @@ void TReportView::setPage(TReportPage page)
     viewport()->update();
 }
 
+TReportPage TReportView::takePage()
+{
+    TReportPage taken = std::move(m_page);
+    setPage(TReportPage());
+    return taken;
+}
+
 void TReportView::clear()
 {
     setPage(TReportPage());

@@ -24,6 +24,9 @@ public:
     // Shows page, replacing what was shown, scrolled to its top.
     void setPage(TReportPage page);
     void clear();
+    // Leaves the view empty and hands its page over (to be freed elsewhere:
+    // a report of a million rows takes a while to free).
+    TReportPage takePage();
 
     const TReportPage &page() const { return m_page; }
     // The text of every row, one cell a line; the page's title.

@@ -33,6 +33,11 @@ void TResultPage::showReport(const QString &html)
     m_view->setPage(ParseReportPage(html));
 }
 
+TReportPage TResultPage::takePage()
+{
+    return m_view->takePage();
+}
+
 void TResultPage::showPage(TReportPage page)
 {
     m_view->setPage(std::move(page));

@@ -21,6 +21,8 @@ public:
     void showReport(const QString &html);
     // Shows a report already read into rows (ParseReportPage), at once.
     void showPage(TReportPage page);
+    // Empties the view and hands over the page it showed.
+    TReportPage takePage();
 
 private:
     TReportView *m_view;

@@ -1,6 +1,8 @@
 // The window while long work runs, and the list panel of the status line.
 #include "MainForm.h"
 
+#include "ListFigures.h"
+
 #include "ProgressDialog.h"
 #include "SizeFormat.h"
 #include "StringTable.h"
@@ -53,7 +55,8 @@ void TMain::setWindowBusy(bool busy, const QString &task, bool workChangesList)
     menuBar()->setEnabled(true);
     m_workArea->setUpdatesEnabled(true);
     m_workArea->setEnabled(true);
-    showListStatus();
+    // The list's figures as long work left them, when it counted them.
+    showListStatus(m_figuresReady ? m_figures : TListFigures::of(*m_elements, m_settings));
     if (m_closeWhenIdle) {
         m_closeWhenIdle = false;
         // After the command that ran the work has returned.
@@ -61,20 +64,14 @@ void TMain::setWindowBusy(bool busy, const QString &task, bool workChangesList)
     }
 }
 
-void TMain::showListStatus()
+void TMain::showListStatus(const TListFigures &figures)
 {
     const TElements &list = *m_elements;
-    int checked = 0;
     // What is measured so far: an element not yet measured counts nothing
     // (its -1 would make a fresh list's total negative).
-    qint64 measured = 0;
-    for (const auto &element : list.Items) {
-        checked += element->Checked ? 1 : 0;
-        measured += qMax<qint64>(0, element->Bytes);
-    }
     QString text = LocalText(QStringLiteral("StatusList"),
-                             {QString::number(list.Count()), QString::number(checked),
-                              FormatSizeBytes(measured, true)});
+                             {QString::number(list.Count()), QString::number(figures.Checked),
+                              FormatSizeBytes(figures.MeasuredBytes, true)});
     if (m_shownPlan && list.Distributable && list.UsedDiskCount > 0) {
         const TDisk *last = list.GetDisk(list.UsedDiskCount - 1);
         // One disk has a text of its own: "1 disks, the last one" reads wrong.

@@ -52,6 +52,7 @@ TMain::TMain(TSettings &settings, const QString &appDir, QWidget *parent)
 
     // The window's elements, in the order the language files list them.
     m_commands = new TMainCommands(this, *m_elements, m_lastRun, Prompts, m_settings, [this] { Up(); });
+    m_commands->setPrepareRefresh([this] { prepareRefresh(); });
     for (QAction *action : m_commands->actions())
         Own(action);
     createToolBar();

@@ -19,7 +19,7 @@
 #include "LocalizedWindow.h"
 #include "MainCommands.h"
 #include "MainPrompts.h"
-#include "PlanStamp.h"
+#include "ListFigures.h"
 #include "QtTranslation.h"
 #include "Settings.h"
 
@@ -188,7 +188,7 @@ private:
     void setWindowBusy(bool busy, const QString &task, bool workChangesList);
     // What the list holds and, after a run, the disks used and the last
     // disk's fill, for the list panel of the status line.
-    void showListStatus();
+    void showListStatus(const TListFigures &figures);
     // The title: the list file's name and a modified mark before the
     // window's own title (MainTitle.cpp).
     void updateTitle();
@@ -251,6 +251,14 @@ private:
     QTimer *m_languageTimer = nullptr;
     // What the result on screen was made for; empty when none is shown.
     std::optional<TPlanStamp> m_shownPlan;
+    // The disk table and the list's figures as the last refresh counted them
+    // (countFigures). prepareRefresh counts them on the worker at the end of
+    // long work that changed the list; the refresh that follows it (every
+    // such command ends with one) then only shows them.
+    TListFigures m_figures;
+    bool m_figuresReady = false;
+    void countFigures();
+    void prepareRefresh();
     TAbout *m_aboutDialog = nullptr;
     TOptions *m_optionsDialog = nullptr;
     TSettings &m_settings;

@@ -26,7 +26,11 @@ void TMain::runReportWork(const std::function<void()> &work) const
 
 void TMain::showReportPage()
 {
-    TReportPage page;
-    runReportWork([&] { page = ParseReportPage(generateResult(true)); });
+    // The page shown is freed on the worker too, before the new one is made.
+    TReportPage page = m_resultPage->takePage();
+    runReportWork([&] {
+        page = TReportPage();
+        page = ParseReportPage(generateResult(true));
+    });
     m_resultPage->showPage(std::move(page));
 }

@@ -111,7 +111,7 @@ void TMain::showMediumStatus()
 
 void TMain::dropOutdatedResult()
 {
-    if (!m_shownPlan || *m_shownPlan == TPlanStamp::of(*m_elements, m_settings))
+    if (!m_shownPlan || *m_shownPlan == m_figures.Plan)
         return;
     m_shownPlan.reset();
     m_commands->forgetRun();
@@ -123,7 +123,7 @@ void TMain::dropOutdatedResult()
 // On a medium, the status line says whether every disk fits, in red when not.
 void TMain::showCollatedResult()
 {
-    m_shownPlan = TPlanStamp::of(*m_elements, m_settings);
+    m_shownPlan = m_figuresReady ? m_figures.Plan : TPlanStamp::of(*m_elements, m_settings);
     showMediumStatus();
     showReportPage();
     m_workArea->showPage(0);
