@@ -62,6 +62,27 @@ void syncFolder(const QString &folder)
     }
 }
 
+// The MD5 of every file of the disk, read from its original; false, with
+// result saying why, when one cannot be read or the job was cancelled.
+bool readOriginalMd5s(DiskWriteControl &control, const QList<DiskFile> &files, QHash<QString, QByteArray> &md5s,
+                      DiskWriteResult &result)
+{
+    OriginalFileReader reader(control);
+    QString error;
+    for (const DiskFile &file : files) {
+        if (file.kind != DiskFile::Kind::File)
+            continue;
+        QByteArray md5;
+        if (!reader.read(file, -1, QString(), &md5, &error)) {
+            result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
+            result.message = error;
+            return false;
+        }
+        md5s.insert(file.discPath, md5);
+    }
+    return true;
+}
+
 } // namespace
 
 DiskWriteJob::DiskWriteJob(QList<DiskPlan> disks, DiskWriteOptions options, QObject *parent)
@@ -233,18 +254,8 @@ bool DiskWriteJob::writeImage(const DiskPlan &disk, const QList<DiskFile> &files
     QList<DiskFile> all = files;
     DiscIndexDisc own;
     if (withIndex) {
-        OriginalFileReader reader(m_control);
-        for (const DiskFile &file : files) {
-            if (file.kind != DiskFile::Kind::File)
-                continue;
-            QByteArray md5;
-            if (!reader.read(file, -1, QString(), &md5, &error)) {
-                result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
-                result.message = error;
-                return false;
-            }
-            readMd5s.insert(file.discPath, md5);
-        }
+        if (!readOriginalMd5s(m_control, files, readMd5s, result))
+            return false;
         own = ownIndex(disk, files, readMd5s);
         all += indexFiles(own);
         m_control.resetBytes(); // the bar counts the image's bytes, as without the index
@@ -426,18 +437,8 @@ bool DiskWriteJob::writeList(const DiskPlan &disk, const QList<DiskFile> &files,
         return false;
     }
     QHash<QString, QByteArray> md5s;
-    OriginalFileReader reader(m_control);
-    for (const DiskFile &file : files) {
-        if (file.kind != DiskFile::Kind::File)
-            continue;
-        QByteArray md5;
-        if (!reader.read(file, -1, QString(), &md5, &error)) {
-            result.status = error.isEmpty() ? DiskWriteResult::Status::Cancelled : DiskWriteResult::Status::Failed;
-            result.message = error;
-            return false;
-        }
-        md5s.insert(file.discPath, md5);
-    }
+    if (!readOriginalMd5s(m_control, files, md5s, result))
+        return false;
     if (!stageFile(m_staged.front().temporary, text, result) || !stageManifests(disk, files, md5s, result))
         return false;
     result.status = DiskWriteResult::Status::Written;
