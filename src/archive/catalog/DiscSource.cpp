@@ -139,27 +139,38 @@ void DiscSource::walkFolder(const QByteArray &folder, const QString &prefix)
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         throw CatalogError{writeText("DiscCannotReadFolder", {QFile::decodeName(folder), reason()})};
-    std::vector<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
+    // Each entry looked up beside its folder, open meanwhile (no path walked
+    // again per file); a folder the listing names as one needs no lookup.
+    struct Entry {
+        QByteArray name;
+        struct stat st;
+    };
+    std::vector<Entry> entries;
+    while (const dirent *found = ::readdir(dir)) {
+        if (std::strcmp(found->d_name, ".") == 0 || std::strcmp(found->d_name, "..") == 0)
+            continue;
+        Entry entry{QByteArray(found->d_name), {}};
+        if (found->d_type == DT_DIR) {
+            entry.st.st_mode = S_IFDIR;
+        } else if (::fstatat(::dirfd(dir), found->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int error = errno;
+            ::closedir(dir);
+            errno = error;
+            throw CatalogError{writeText("WriteCannotReadEntry", {DecodeFileName(folder + '/' + entry.name), reason()})};
+        }
+        entries.push_back(std::move(entry));
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const QByteArray &name : names) {
-        const QByteArray full = folder + '/' + name;
-        struct stat st;
-        if (::lstat(full.constData(), &st) != 0)
-            throw CatalogError{writeText("WriteCannotReadEntry", {DecodeFileName(full), reason()})};
-        const QString path = prefix.isEmpty() ? DecodeFileName(name) : prefix + u'/' + DecodeFileName(name);
-        if (S_ISDIR(st.st_mode)) {
-            walkFolder(full, path);
-        } else if (S_ISREG(st.st_mode)) {
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
+    for (const Entry &entry : entries) {
+        const QString path = prefix.isEmpty() ? DecodeFileName(entry.name) : prefix + u'/' + DecodeFileName(entry.name);
+        if (S_ISDIR(entry.st.st_mode)) {
+            walkFolder(folder + '/' + entry.name, path);
+        } else if (S_ISREG(entry.st.st_mode)) {
             CatalogFile row;
             row.path = path;
-            row.size = st.st_size;
-            row.mtime = st.st_mtime;
+            row.size = entry.st.st_size;
+            row.mtime = entry.st.st_mtime;
             m_files.append(row);
         }
     }
