@@ -1,6 +1,7 @@
 // tessapart-cli's archive commands as a user runs them: disks written as
 // images and folders are recorded; --find, --discs; a catalog rebuilt from
 // the images equals the one recorded while writing; --check finds damage.
+#include "ArchiveCli.h"
 #include "Catalog.h"
 #include "CatalogError.h"
 #include "DiscSource.h"
@@ -25,27 +26,8 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun cli(const QStringList &arguments, const QString &locale = QString())
-{
-    QProcess process;
-    if (!locale.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), locale);
-        environment.insert(QStringLiteral("LANG"), locale);
-        environment.remove(QStringLiteral("LANGUAGE"));
-        process.setProcessEnvironment(environment);
-    }
-    process.start(QStringLiteral(TESSAPART_CLI), arguments);
-    process.waitForFinished(300000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
+using archivetest::CliRun;
+using archivetest::cli;
 
 void makeFile(const QByteArray &path, qsizetype size, quint32 seed)
 {

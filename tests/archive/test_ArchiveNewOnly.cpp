@@ -4,6 +4,7 @@
 // exact files written to the new discs, at the places they had in their
 // folders, and the report's lists. A disc whose check found damage holds
 // nothing.
+#include "ArchiveCli.h"
 #include "Catalog.h"
 #include "TreeRemover.h"
 
@@ -26,20 +27,8 @@
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliResult cli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TESSAPART_CLI), arguments);
-    process.waitForFinished(300000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
+using archivetest::cli;
+using CliResult = archivetest::CliRun;
 
 void writeRandom(const QString &path, qsizetype size, quint32 seed)
 {

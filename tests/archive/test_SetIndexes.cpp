@@ -4,6 +4,7 @@
 // their room; --catalog-add of the last disc alone brings back the whole set,
 // row for row as recorded while writing, and a disc read itself later is the
 // same disc of the catalog.
+#include "ArchiveCli.h"
 #include "Catalog.h"
 #include "DiscIndex.h"
 #include "TestSupport.h"
@@ -22,25 +23,20 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using archivetest::CliRun;
+using archivetest::cli;
+using testsupport::readFile;
 
-CliRun cli(const QStringList &arguments)
+// The folder disc-index of image, extracted by xorriso into out.
+void extractIndexes(const QString &image, const QString &out)
 {
-    QProcess process;
-    process.start(QStringLiteral(TESSAPART_CLI), arguments);
-    process.waitForFinished(300000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray output;
+    ASSERT_EQ(testsupport::runTool(QStringLiteral("xorriso"),
+                                   {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"), image,
+                                    QStringLiteral("-extract"), QStringLiteral("/disc-index"), out},
+                                   &output),
+              0)
+        << output.toStdString();
 }
 
 // Eight photos of 3,000 bytes at the top of a folder (each its own element),
@@ -109,14 +105,7 @@ TEST_F(SetIndexes, LastImageCarriesTheSetAndRebuildsTheCatalog)
 
     // Read by xorriso: the last disc holds the index of every disc of the set.
     const QString out = dir.filePath(QStringLiteral("extracted"));
-    QByteArray output;
-    ASSERT_EQ(testsupport::runTool(QStringLiteral("xorriso"),
-                                   {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
-                                    images + u'/' + isos.last(), QStringLiteral("-extract"), QStringLiteral("/disc-index"),
-                                    out},
-                                   &output),
-              0)
-        << output.toStdString();
+    extractIndexes(images + u'/' + isos.last(), out);
     QStringList expected;
     for (qsizetype i = 1; i <= isos.size(); ++i) {
         const QString id = QStringLiteral("PHOTOS_%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -124,15 +113,15 @@ TEST_F(SetIndexes, LastImageCarriesTheSetAndRebuildsTheCatalog)
     }
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), expected);
     // The text a person reads: MD5, size and path of each file of its disc.
-    const QByteArray text = fileBytes(out + QStringLiteral("/PHOTOS_01.txt"));
+    const QByteArray text = readFile(out + QStringLiteral("/PHOTOS_01.txt"));
     const QByteArray md5 = QCryptographicHash::hash(QByteArray(3000, 'a'), QCryptographicHash::Md5).toHex();
     EXPECT_TRUE(text.startsWith("# PHOTOS_01 (disc 1): ")) << text.toStdString();
     EXPECT_TRUE(text.contains('\n' + md5 + "  3000  IMG_100.JPG\n")) << text.toStdString();
     // An earlier disc's table names its image (session MD5), the disc's own
     // cannot yet.
     DiscIndexDisc first, last;
-    ASSERT_TRUE(DiscIndex::parseTable(fileBytes(out + QStringLiteral("/PHOTOS_01.tsv")), &first));
-    ASSERT_TRUE(DiscIndex::parseTable(fileBytes(out + u'/' + expected[expected.size() - 2]), &last));
+    ASSERT_TRUE(DiscIndex::parseTable(readFile(out + QStringLiteral("/PHOTOS_01.tsv")), &first));
+    ASSERT_TRUE(DiscIndex::parseTable(readFile(out + u'/' + expected[expected.size() - 2]), &last));
     EXPECT_EQ(first.sessionMd5.size(), 16);
     EXPECT_GT(first.imageBytes, 0);
     EXPECT_TRUE(last.sessionMd5.isEmpty());
@@ -208,16 +197,9 @@ TEST_F(SetIndexes, RerunKeepsFinishedDiscsAndTheLastCarriesTheSet)
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_EQ(again.err.count("kept"), isos.size() - 1) << again.err.toStdString();
     const QString out = dir.filePath(QStringLiteral("extracted"));
-    QByteArray output;
-    ASSERT_EQ(testsupport::runTool(QStringLiteral("xorriso"),
-                                   {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"),
-                                    images + u'/' + isos.last(), QStringLiteral("-extract"), QStringLiteral("/disc-index"),
-                                    out},
-                                   &output),
-              0)
-        << output.toStdString();
+    extractIndexes(images + u'/' + isos.last(), out);
     EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.tsv")}, QDir::Files).size(), isos.size());
     DiscIndexDisc first;
-    ASSERT_TRUE(DiscIndex::parseTable(fileBytes(out + QStringLiteral("/PHOTOS_01.tsv")), &first));
+    ASSERT_TRUE(DiscIndex::parseTable(readFile(out + QStringLiteral("/PHOTOS_01.tsv")), &first));
     EXPECT_EQ(first.sessionMd5.size(), 16);
 }
