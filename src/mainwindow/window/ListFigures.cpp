@@ -1,13 +1,11 @@
 #include "ListFigures.h"
 
+#include "DiskAssignment.h"
 #include "Elements.h"
 
 TListFigures TListFigures::of(const TElements &list, const TSettings &settings)
 {
     TListFigures f;
-    bool anySelected = false;
-    bool mixedDisks = false;
-    int selectedDisk = 0;
     for (const auto &owned : list.Items) {
         const TElement &e = *owned;
         f.Checked += e.Checked ? 1 : 0;
@@ -19,19 +17,8 @@ TListFigures TListFigures::of(const TElements &list, const TSettings &settings)
         ++f.Selected;
         if (e.Bytes > 0)
             f.SelectedBytes += e.Bytes;
-        if (!anySelected) {
-            anySelected = true;
-            selectedDisk = e.DiskNo;
-        } else if (e.DiskNo != selectedDisk) {
-            mixedDisks = true;
-        }
     }
-    // As sharedDiskNumber: the selection's one disk, 0 when it has several;
-    // without a selection the current element's.
-    if (anySelected)
-        f.SharedDiskNo = mixedDisks ? 0 : selectedDisk;
-    else if (const TElement *current = list.GetCurrent())
-        f.SharedDiskNo = current->DiskNo;
+    f.SharedDiskNo = DiskAssignment::sharedDiskNumber(list);
     f.Plan = TPlanStamp::of(list, settings);
     return f;
 }

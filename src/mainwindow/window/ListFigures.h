@@ -1,6 +1,6 @@
-// What the window's refresh shows of the whole list, counted in one pass:
+// What the window's refresh shows of the whole list, counted together:
 // the status line's counts, the selection's sum and shared disk number, the
-// widest size and the plan stamp. At a million elements the pass takes a
+// widest size and the plan stamp. At a million elements counting takes a
 // noticeable part of a second, so long work counts it on the worker as its
 // last step (TMain::prepareRefresh) and the refresh that follows only shows it.
 #pragma once
